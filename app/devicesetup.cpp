@@ -1,0 +1,37 @@
+#include "devicesetup.h"
+
+#include "device/qzusb.h"
+#include "model/vidpid.h"
+#include "platform/simulatedbackend.h"
+
+#include <QLoggingCategory>
+
+namespace DeviceSetup {
+
+HidBackend *createSimulatedBackend(const QString &spec, QString *error)
+{
+    auto *backend = new SimulatedBackend;
+    const auto pidForModel = [](const QString &name) { return VidPid::KeyboardMode.value(name, -1); };
+    if (!backend->attachFromSpec(spec, pidForModel, error)) {
+        delete backend;
+        return nullptr;
+    }
+    return backend;
+}
+
+bool installBackendFromEnvironment()
+{
+    const QByteArray spec = qgetenv("ORVANE_SIMULATOR");
+    if (spec.isEmpty())
+        return true;
+    QString error;
+    HidBackend *backend = createSimulatedBackend(QString::fromUtf8(spec), &error);
+    if (!backend) {
+        qWarning("ORVANE_SIMULATOR: %s", qPrintable(error));
+        return false;
+    }
+    setHidBackend(backend);
+    return true;
+}
+
+} // namespace DeviceSetup

@@ -1,0 +1,18 @@
+// Chooses the HID backend the device link runs on: the simulated device
+// family when ORVANE_SIMULATOR names devices, otherwise hidapi.
+#pragma once
+
+#include <QString>
+
+class HidBackend;
+
+namespace DeviceSetup {
+// Reads ORVANE_SIMULATOR (e.g. "W71,receiver") and, when it is set,
+// installs a simulated backend with those devices in the device link.
+// Returns false (and logs why) when the variable names an unknown device.
+bool installBackendFromEnvironment();
+
+// Builds a simulated backend holding the devices of `spec`; nullptr with
+// `error` set when an item is unknown.
+HidBackend *createSimulatedBackend(const QString &spec, QString *error);
+} // namespace DeviceSetup

@@ -1,0 +1,368 @@
+#include "qzusb.h"
+
+#include "framecodec.h"
+#include "platform/hidapibackend.h"
+#include "platform/hidbackend.h"
+#include "platform/linkconfig.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThread>
+
+#include <cstring>
+#include <new>
+
+Q_LOGGING_CATEGORY(lcDeviceLink, "orvane.device")
+
+HidDeviceRef myIOHIDDeviceRef = nullptr;
+HidDeviceRef dongleIOHIDDeviceRef = nullptr;
+HidDeviceRef ispIOHIDDeviceRef = nullptr;
+HidDeviceRef *const hidHandleTable[3] = {&myIOHIDDeviceRef, &dongleIOHIDDeviceRef, &ispIOHIDDeviceRef};
+
+std::atomic<int> usb_pid{NO_DEVICE_PID};
+std::atomic<int> isp_pid{NO_DEVICE_PID};
+char usb_model[32] = {};
+HidReply hid_data = {};
+
+namespace {
+
+constexpr int DefaultMaxPolls = 60000;
+constexpr std::chrono::milliseconds DefaultPollInterval{20};
+
+// Product IDs that take the keyboard role.
+constexpr uint16_t KeyboardPids[] = {0x0685, 0x0686, 0x0687, 0x0695, 0x0788, 0x084C, 0x084D, 0x0962, 0x0965,
+                                     0x0966, 0x0B08, 0x103B, 0x8871, 0x8873, 0x9085, 0x9086, 0x9087, 0x9089};
+
+struct LinkState
+{
+    QPointer<HidBackend> backend;
+    bool started = false;
+    int maxPolls = DefaultMaxPolls;
+    std::chrono::milliseconds pollInterval = DefaultPollInterval;
+    // The last command sent and to which device, to notice a reply that
+    // echoes another command (accepted, but worth a warning).
+    HidDeviceRef lastDevice = nullptr;
+    uint8_t lastCommand = 0;
+};
+
+LinkState &state()
+{
+    static LinkState s;
+    return s;
+}
+
+bool isKeyboardPid(uint32_t pid)
+{
+    for (uint16_t known : KeyboardPids) {
+        if (known == pid)
+            return true;
+    }
+    return false;
+}
+
+bool holdsAnyRole(HidDeviceRef device)
+{
+    for (HidDeviceRef *handle : hidHandleTable) {
+        if (*handle == device)
+            return true;
+    }
+    return false;
+}
+
+// Gives `role` the device; a replaced device that no role holds any more is closed.
+void assignRole(HidDeviceRef &role, HidDeviceRef device)
+{
+    HidDeviceRef previous = role;
+    role = device;
+    if (previous && previous != device && !holdsAnyRole(previous))
+        previous->close();
+}
+
+// Copies a product string into usb_model: zero-filled, at most 31 bytes,
+// never cutting a UTF-8 sequence in two.
+void storeModel(const QByteArray &utf8)
+{
+    std::memset(usb_model, 0, sizeof usb_model);
+    int length = qMin(utf8.size(), int(sizeof usb_model) - 1);
+    if (length < utf8.size()) {
+        // Step back over continuation bytes (10xxxxxx) to a character start.
+        while (length > 0 && (uint8_t(utf8[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(usb_model, utf8.constData(), size_t(length));
+}
+
+void connectBackend(HidBackend *backend, void *context)
+{
+    QObject::connect(backend, &HidBackend::deviceAttached, backend, [backend, context](HidDevice *device) {
+        deviceMatchingCallback(context, 0, backend, device);
+    });
+    QObject::connect(backend, &HidBackend::deviceRemoved, backend, [backend, context](HidDevice *device) {
+        deviceRemovalCallback(context, 0, backend, device);
+    });
+}
+
+} // namespace
+
+QRecursiveMutex &deviceLinkMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+void setHidBackend(HidBackend *backend)
+{
+    DeviceLinkLock lock;
+    if (state().backend && state().backend != backend) {
+        // The old backend's devices go with it: no role may keep one.
+        for (HidDeviceRef *handle : hidHandleTable)
+            *handle = nullptr;
+        usb_pid = NO_DEVICE_PID;
+        isp_pid = NO_DEVICE_PID;
+        std::memset(usb_model, 0, sizeof usb_model);
+        state().lastDevice = nullptr;
+        delete state().backend.data();
+    }
+    state().backend = backend;
+    state().started = false;
+}
+
+HidBackend *hidBackend()
+{
+    return state().backend.data();
+}
+
+void setReplyPolling(int maxPolls, std::chrono::milliseconds interval)
+{
+    DeviceLinkLock lock;
+    state().maxPolls = qMax(1, maxPolls);
+    state().pollInterval = interval;
+}
+
+void resetDeviceLink()
+{
+    DeviceLinkLock lock;
+    setHidBackend(nullptr);
+    for (HidDeviceRef *handle : hidHandleTable)
+        *handle = nullptr;
+    usb_pid = NO_DEVICE_PID;
+    isp_pid = NO_DEVICE_PID;
+    std::memset(usb_model, 0, sizeof usb_model);
+    std::memset(&hid_data, 0, sizeof hid_data);
+    state().maxPolls = DefaultMaxPolls;
+    state().pollInterval = DefaultPollInterval;
+    state().lastDevice = nullptr;
+    state().lastCommand = 0;
+}
+
+HidMatchingDictionary *createMatchingDictionary(uint32_t vendorID)
+{
+    auto *dictionary = new (std::nothrow) HidMatchingDictionary{vendorID, 0x80, 0x01};
+    if (!dictionary)
+        qCDebug(lcDeviceLink, "%s: CFDictionaryCreateMutable failed.",
+                "CFMutableDictionaryRef createMatchingDictionary(uint32_t)");
+    return dictionary;
+}
+
+int Initialize_HID(void *context)
+{
+    static const char *const label = "int Initialize_HID(void *)";
+    DeviceLinkLock lock;
+    LinkState &link = state();
+    if (!link.backend)
+        link.backend = new (std::nothrow) HidapiBackend;
+    if (!link.backend) {
+        qCDebug(lcDeviceLink, "%s: Could not create IOHIDManager.", label);
+        return -1;
+    }
+
+    // Matching list: the two further vendor IDs, then the family's.
+    QList<uint16_t> vendorIds;
+    for (uint32_t vendor : {uint32_t(LinkConfig::ExtraVendorId1), uint32_t(LinkConfig::ExtraVendorId2),
+                            uint32_t(LinkConfig::FamilyVendorId)}) {
+        if (HidMatchingDictionary *dictionary = createMatchingDictionary(vendor)) {
+            vendorIds.append(uint16_t(dictionary->vendorId));
+            delete dictionary;
+        }
+    }
+
+    connectBackend(link.backend, context);
+    const int opened = link.backend->start(vendorIds);
+    if (opened != 0) {
+        qCDebug(lcDeviceLink, "%s: Could not open IOHIDManager (error 0x%08X).", label, unsigned(opened));
+        return -2;
+    }
+    link.started = true;
+    qCDebug(lcDeviceLink, "IOHIDManager (%p) created and opened!", static_cast<void *>(link.backend.data()));
+    return 0;
+}
+
+bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_t *out)
+{
+    if (!device || !key || !out)
+        return false;
+    if (std::strcmp(key, "VendorID") == 0)
+        *out = device->vendorId();
+    else if (std::strcmp(key, "ProductID") == 0)
+        *out = device->productId();
+    else if (std::strcmp(key, "PrimaryUsagePage") == 0)
+        *out = device->usagePage();
+    else if (std::strcmp(key, "PrimaryUsage") == 0)
+        *out = device->usage();
+    else
+        return false;
+    return true;
+}
+
+void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRef device)
+{
+    qCDebug(lcDeviceLink, "(Attached - context: %p, result: 0x%08X, sender: %p, device: %p)", context,
+            unsigned(result), sender, static_cast<void *>(device));
+
+    uint32_t vendorId = 0;
+    uint32_t productId = 0;
+    if (!IOHIDDevice_GetUInt32Property(device, "VendorID", &vendorId))
+        vendorId = 0;
+    if (!IOHIDDevice_GetUInt32Property(device, "ProductID", &productId))
+        productId = 0;
+    if (vendorId != LinkConfig::FamilyVendorId)
+        return;
+
+    DeviceLinkLock lock;
+    if (productId == DONGLE_PID) {
+        assignRole(dongleIOHIDDeviceRef, device);
+        qCDebug(lcDeviceLink, "(Dongle Open device)");
+        return;
+    }
+    if (!isKeyboardPid(productId) && productId != ISP_PID)
+        return;
+
+    assignRole(myIOHIDDeviceRef, device);
+    usb_pid = int(productId);
+    qCDebug(lcDeviceLink, "(Open device - vendorID = %04X, productID = %04X)", unsigned(LinkConfig::FamilyVendorId),
+            unsigned(productId));
+    if (const std::optional<QByteArray> product = device->productString()) {
+        storeModel(*product);
+        qCDebug(lcDeviceLink, "%s", usb_model);
+    }
+    if (productId == ISP_PID) {
+        assignRole(ispIOHIDDeviceRef, device);
+        isp_pid = 1;
+        qCDebug(lcDeviceLink, "(QZISP Open device)");
+    }
+}
+
+void deviceRemovalCallback(void *context, int result, void *sender, HidDeviceRef device)
+{
+    qCDebug(lcDeviceLink, "(Detached - context: %p, result: 0x%08X, sender: %p, device: %p).", context,
+            unsigned(result), sender, static_cast<void *>(device));
+    if (!device)
+        return;
+
+    // Waits for an exchange in progress: a handle is never cleared under it.
+    DeviceLinkLock lock;
+    bool held = false;
+    if (myIOHIDDeviceRef == device) {
+        usb_pid = NO_DEVICE_PID;
+        std::memset(usb_model, 0, sizeof usb_model);
+        myIOHIDDeviceRef = nullptr;
+        held = true;
+    }
+    if (dongleIOHIDDeviceRef == device) {
+        dongleIOHIDDeviceRef = nullptr;
+        held = true;
+    }
+    if (ispIOHIDDeviceRef == device) {
+        ispIOHIDDeviceRef = nullptr;
+        isp_pid = NO_DEVICE_PID;
+        held = true;
+    }
+    if (held)
+        device->close();
+}
+
+int sendCommand_IO(HidDeviceRef device, uint8_t command, uint8_t *data, uint8_t n)
+{
+    if (!device)
+        return -1;
+    DeviceLinkLock lock;
+    const std::vector<uint8_t> frame = FrameCodec::encodeCommandFrame(command, data, n);
+    state().lastDevice = device;
+    state().lastCommand = command;
+    for (const FrameCodec::Report &report : FrameCodec::splitCommandFrame(frame)) {
+        qCDebug(lcDeviceLink, "Send command: %02X %02X %02X %02X %02X %02X %02X", report[1], report[2], report[3],
+                report[4], report[5], report[6], report[7]);
+        const int rc = device->setFeatureReport(report);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+int recvRepsonse_IO(HidDeviceRef device)
+{
+    if (!device)
+        return -1;
+    DeviceLinkLock lock;
+    const LinkState &link = state();
+
+    FrameCodec::Report report{};
+    for (int poll = 1;; ++poll) {
+        report.fill(0);
+        if (device->getFeatureReport(report) != 0)
+            return -1;
+        if (report[0] == FrameCodec::ReplyMarker)
+            break;
+        if (poll >= link.maxPolls)
+            return -1;
+        if (link.pollInterval.count() > 0)
+            QThread::msleep(ulong(link.pollInterval.count()));
+    }
+
+    std::memcpy(hid_data.buf, report.data(), report.size());
+    const uint8_t length = hid_data.buf[1];
+    // A length byte below 3 leaves no room for the echo and the status.
+    if (length < 3)
+        return -2;
+
+    const int continuations = FrameCodec::replyContinuationCount(length);
+    for (int i = 1; i <= continuations; ++i) {
+        report.fill(0);
+        if (device->getFeatureReport(report) != 0)
+            return -1;
+        std::memcpy(hid_data.buf + i * FrameCodec::ReportSize, report.data(), report.size());
+    }
+
+    if (FrameCodec::checkReplyFrame(hid_data.buf, std::size_t(continuations + 1) * FrameCodec::ReportSize)
+        != FrameCodec::ReplyCheck::Ok)
+        return -2;
+
+    hid_data.len = uint16_t(length - 3);
+    hid_data.cmd = hid_data.buf[2];
+    hid_data.status = hid_data.buf[3];
+    if (link.lastDevice == device && hid_data.cmd != link.lastCommand)
+        qCWarning(lcDeviceLink, "Reply echoes command %02X, the command sent was %02X", hid_data.cmd,
+                  link.lastCommand);
+    return 0;
+}
+
+int sendCommand_Dongle(uint8_t command, uint8_t *data, uint8_t n)
+{
+    DeviceLinkLock lock;
+    return sendCommand_IO(dongleIOHIDDeviceRef, command, data, n);
+}
+
+int get_USB_PID()
+{
+    return usb_pid;
+}
+
+int get_ISP_PID()
+{
+    return isp_pid;
+}
+
+const char *get_USB_Model()
+{
+    return usb_model;
+}

@@ -1,0 +1,61 @@
+// The small HID interface that the device link runs on. Two implementations:
+// HidapiBackend (hidraw + libudev, real keyboards) and SimulatedBackend (the
+// simulated device family used by tests and demos). Nothing above this layer
+// knows which one runs.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// One attached HID device (one top-level collection). Objects are owned by
+// their backend and stay valid until the backend is destroyed, also after
+// close(): a closed device answers every report operation with an error.
+class HidDevice
+{
+public:
+    virtual ~HidDevice() = default;
+
+    virtual uint16_t vendorId() const = 0;
+    virtual uint16_t productId() const = 0;
+    virtual uint16_t usagePage() const = 0;
+    virtual uint16_t usage() const = 0;
+    // The USB product string as UTF-8; nullopt when the device has none.
+    virtual std::optional<QByteArray> productString() const = 0;
+
+    // Sends feature report 1. `report` is {0x01, 7 frame bytes}.
+    // Returns 0, or a negative platform error code.
+    virtual int setFeatureReport(const std::array<uint8_t, 8> &report) = 0;
+    // Reads feature report 1 into `frameBytes`: 8 frame bytes, no report-ID
+    // byte. Returns 0, or a negative platform error code.
+    virtual int getFeatureReport(std::array<uint8_t, 8> &frameBytes) = 0;
+    // Releases the OS handle. Idempotent.
+    virtual void close() = 0;
+};
+
+// Attach and removal notifications are delivered on the thread that owns the
+// backend (the GUI thread), from its event loop: the devices present when
+// start() is called are announced through the loop too, never synchronously.
+class HidBackend : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~HidBackend() override = default;
+
+    // Starts watching for devices whose vendor ID is one of `vendorIds` and
+    // whose usage is page 1 / usage 0x80. Returns 0, or negative when the
+    // watch cannot be started.
+    virtual int start(const QList<uint16_t> &vendorIds) = 0;
+
+    // A short name for logs ("hidapi", "simulator").
+    virtual QString name() const = 0;
+
+signals:
+    void deviceAttached(HidDevice *device);
+    void deviceRemoved(HidDevice *device);
+};

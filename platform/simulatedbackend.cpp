@@ -1,0 +1,361 @@
+#include "simulatedbackend.h"
+
+#include "platform/linkconfig.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcSimulator, "orvane.simulator")
+
+namespace {
+// What a report to or from an unplugged or closed device returns.
+constexpr int DeviceGone = -1;
+
+QByteArray toBytes(const std::vector<uint8_t> &v)
+{
+    return QByteArray(reinterpret_cast<const char *>(v.data()), int(v.size()));
+}
+} // namespace
+
+QByteArray SimulatedDevice::LoggedFrame::payload() const
+{
+    if (direction == Command)
+        return bytes.size() >= 4 ? bytes.mid(3, bytes.size() - 4) : QByteArray();
+    if (bytes.size() < 5)
+        return {};
+    const int length = uint8_t(bytes[1]);
+    return length >= 3 ? bytes.mid(4, qMin(length - 3, bytes.size() - 5)) : QByteArray();
+}
+
+SimulatedDevice::SimulatedDevice(uint16_t vendorId, uint16_t productId, std::optional<QByteArray> product,
+                                 uint16_t usagePage, uint16_t usage)
+    : m_vendorId(vendorId), m_productId(productId), m_usagePage(usagePage), m_usage(usage),
+      m_product(std::move(product))
+{
+}
+
+SimulatedDevice::~SimulatedDevice() = default;
+
+void SimulatedDevice::sleepLatency() const
+{
+    std::chrono::microseconds latency;
+    {
+        QMutexLocker locker(&m_lock);
+        latency = m_latency;
+    }
+    if (latency.count() > 0)
+        QThread::usleep(ulong(latency.count()));
+}
+
+int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
+{
+    sleepLatency();
+    QMutexLocker locker(&m_lock);
+    ++m_setReports;
+    if (!m_plugged || m_closed)
+        return DeviceGone;
+
+    ++m_reportInFrame;
+    if (m_failSetAt != 0 && m_reportInFrame == m_failSetAt) {
+        const int code = m_failSetCode;
+        m_failSetAt = 0;
+        m_reportInFrame = 0;
+        m_assembler.reset();
+        return code;
+    }
+
+    switch (m_assembler.feed(report)) {
+    case FrameCodec::CommandAssembler::State::Incomplete:
+        return 0;
+    case FrameCodec::CommandAssembler::State::Invalid:
+        m_reportInFrame = 0;
+        qCDebug(lcSimulator, "device %04X ignores a report outside a command frame", m_productId);
+        return 0;
+    case FrameCodec::CommandAssembler::State::Complete:
+        break;
+    }
+    m_reportInFrame = 0;
+    const std::vector<uint8_t> frame = m_assembler.frame();
+    const bool checksumOk = m_assembler.checksumOk();
+    m_assembler.reset();
+    m_log.append({LoggedFrame::Command, toBytes(frame)});
+    m_pendingReply.clear();   // a new command replaces a reply that was never read
+    if (!checksumOk) {
+        qCDebug(lcSimulator, "device %04X drops a command frame with a bad checksum", m_productId);
+        return 0;
+    }
+    onCommandFrame(frame);
+    return 0;
+}
+
+void SimulatedDevice::onCommandFrame(const std::vector<uint8_t> &frame)
+{
+    if (m_removeOnCommand) {
+        m_removeOnCommand = false;
+        unplugSelf();
+        return;
+    }
+    const uint8_t command = frame[2];
+    const QByteArray data = toBytes(std::vector<uint8_t>(frame.begin() + 3, frame.end() - 1));
+    const std::optional<Reply> reply = handleCommand(command, data);
+
+    const ReplyFault fault = m_replyFault;
+    m_replyFault = ReplyFault::None;
+    std::optional<QByteArray> raw = std::move(m_rawReply);
+    m_rawReply.reset();
+
+    if (!m_plugged)
+        return;
+    std::vector<uint8_t> out;
+    if (raw) {
+        out.assign(raw->begin(), raw->end());
+    } else {
+        if (!reply || fault == ReplyFault::NoReply)
+            return;
+        out = FrameCodec::encodeReplyFrame(command, reply->status,
+                                           reinterpret_cast<const uint8_t *>(reply->data.constData()),
+                                           std::size_t(reply->data.size()));
+        if (fault == ReplyFault::BadChecksum)
+            out.back() ^= 0xFF;
+        else if (fault == ReplyFault::ShortReply)
+            out = {FrameCodec::ReplyMarker, 0x02, command, uint8_t(FrameCodec::ReplyMarker ^ 0x02 ^ command)};
+    }
+    m_log.append({LoggedFrame::Reply, toBytes(out)});
+    for (const auto &report : FrameCodec::splitReplyFrame(out))
+        m_pendingReply.push_back(report);
+    m_delayLeft = m_replyDelay;
+}
+
+int SimulatedDevice::getFeatureReport(std::array<uint8_t, 8> &frameBytes)
+{
+    sleepLatency();
+    QMutexLocker locker(&m_lock);
+    ++m_getReports;
+    frameBytes.fill(0);
+    if (!m_plugged || m_closed)
+        return DeviceGone;
+    if (m_failGetCode != 0) {
+        const int code = m_failGetCode;
+        m_failGetCode = 0;
+        return code;
+    }
+    if (m_pendingReply.empty())
+        return 0;
+    if (m_delayLeft > 0) {
+        --m_delayLeft;
+        return 0;
+    }
+    frameBytes = m_pendingReply.front();
+    m_pendingReply.pop_front();
+    return 0;
+}
+
+void SimulatedDevice::close()
+{
+    QMutexLocker locker(&m_lock);
+    m_closed = true;
+    m_pendingReply.clear();
+}
+
+std::optional<SimulatedDevice::Reply> SimulatedDevice::handleCommand(uint8_t command, const QByteArray &data)
+{
+    if (m_handler)
+        return m_handler(command, data);
+    return Reply{};
+}
+
+void SimulatedDevice::unplugSelf()
+{
+    QMutexLocker locker(&m_lock);
+    m_plugged = false;
+    m_pendingReply.clear();
+    if (m_backend)
+        m_backend->remove(this);
+}
+
+void SimulatedDevice::setCommandHandler(CommandHandler handler)
+{
+    QMutexLocker locker(&m_lock);
+    m_handler = std::move(handler);
+}
+
+void SimulatedDevice::setReplyDelayPolls(int polls)
+{
+    QMutexLocker locker(&m_lock);
+    m_replyDelay = qMax(0, polls);
+}
+
+void SimulatedDevice::setReportLatency(std::chrono::microseconds latency)
+{
+    QMutexLocker locker(&m_lock);
+    m_latency = latency;
+}
+
+void SimulatedDevice::injectReplyFault(ReplyFault fault)
+{
+    QMutexLocker locker(&m_lock);
+    m_replyFault = fault;
+}
+
+void SimulatedDevice::injectRawReply(const QByteArray &frame)
+{
+    QMutexLocker locker(&m_lock);
+    m_rawReply = frame;
+}
+
+void SimulatedDevice::failSetReport(int k, int errorCode)
+{
+    QMutexLocker locker(&m_lock);
+    m_failSetAt = k;
+    m_failSetCode = errorCode;
+}
+
+void SimulatedDevice::failGetReport(int errorCode)
+{
+    QMutexLocker locker(&m_lock);
+    m_failGetCode = errorCode;
+}
+
+void SimulatedDevice::removeOnNextCommand()
+{
+    QMutexLocker locker(&m_lock);
+    m_removeOnCommand = true;
+}
+
+QList<SimulatedDevice::LoggedFrame> SimulatedDevice::frameLog() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_log;
+}
+
+QList<SimulatedDevice::LoggedFrame> SimulatedDevice::commandLog() const
+{
+    QMutexLocker locker(&m_lock);
+    QList<LoggedFrame> commands;
+    for (const auto &entry : m_log) {
+        if (entry.direction == LoggedFrame::Command)
+            commands.append(entry);
+    }
+    return commands;
+}
+
+void SimulatedDevice::clearFrameLog()
+{
+    QMutexLocker locker(&m_lock);
+    m_log.clear();
+}
+
+int SimulatedDevice::setReportCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_setReports;
+}
+
+int SimulatedDevice::getReportCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_getReports;
+}
+
+bool SimulatedDevice::isClosed() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_closed;
+}
+
+bool SimulatedDevice::isPlugged() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_plugged;
+}
+
+// ---------------------------------------------------------------------------
+
+SimulatedBackend::SimulatedBackend(QObject *parent) : HidBackend(parent) {}
+
+SimulatedBackend::~SimulatedBackend() = default;
+
+int SimulatedBackend::start(const QList<uint16_t> &)
+{
+    QMutexLocker locker(&m_lock);
+    m_started = true;
+    for (SimulatedDevice *device : qAsConst(m_plugged))
+        announceAttach(device);
+    return 0;
+}
+
+void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
+{
+    QMutexLocker locker(&m_lock);
+    SimulatedDevice *raw = device.get();
+    raw->m_backend = this;
+    m_owned.push_back(std::move(device));
+    m_plugged.append(raw);
+    if (m_started)
+        announceAttach(raw);
+}
+
+void SimulatedBackend::remove(SimulatedDevice *device)
+{
+    {
+        QMutexLocker deviceLocker(&device->m_lock);
+        device->m_plugged = false;
+        device->m_pendingReply.clear();
+    }
+    QMutexLocker locker(&m_lock);
+    if (!m_plugged.removeOne(device))
+        return;
+    if (m_started)
+        announceRemoval(device);
+}
+
+QList<SimulatedDevice *> SimulatedBackend::devices() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_plugged;
+}
+
+void SimulatedBackend::announceAttach(SimulatedDevice *device)
+{
+    QMetaObject::invokeMethod(this, [this, device] { emit deviceAttached(device); }, Qt::QueuedConnection);
+}
+
+void SimulatedBackend::announceRemoval(SimulatedDevice *device)
+{
+    QMetaObject::invokeMethod(this, [this, device] { emit deviceRemoved(device); }, Qt::QueuedConnection);
+}
+
+bool SimulatedBackend::attachFromSpec(const QString &spec, const std::function<int(const QString &)> &pidForModel,
+                                      QString *error, const DeviceFactory &factory)
+{
+    struct Item { uint16_t pid; QByteArray product; };
+    QList<Item> items;
+    const QStringList names = spec.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &rawName : names) {
+        const QString name = rawName.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (name.compare(QLatin1String("receiver"), Qt::CaseInsensitive) == 0) {
+            items.append({SimulatedDevice::ReceiverPid, QByteArrayLiteral("2.4G Receiver")});
+        } else if (name.compare(QLatin1String("loader"), Qt::CaseInsensitive) == 0) {
+            items.append({SimulatedDevice::LoaderPid, QByteArrayLiteral("ISP Loader")});
+        } else {
+            const int pid = pidForModel ? pidForModel(name) : -1;
+            if (pid < 0 || pid > 0xFFFF) {
+                if (error)
+                    *error = QStringLiteral("unknown simulated device \"%1\"").arg(name);
+                return false;
+            }
+            items.append({uint16_t(pid), name.toUtf8()});
+        }
+    }
+    for (const Item &item : qAsConst(items)) {
+        std::unique_ptr<SimulatedDevice> device =
+            factory ? factory(item.pid, item.product) : nullptr;
+        if (!device)
+            device = std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, item.pid, item.product);
+        attach(std::move(device));
+    }
+    return true;
+}

@@ -1,0 +1,190 @@
+// The simulated device family: keyboards, the RF receiver and the firmware
+// loader, speaking the link's frames over simulated feature reports.
+//
+// Transport level (this file): outgoing reports are assembled into command
+// frames; each complete frame is handed to handleCommand(), whose reply is
+// cut into incoming reports. A new command always replaces a reply that was
+// never read. Faults can be injected per exchange, and every frame is logged.
+#pragma once
+
+#include "hidbackend.h"
+
+#include <QList>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QVector>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "device/framecodec.h"
+
+class SimulatedBackend;
+
+class SimulatedDevice : public HidDevice
+{
+public:
+    static constexpr uint16_t ReceiverPid = 0x0012;
+    static constexpr uint16_t LoaderPid = 0x0001;
+
+    struct Reply
+    {
+        uint8_t status = 0;
+        QByteArray data;
+    };
+
+    // One entry of the frame log: a command frame the device received, or a
+    // reply frame it made ready.
+    struct LoggedFrame
+    {
+        enum Direction { Command, Reply } direction;
+        QByteArray bytes;    // the whole frame
+        uint8_t command() const { return bytes.size() > 2 ? uint8_t(bytes[2]) : 0; }
+        QByteArray payload() const;   // command data, or reply data
+        uint8_t status() const { return direction == Reply && bytes.size() > 3 ? uint8_t(bytes[3]) : 0; }
+    };
+
+    // Faults for the next exchange (each is used once, then cleared).
+    enum class ReplyFault {
+        None,
+        NoReply,        // the command is taken, no reply ever comes
+        BadChecksum,    // the reply's checksum byte is flipped
+        ShortReply,     // the reply's length byte is 2 (L < 3)
+    };
+
+    SimulatedDevice(uint16_t vendorId, uint16_t productId, std::optional<QByteArray> product,
+                    uint16_t usagePage = 0x01, uint16_t usage = 0x80);
+    ~SimulatedDevice() override;
+
+    // HidDevice
+    uint16_t vendorId() const override { return m_vendorId; }
+    uint16_t productId() const override { return m_productId; }
+    uint16_t usagePage() const override { return m_usagePage; }
+    uint16_t usage() const override { return m_usage; }
+    std::optional<QByteArray> productString() const override { return m_product; }
+    int setFeatureReport(const std::array<uint8_t, 8> &report) override;
+    int getFeatureReport(std::array<uint8_t, 8> &frameBytes) override;
+    void close() override;
+
+    // ---- configuration ----
+    // Answers commands when no subclass does: the handler's reply, or no reply
+    // when it returns nullopt. Without a handler every command gets status 0
+    // and no data.
+    using CommandHandler = std::function<std::optional<Reply>(uint8_t command, const QByteArray &data)>;
+    void setCommandHandler(CommandHandler handler);
+    // Get-reports that answer all zeros before a reply becomes visible.
+    void setReplyDelayPolls(int polls);
+    // Time each report takes (set and get), for benchmarks. Default 0.
+    void setReportLatency(std::chrono::microseconds latency);
+
+    // ---- fault injection ----
+    void injectReplyFault(ReplyFault fault);
+    // The next reply is exactly these frame bytes (any marker, length, checksum).
+    void injectRawReply(const QByteArray &frame);
+    // Report k (1-based) of the next command fails with `errorCode`.
+    void failSetReport(int k, int errorCode);
+    // The next get-report fails with `errorCode`.
+    void failGetReport(int errorCode);
+    // The device is unplugged as soon as the next command frame is complete.
+    void removeOnNextCommand();
+
+    // ---- observation ----
+    QList<LoggedFrame> frameLog() const;
+    QList<LoggedFrame> commandLog() const;   // the Command entries only
+    void clearFrameLog();
+    int setReportCount() const;
+    int getReportCount() const;
+    bool isClosed() const;
+    bool isPlugged() const;
+
+protected:
+    // The command set. The base answers through the handler (see above).
+    // Called with the device's state lock held; may call unplugSelf().
+    virtual std::optional<Reply> handleCommand(uint8_t command, const QByteArray &data);
+
+    // The device leaves the bus (a restart, for instance): reports fail from
+    // now on and the backend announces the removal from its event loop.
+    void unplugSelf();
+    SimulatedBackend *backend() const { return m_backend; }
+
+private:
+    friend class SimulatedBackend;
+    void sleepLatency() const;
+    void onCommandFrame(const std::vector<uint8_t> &frame);
+
+    const uint16_t m_vendorId, m_productId, m_usagePage, m_usage;
+    const std::optional<QByteArray> m_product;
+    SimulatedBackend *m_backend = nullptr;
+
+    mutable QRecursiveMutex m_lock;
+    CommandHandler m_handler;
+    FrameCodec::CommandAssembler m_assembler;
+    std::deque<FrameCodec::Report> m_pendingReply;
+    int m_replyDelay = 0;
+    int m_delayLeft = 0;
+    std::chrono::microseconds m_latency{0};
+    ReplyFault m_replyFault = ReplyFault::None;
+    std::optional<QByteArray> m_rawReply;
+    int m_failSetAt = 0;
+    int m_failSetCode = 0;
+    int m_reportInFrame = 0;
+    int m_failGetCode = 0;
+    bool m_removeOnCommand = false;
+    bool m_closed = false;
+    bool m_plugged = true;
+    int m_setReports = 0;
+    int m_getReports = 0;
+    QList<LoggedFrame> m_log;
+};
+
+class SimulatedBackend : public HidBackend
+{
+    Q_OBJECT
+public:
+    explicit SimulatedBackend(QObject *parent = nullptr);
+    ~SimulatedBackend() override;
+
+    int start(const QList<uint16_t> &vendorIds) override;
+    QString name() const override { return QStringLiteral("simulator"); }
+
+    // Plugs a device in. Before start() it is announced by start(); after it,
+    // from the event loop of the backend's thread. Safe from any thread.
+    template<class T>
+    T *attach(std::unique_ptr<T> device)
+    {
+        T *raw = device.get();
+        attachDevice(std::unique_ptr<SimulatedDevice>(device.release()));
+        return raw;
+    }
+    // Unplugs a device: its reports fail at once, and the removal is
+    // announced from the event loop. Safe from any thread.
+    void remove(SimulatedDevice *device);
+
+    QList<SimulatedDevice *> devices() const;      // plugged devices, in attach order
+    bool isStarted() const { return m_started; }
+
+    // Builds the devices named by a comma-separated list such as
+    // "W71,receiver,loader": "receiver", "loader", or a keyboard model name,
+    // resolved to its product ID by `pidForModel` (negative: unknown model).
+    // The keyboard's product string is its model name. Devices are made by
+    // `factory` when given (so richer simulated devices can be plugged in),
+    // else as plain SimulatedDevice. Returns false with `error` set when an
+    // item is not known.
+    using DeviceFactory = std::function<std::unique_ptr<SimulatedDevice>(uint16_t pid, const QByteArray &product)>;
+    bool attachFromSpec(const QString &spec, const std::function<int(const QString &)> &pidForModel,
+                        QString *error, const DeviceFactory &factory = {});
+
+private:
+    void attachDevice(std::unique_ptr<SimulatedDevice> device);
+    void announceAttach(SimulatedDevice *device);
+    void announceRemoval(SimulatedDevice *device);
+
+    mutable QMutex m_lock;
+    std::vector<std::unique_ptr<SimulatedDevice>> m_owned;
+    QList<SimulatedDevice *> m_plugged;
+    bool m_started = false;
+};

@@ -1,0 +1,38 @@
+// A prompt responder for tests: records every message box and file dialog
+// and answers them from queues, so no test blocks on a modal window.
+#pragma once
+
+#include "app/prompts.h"
+
+#include <QList>
+#include <QQueue>
+
+class RecordingResponder : public Prompts::Responder
+{
+public:
+    RecordingResponder();   // installs itself
+    ~RecordingResponder() override;   // uninstalls itself
+
+    // Answers for the next message boxes, in order. When none is queued, a
+    // box is answered with its default button, else its first standard
+    // button, else its first custom button.
+    void queueAnswer(QMessageBox::StandardButton button);
+    void queueCustomAnswer(int customIndex);
+    // Paths for the next file dialogs ("" = Cancel). When none is queued: "".
+    void queueFile(const QString &path);
+
+    QList<Prompts::MessageRequest> messages;
+    QList<Prompts::FileRequest> files;
+
+    // Shorthand for asserting: "title|text" of every message, in order.
+    QStringList summaries() const;
+    void clear();
+
+    Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override;
+    QString answerFile(const Prompts::FileRequest &request) override;
+
+private:
+    QQueue<Prompts::MessageAnswer> m_answers;
+    QQueue<QString> m_files;
+    Prompts::Responder *m_previous;
+};

@@ -1,0 +1,447 @@
+// The HID transport against the simulated device family: exchanges, reply
+// assembly, hostile replies, role bookkeeping and one exchange at a time.
+#include "device/qzusb.h"
+#include "platform/linkconfig.h"
+#include "platform/simulatedbackend.h"
+
+#include "common/logcapture.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+std::unique_ptr<SimulatedDevice> keyboard(uint16_t pid = 0x0966, const char *name = "W71")
+{
+    return std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, pid, QByteArray(name));
+}
+std::unique_ptr<SimulatedDevice> receiver()
+{
+    return std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0012, QByteArray("2.4G Receiver"));
+}
+std::unique_ptr<SimulatedDevice> loader()
+{
+    return std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0001, QByteArray("ISP Loader"));
+}
+
+QByteArray replyData()
+{
+    return QByteArray(reinterpret_cast<const char *>(hid_data.buf + 4), hid_data.len);
+}
+} // namespace
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+
+    SimulatedBackend *m_backend = nullptr;
+
+    // Plugs devices in and lets their attach notifications arrive.
+    template<class T>
+    T *plug(std::unique_ptr<T> device)
+    {
+        T *raw = m_backend->attach(std::move(device));
+        QCoreApplication::processEvents();
+        return raw;
+    }
+    void unplug(SimulatedDevice *device)
+    {
+        m_backend->remove(device);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        resetDeviceLink();
+        m_backend = new SimulatedBackend;
+        setHidBackend(m_backend);
+        QCOMPARE(Initialize_HID(nullptr), 0);
+        setReplyPolling(50, std::chrono::milliseconds(0));
+    }
+    void cleanup() { resetDeviceLink(); }
+
+    // ---- sending ----
+
+    void sendWithoutDeviceReturnsMinusOne()
+    {
+        LogCapture log(QStringLiteral("orvane.device"));
+        QCOMPARE(sendCommand_IO(nullptr, 0xA6, nullptr, 0), -1);
+        QCOMPARE(sendCommand_Dongle(0xF5, nullptr, 0), -1);
+        QVERIFY(log.lines().isEmpty());
+    }
+
+    void sendLogsAndDeliversEveryReport()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        LogCapture log(QStringLiteral("orvane.device"));
+        uint8_t data[] = {0x05, 0x4A, 0x12, 0xFF, 0x00, 0x00};
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0x47, data, 6), 0);
+        QCOMPARE(log.lines(), QStringList({"Send command: EA 08 47 05 4A 12 FF", "Send command: 00 00 07 00 00 00 00"}));
+        QCOMPARE(kb->commandLog().size(), 1);
+        QCOMPARE(kb->commandLog().first().bytes, hex("EA 08 47 05 4A 12 FF 00 00 07"));
+    }
+
+    void sendStopsAtFirstFailingReport()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        const int platformError = int(0xE00002BC);   // a typical negative platform code
+        kb->failSetReport(3, platformError);
+        uint8_t data[16] = {};
+        LogCapture log(QStringLiteral("orvane.device"));
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0x2A, data, 16), platformError);   // 20-byte frame, 3 reports
+        QCOMPARE(kb->setReportCount(), 3);   // two delivered, the third refused, none after it
+        QCOMPARE(log.lines().size(), 3);
+        QVERIFY(kb->commandLog().isEmpty());
+    }
+
+    // ---- receiving ----
+
+    void exchangeReadsWorkedExample()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        kb->injectRawReply(hex("ED 07 F6 00 12 34 56 78 14"));
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xF6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), 0);
+        QCOMPARE(hid_data.len, uint16_t(4));
+        QCOMPARE(hid_data.cmd, uint8_t(0xF6));
+        QCOMPARE(hid_data.status, uint8_t(0));
+        QCOMPARE(replyData(), hex("12 34 56 78"));
+        QCOMPARE(kb->getReportCount(), 2);   // the first report and one continuation
+    }
+
+    void continuationReportsPerLength_data()
+    {
+        QTest::addColumn<int>("dataBytes");
+        QTest::addColumn<int>("reports");
+        // L = data + 3; reports = 1 + ceil((L - 6) / 8) for L >= 7.
+        QTest::newRow("L=6") << 3 << 1;
+        QTest::newRow("L=7") << 4 << 2;
+        QTest::newRow("L=14") << 11 << 2;
+        QTest::newRow("L=15") << 12 << 3;
+        QTest::newRow("L=255") << 252 << 33;
+    }
+    void continuationReportsPerLength()
+    {
+        QFETCH(int, dataBytes);
+        QFETCH(int, reports);
+        SimulatedDevice *kb = plug(keyboard());
+        QByteArray payload(dataBytes, 0);
+        for (int i = 0; i < dataBytes; ++i)
+            payload[i] = char(i * 7 + 1);
+        kb->setCommandHandler([payload](uint8_t, const QByteArray &) {
+            return SimulatedDevice::Reply{0, payload};
+        });
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xB6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), 0);
+        QCOMPARE(kb->getReportCount(), reports);
+        QCOMPARE(int(hid_data.len), dataBytes);
+        QCOMPARE(replyData(), payload);
+    }
+
+    void markerOnLastPollIsAccepted_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("result");
+        QTest::newRow("marker on poll 50 of 50") << 49 << 0;
+        QTest::newRow("no marker within 50 polls") << 50 << -1;
+    }
+    void markerOnLastPollIsAccepted()
+    {
+        QFETCH(int, delay);
+        QFETCH(int, result);
+        SimulatedDevice *kb = plug(keyboard());
+        kb->setReplyDelayPolls(delay);
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), result);
+        QCOMPARE(kb->getReportCount(), result == 0 ? delay + 1 : 50);
+    }
+
+    void pollsWaitBetweenTries()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        setReplyPolling(4, std::chrono::milliseconds(10));
+        kb->setReplyDelayPolls(3);
+        QElapsedTimer timer;
+        timer.start();
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), 0);
+        QVERIFY(timer.elapsed() >= 30);
+    }
+
+    void hostileReplies_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("result");
+        QTest::newRow("bad checksum") << hex("ED 07 F6 00 12 34 56 78 15") << -2;
+        QTest::newRow("L = 2") << hex("ED 02 F6 19") << -2;
+        QTest::newRow("L = 0") << hex("ED 00") << -2;
+        QTest::newRow("L = 1") << hex("ED 01 00 EC") << -2;
+        QTest::newRow("L = 255 of zeros, checksum wrong") << hex("ED FF") << -2;
+        QTest::newRow("echo of another command is accepted") << hex("ED 03 B0 00 5E") << 0;
+    }
+    void hostileReplies()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, result);
+        SimulatedDevice *kb = plug(keyboard());
+
+        // A good reply first: a failed one must leave its fields alone.
+        kb->injectRawReply(hex("ED 04 A6 07 31 79"));
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), 0);
+        QCOMPARE(hid_data.status, uint8_t(7));
+
+        kb->injectRawReply(raw);
+        LogCapture log(QStringLiteral("orvane.device"));
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), result);
+        if (result == 0) {
+            QCOMPARE(hid_data.cmd, uint8_t(0xB0));
+            QVERIFY(log.lines().contains("Reply echoes command B0, the command sent was A6"));
+        } else {
+            QCOMPARE(hid_data.len, uint16_t(1));
+            QCOMPARE(hid_data.cmd, uint8_t(0xA6));
+            QCOMPARE(hid_data.status, uint8_t(7));
+        }
+    }
+
+    void injectedFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("result");
+        QTest::newRow("no reply") << int(SimulatedDevice::ReplyFault::NoReply) << -1;
+        QTest::newRow("bad checksum") << int(SimulatedDevice::ReplyFault::BadChecksum) << -2;
+        QTest::newRow("short reply") << int(SimulatedDevice::ReplyFault::ShortReply) << -2;
+    }
+    void injectedFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, result);
+        SimulatedDevice *kb = plug(keyboard());
+        kb->injectReplyFault(SimulatedDevice::ReplyFault(fault));
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), result);
+        // The fault is used once: the next exchange succeeds.
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), 0);
+    }
+
+    void readErrorsGiveMinusOne()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        DeviceLinkLock lock;
+        kb->failGetReport(-5);
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), -1);
+
+        // A failing continuation report too.
+        kb->setCommandHandler([](uint8_t, const QByteArray &) { return SimulatedDevice::Reply{0, QByteArray(20, 'x')}; });
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+        std::array<uint8_t, 8> first{};
+        QCOMPARE(kb->getFeatureReport(first), 0);   // the test takes the first report itself...
+        kb->failGetReport(-5);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), -1);   // ...so the link's next read fails
+    }
+
+    void staleReplyIsReplacedByNextCommand()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        kb->setCommandHandler([](uint8_t command, const QByteArray &) {
+            return SimulatedDevice::Reply{0, QByteArray(1, char(command))};
+        });
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_Dongle(0xF5, nullptr, 0), -1);   // no receiver yet
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xF5, nullptr, 0), 0);   // reply never read
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xF6, nullptr, 0), 0);
+        QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), 0);
+        QCOMPARE(hid_data.cmd, uint8_t(0xF6));
+    }
+
+    void removalMidExchangeFailsQuickly()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        setReplyPolling(60000, std::chrono::milliseconds(20));
+        kb->removeOnNextCommand();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            DeviceLinkLock lock;
+            QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
+            QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), -1);
+        }
+        QVERIFY(timer.elapsed() < 1000);
+        QCoreApplication::processEvents();
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(kb->isClosed());
+    }
+
+    // ---- roles ----
+
+    void attachLinesForKeyboardAndReceiver()
+    {
+        LogCapture log(QStringLiteral("orvane.device"));
+        SimulatedDevice *kb = plug(keyboard());
+        plug(receiver());
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines[0].startsWith("(Attached - context: 0x0, result: 0x00000000, sender: "));
+        QVERIFY(lines[0].endsWith(QString::asprintf("device: %p)", static_cast<void *>(kb))));
+        QCOMPARE(lines[1], QString::asprintf("(Open device - vendorID = %04X, productID = 0966)",
+                                             unsigned(LinkConfig::FamilyVendorId)));
+        QCOMPARE(lines[2], QStringLiteral("W71"));
+        QVERIFY(lines[3].startsWith("(Attached - "));
+        QCOMPARE(lines[4], QStringLiteral("(Dongle Open device)"));
+        QCOMPARE(get_USB_PID(), 0x0966);
+        QCOMPARE(QString(get_USB_Model()), QStringLiteral("W71"));
+        QVERIFY(dongleIOHIDDeviceRef != nullptr);
+    }
+
+    void receiverLeavesKeyboardAlone()
+    {
+        plug(receiver());
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QCOMPARE(QString(get_USB_Model()), QString());
+        plug(keyboard());
+        SimulatedDevice *rx2 = plug(receiver());
+        QCOMPARE(get_USB_PID(), 0x0966);
+        QCOMPARE(QString(get_USB_Model()), QStringLiteral("W71"));
+        QCOMPARE(dongleIOHIDDeviceRef, static_cast<HidDeviceRef>(rx2));
+    }
+
+    void loaderHoldsBothRoles()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        unplug(kb);   // the keyboard restarts as the loader
+        SimulatedDevice *isp = plug(loader());
+        QCOMPARE(get_USB_PID(), 1);
+        QCOMPARE(get_ISP_PID(), 1);
+        QCOMPARE(QString(get_USB_Model()), QStringLiteral("ISP Loader"));
+        QCOMPARE(myIOHIDDeviceRef, static_cast<HidDeviceRef>(isp));
+        QCOMPARE(ispIOHIDDeviceRef, static_cast<HidDeviceRef>(isp));
+
+        unplug(isp);
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QCOMPARE(get_ISP_PID(), 0xFFFF);
+        QCOMPARE(QString(get_USB_Model()), QString());
+        QVERIFY(!myIOHIDDeviceRef && !ispIOHIDDeviceRef);
+        QVERIFY(isp->isClosed());
+    }
+
+    void lastKeyboardWins()
+    {
+        SimulatedDevice *first = plug(keyboard(0x0966, "W71"));
+        SimulatedDevice *second = plug(keyboard(0x103B, "GN374u"));
+        QCOMPARE(get_USB_PID(), 0x103B);
+        QCOMPARE(QString(get_USB_Model()), QStringLiteral("GN374u"));
+        QVERIFY(first->isClosed());   // the replaced handle is not leaked
+        unplug(second);
+        QCOMPARE(get_USB_PID(), 0xFFFF);   // no keyboard, though the first is still attached
+        QCOMPARE(QString(get_USB_Model()), QString());
+    }
+
+    void removalOfDeviceWithoutHandleOnlyLogs()
+    {
+        SimulatedDevice *first = plug(keyboard(0x0966, "W71"));
+        plug(keyboard(0x103B, "GN374u"));
+        LogCapture log(QStringLiteral("orvane.device"));
+        unplug(first);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().first().startsWith("(Detached - context: 0x0, result: 0x00000000, sender: "));
+        QCOMPARE(get_USB_PID(), 0x103B);
+    }
+
+    void ignoredDevicesOnlyLog_data()
+    {
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("product");
+        QTest::newRow("further vendor 1") << int(LinkConfig::ExtraVendorId1) << 0x0966;
+        QTest::newRow("further vendor 2") << int(LinkConfig::ExtraVendorId2) << 0x0012;
+        QTest::newRow("unknown product") << int(LinkConfig::FamilyVendorId) << 0x1234;
+    }
+    void ignoredDevicesOnlyLog()
+    {
+        QFETCH(int, vendor);
+        QFETCH(int, product);
+        LogCapture log(QStringLiteral("orvane.device"));
+        plug(std::make_unique<SimulatedDevice>(uint16_t(vendor), uint16_t(product), QByteArray("X")));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().first().startsWith("(Attached - "));
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(!myIOHIDDeviceRef && !dongleIOHIDDeviceRef && !ispIOHIDDeviceRef);
+    }
+
+    void productStringRules_data()
+    {
+        QTest::addColumn<QByteArray>("product");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("fits") << QByteArray("T325A Emoji Pro") << true << QByteArray("T325A Emoji Pro");
+        QTest::newRow("31 bytes kept whole") << QByteArray(31, 'A') << true << QByteArray(31, 'A');
+        QTest::newRow("ASCII cut at 31") << QByteArray(40, 'B') << true << QByteArray(31, 'B');
+        // 30 ASCII bytes then a 3-byte character: it would need bytes 30..32.
+        QTest::newRow("never cuts a character") << QByteArray(30, 'C') + QString("键").toUtf8() << true
+                                                << QByteArray(30, 'C');
+        QTest::newRow("missing keeps the earlier text") << QByteArray() << false << QByteArray("W71");
+    }
+    void productStringRules()
+    {
+        QFETCH(QByteArray, product);
+        QFETCH(bool, present);
+        QFETCH(QByteArray, expected);
+        plug(keyboard());
+        std::optional<QByteArray> name;
+        if (present)
+            name = product;
+        plug(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x103B, name));
+        QCOMPARE(QByteArray(get_USB_Model()), expected);
+        QCOMPARE(usb_model[31], '\0');
+    }
+
+    // ---- one exchange at a time ----
+
+    void removalWaitsForExchangeInProgress()
+    {
+        SimulatedDevice *kb = plug(keyboard());
+        kb->setReportLatency(std::chrono::milliseconds(30));
+        std::atomic<bool> exchangeDone{false};
+        std::atomic<bool> holdsLink{false};
+        std::atomic<bool> sawHandleDuringExchange{false};
+        int result = 1;
+        std::thread worker([&] {
+            DeviceLinkLock lock;
+            holdsLink = true;
+            HidDeviceRef device = myIOHIDDeviceRef;
+            int rc = sendCommand_IO(device, 0xA6, nullptr, 0);
+            if (rc == 0)
+                rc = recvRepsonse_IO(device);
+            sawHandleDuringExchange = (myIOHIDDeviceRef == device);
+            exchangeDone = true;
+            result = rc;
+        });
+        while (!holdsLink)
+            QThread::usleep(100);
+        // The worker is inside its exchange: the removal must wait for it.
+        deviceRemovalCallback(nullptr, 0, m_backend, myIOHIDDeviceRef);
+        QVERIFY(exchangeDone);
+        worker.join();
+        QCOMPARE(result, 0);
+        QVERIFY(sawHandleDuringExchange);
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Orvane with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs the whole test suite offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
+cmake --build build-test --parallel
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-test --output-on-failure --parallel "$(nproc)"
