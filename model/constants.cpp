@@ -1,0 +1,4 @@
+#include "constants.h"
+
+const QString Constants::CodingListWait = QStringLiteral("<Wait>");
+const QString Constants::CodingListAllKeys = QStringLiteral("<All Keys>");
