@@ -46,6 +46,12 @@ bool HelperUtils::isJoinKeyboard()
     return pid != NO_DEVICE_PID;
 }
 
+bool HelperUtils::isJoinDongle()
+{
+    char id[DongleIdCapacity] = {};
+    return Vell_GetDongleID(id, DongleIdCapacity) == 0;
+}
+
 void HelperUtils::wait(int ms)
 {
     if (ms <= 0)

@@ -102,6 +102,43 @@ private slots:
         QVERIFY(HelperUtils::isJoinKeyboard());
     }
 
+    void receiverPresence_data()
+    {
+        QTest::addColumn<int>("status");     // -1: no reply
+        QTest::addColumn<bool>("present");
+        QTest::newRow("status 0") << 0 << true;
+        QTest::newRow("status 1") << 1 << false;
+        QTest::newRow("status 0xFF") << 0xFF << false;
+        QTest::newRow("no reply") << -1 << false;
+    }
+
+    void receiverPresence()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, present);
+        QVERIFY(!HelperUtils::isJoinDongle());   // no receiver attached
+
+        SimulatedDevice *rx = m_backend->attach(std::make_unique<SimulatedDevice>(
+            LinkConfig::FamilyVendorId, SimulatedDevice::ReceiverPid, QByteArray("2.4G Receiver")));
+        rx->setCommandHandler([status](uint8_t command, const QByteArray &) -> std::optional<SimulatedDevice::Reply> {
+            if (command != 0xF6 || status < 0)
+                return std::nullopt;
+            return SimulatedDevice::Reply{uint8_t(status), hex("31 32 33 34")};
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(HelperUtils::isJoinDongle(), present);
+        QCOMPARE(rx->commandLog().size(), 1);
+        QCOMPARE(rx->commandLog().first().command(), uint8_t(0xF6));
+        QVERIFY(rx->commandLog().first().payload().isEmpty());
+    }
+
+    void keyboardIsNotAReceiver()
+    {
+        m_backend->attach(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0966, QByteArray("W71")));
+        QCoreApplication::processEvents();
+        QVERIFY(!HelperUtils::isJoinDongle());
+    }
+
     // ---- wait ----
 
     void waitReturnsAtOnceForNoTime_data()
