@@ -334,6 +334,17 @@ private slots:
         QVERIFY(back.isEmpty());
     }
 
+    void corruptLabelReadsEmpty()
+    {
+        // One step whose label count is odd: not whole UTF-16 units.
+        const QByteArray bytes = hex("00000001 00 00000003 004100 01 04 FF 00 00 00000000 00 00 00");
+        QList<LedCode> back{step(QStringLiteral("old"))};
+        QDataStream in(bytes);
+        in >> back;
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QVERIFY(back.isEmpty());
+    }
+
     void truncatedStepZeroesUnreadFields()
     {
         LedCode code = step(QStringLiteral("A"), 200);
