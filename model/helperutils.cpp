@@ -69,7 +69,7 @@ void HelperUtils::wait(int ms)
     deadline.setSingleShot(true);
     while (clock.elapsed() < ms) {
         if (!deadline.isActive())
-            deadline.start(int(ms - clock.elapsed()));
+            deadline.start(int(qMax<qint64>(0, ms - clock.elapsed())));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
