@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRawFont>
 #include <QtMath>
 
 #include <cmath>
@@ -27,35 +28,55 @@ const QColor kBlue(0x1D, 0x6F, 0xE0);
 const QColor kSlate(0x47, 0x55, 0x69);
 const QColor kRecordRed(0xE5, 0x48, 0x4D);
 
-const QString kLatinFamily = QStringLiteral("Liberation Sans");
+// Fonts of the pictures. The Latin faces are read straight from their files,
+// so no font matching is involved; the Chinese face is picked by its family
+// name out of the one Noto CJK collection that carries it.
+const char *const kSansFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const char *const kSansBoldFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+const char *const kCjkFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
+
+enum class Face { Sans, SansBold, Cjk };
 
 // ---------------------------------------------------------------------------
 // Small painting helpers
 
-QFont font(const QString &family, qreal pixelSize, bool bold)
+const QRawFont &rawFont(Face face)
 {
-    QFont f(family);
-    f.setPixelSize(qMax(1, qRound(pixelSize)));
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::NoFontMerging);
-    return f;
+    static const QRawFont sans(QString::fromLatin1(kSansFile), 100, QFont::PreferNoHinting);
+    static const QRawFont bold(QString::fromLatin1(kSansBoldFile), 100, QFont::PreferNoHinting);
+    return face == Face::SansBold ? bold : sans;
 }
 
-// Text as an outline, so that it is drawn the same whatever the hinting and
-// glyph-cache settings of the machine are.
-QPainterPath textPath(const QString &text, const QFont &f)
+// Text as an outline with its baseline at y = 0, so that it is drawn the
+// same whatever the hinting and glyph-cache settings of the machine are.
+QPainterPath textPath(const QString &text, Face face, qreal pixelSize)
 {
     QPainterPath path;
-    path.addText(0, 0, f, text);
+    if (face == Face::Cjk) {
+        QFont f(kCjkFamily);
+        f.setPixelSize(qMax(1, qRound(pixelSize)));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setStyleStrategy(QFont::NoFontMerging);
+        path.addText(0, 0, f, text);
+        return path;
+    }
+    QRawFont raw = rawFont(face);
+    raw.setPixelSize(pixelSize);
+    const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
+    const QVector<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+    QPointF pen;
+    for (int i = 0; i < glyphs.size(); ++i) {
+        path.addPath(raw.pathForGlyph(glyphs.at(i)).translated(pen));
+        pen += advances.at(i);
+    }
     return path;
 }
 
 // Outline of the text placed so that its ink box is centred on `centre`.
-QPainterPath centredText(const QString &text, const QFont &f, const QPointF &centre)
+QPainterPath centredText(const QString &text, Face face, qreal pixelSize, const QPointF &centre)
 {
-    QPainterPath path = textPath(text, f);
+    QPainterPath path = textPath(text, face, pixelSize);
     return path.translated(centre - path.boundingRect().center());
 }
 
@@ -238,8 +259,7 @@ void drawKeycap(QPainter &p, const QRectF &key, qreal u, const QString &legend)
     if (legend.isEmpty())
         return;
     const bool word = legend.size() > 1;
-    const QFont f = font(kLatinFamily, u * (word ? 0.2 : 0.3), false);
-    QPainterPath text = textPath(legend, f);
+    QPainterPath text = textPath(legend, Face::Sans, u * (word ? 0.2 : 0.3));
     const QRectF ink = text.boundingRect();
     // Letters sit in the upper left of the face, words are centred.
     const QPointF at = word ? face.center() - ink.center()
@@ -432,7 +452,7 @@ void paintMacro(QPainter &p, const QSize &size)
         g.drawPath(roundedRect(cap, 6));
         g.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         g.setBrush(Qt::black);
-        g.drawPath(centredText(QStringLiteral("M"), font(kLatinFamily, 21, true), QPointF(32, 32.5)));
+        g.drawPath(centredText(QStringLiteral("M"), Face::SansBold, 21, QPointF(32, 32.5)));
         g.setCompositionMode(QPainter::CompositionMode_SourceOver);
         // Record light in the corner.
         g.setBrush(kRecordRed);
@@ -525,7 +545,7 @@ void paintWelcome(QPainter &p, const QSize &size)
     p.drawRect(QRectF(QPointF(0, 0), QSizeF(size)));
 
     // Heading: mark and word mark side by side, centred.
-    const QPainterPath word = textPath(QStringLiteral("Orvane"), font(kLatinFamily, 66, true));
+    const QPainterPath word = textPath(QStringLiteral("Orvane"), Face::SansBold, 66);
     const qreal markSize = 74;
     const qreal spacing = 22;
     const qreal headingWidth = markSize + spacing + word.boundingRect().width();
@@ -540,13 +560,13 @@ void paintWelcome(QPainter &p, const QSize &size)
 
     p.setBrush(kSlate);
     p.drawPath(centredText(QStringLiteral("键盘配置工具  ·  Keyboard Configuration Utility"),
-                           font(kCjkFamily, 21, false), QPointF(w / 2, 157)));
+                           Face::Cjk, 21, QPointF(w / 2, 157)));
 
     const QRectF board = drawKeyboard(p, QRectF(180, 196, w - 360, 360), compactLayout());
 
     // Small feature line under the keyboard.
     p.setBrush(kSlate);
-    p.drawPath(centredText(QStringLiteral("宏  ·  背光  ·  编码  ·  固件更新"), font(kCjkFamily, 17, false),
+    p.drawPath(centredText(QStringLiteral("宏  ·  背光  ·  编码  ·  固件更新"), Face::Cjk, 17,
                            QPointF(w / 2, board.bottom() + 42)));
 
     // Panel behind the model list and the buttons.
@@ -578,18 +598,17 @@ const QVector<Picture> &pictures()
 
 bool loadFonts(QString *error)
 {
-    static const char *const files[] = {
-        "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-        "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    const auto fail = [error](const char *file) {
+        if (error)
+            *error = QStringLiteral("cannot load the font file %1").arg(QString::fromLatin1(file));
+        return false;
     };
-    for (const char *file : files) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
-            if (error)
-                *error = QStringLiteral("cannot load the font file %1").arg(QString::fromLatin1(file));
-            return false;
-        }
-    }
+    if (!rawFont(Face::Sans).isValid())
+        return fail(kSansFile);
+    if (!rawFont(Face::SansBold).isValid())
+        return fail(kSansBoldFile);
+    if (QFontDatabase::addApplicationFont(QString::fromLatin1(kCjkFile)) < 0)
+        return fail(kCjkFile);
     return true;
 }
 

@@ -24,7 +24,7 @@ struct Picture
 // Every picture the generator draws, in a fixed order.
 const QVector<Picture> &pictures();
 
-// Registers the fonts the pictures use (Liberation Sans, Noto Sans CJK SC)
+// Loads the fonts the pictures use (Liberation Sans, Noto Sans CJK SC)
 // from their Debian font files. Needs a QGuiApplication. Returns false, with
 // the missing file in *error, when a font file is not installed.
 bool loadFonts(QString *error = nullptr);
