@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QRecursiveMutex>
+#include <QString>
 
 #include <atomic>
 #include <chrono>
@@ -70,6 +71,133 @@ int sendCommand_Dongle(uint8_t command, uint8_t *data, uint8_t n);
 int get_USB_PID();
 int get_ISP_PID();
 const char *get_USB_Model();
+
+// ---- Keyboard and receiver command set ----
+//
+// Every command function runs one or two whole exchanges under a
+// DeviceLinkLock and returns, by one convention:
+//   negative  a transport failure, passed up unchanged: -1 no device, a reply
+//             report that cannot be read or no reply; -2 reply checksum
+//             mismatch; otherwise the platform error of a report that could
+//             not be sent. readAllMacro also gives -1 for an over-long page.
+//   0..255    the status byte of the (last) reply; 0 is success.
+//
+// Queries copy reply data into the caller's buffer only on status 0, and
+// never more than `capacity` bytes (the trailing parameter, defaulting to the
+// size the callers give): a longer reply is cut to the buffer. Version texts
+// keep one byte of the buffer for the terminating zero (read them with
+// decodeVersionText). A query with a non-zero status leaves the buffer alone.
+//
+// Payloads given by the caller (writeMacro, the test commands) carry at most
+// MaxCommandPayload bytes; a longer one gives -1 and nothing is sent.
+
+constexpr int MaxCommandPayload = 253;
+
+// Reply-buffer sizes the callers provide.
+constexpr int FirmwareVersionCapacity = 30;
+constexpr int DongleVersionCapacity = 20;   // the smaller of the two caller buffers (20 and 30)
+constexpr int KeyboardInfoCapacity = 30;
+constexpr int DongleIdCapacity = 4;
+constexpr int MacroPageCapacity = 65;       // page number + 64 stored bytes
+constexpr int MacroPageDataLimit = 64;
+constexpr int BluetoothTestCapacity = 8;
+constexpr int RfTestCapacity = 32;
+
+// Keyboard 0xA6: the firmware version text ('/'-separated parts).
+int getFirmwareVersion(char *out, int capacity = FirmwareVersionCapacity);
+// Receiver 0xB0: the receiver's firmware version text.
+int getFirmwareVersion4Dongle(char *out, int capacity = DongleVersionCapacity);
+// Keyboard 0xB6: the 30-byte keyboard information block.
+int Vell_GetKeyboardInfo(char *out, int capacity = KeyboardInfoCapacity);
+// Receiver 0xF6: the 4-byte RF id.
+int Vell_GetDongleID(char *out, int capacity = DongleIdCapacity);
+
+// The text of a version buffer: its bytes up to the first zero or the
+// buffer's end, whichever comes first.
+QString decodeVersionText(const char *buffer, int capacity);
+
+// Keyboard 0x29: empties every macro slot.
+int eraseMacro();
+// Keyboard 0x2B [page] for page = 1..count: page p lands in pages[p - 1],
+// byte 0 the page number, then the reply data. count <= 0 sends nothing and
+// gives 0; count above 255 (pages are numbered by one byte) gives -1 and
+// sends nothing. The first failing page ends the read; earlier pages stay
+// filled. A page of more than 64 data bytes (or more than pageCapacity - 1)
+// gives -1 and is left untouched.
+int readAllMacro(int count, char **pages, int pageCapacity = MacroPageCapacity);
+// Keyboard 0x2A: one macro record of n bytes.
+int writeMacro(uint8_t *record, uint8_t n);
+
+// LED scripts: 0x44 erases a slot, 0x45 opens it for the instruction lines
+// (0x47 [line, opcode, operands]) that follow, up to the end line.
+int scriptErase(uint8_t slot);
+int scriptStartProgram(uint8_t slot);
+int scriptAssignVariable(uint8_t line, int32_t value);         // [line, 80 0F, value lo, hi]
+int scriptWriteWait(uint8_t line, int32_t milliseconds);       // [line, C0, ms lo, hi]
+int scriptSetGlobalIntensity(uint8_t line, uint8_t level);     // [line, 06, level]
+int scriptWriteSingleKeyEffect(uint8_t line, uint8_t effect, uint8_t key, uint8_t red, uint8_t green,
+                               uint8_t blue);                  // [line, 44, code, key, r, g, b]
+int scriptWriteAllKeyEffect(uint8_t line, uint8_t effect, uint8_t red, uint8_t green, uint8_t blue,
+                            uint8_t speed);                    // [line, 4A, code | speed, r, g, b]
+int scriptDeductVariable(uint8_t line);                        // [line, 88 0F 01 00]
+int scriptIfGo(uint8_t line);                                  // [line, E4 0F 00 00 04 00]
+int scriptGoto(uint8_t line);                                  // [line, F0 00 00]
+int scriptWriteEnd(uint8_t line);                              // [line, FF]
+
+// Effect number -> instruction code. Single-key effects 0..7 have codes
+// (0 -> 0x10, 1..7 -> 02 04 05 06 07 08 09); larger numbers get 0x10 (no
+// effect). All-key: 2..14 by table (6 -> 0x70, 7 -> 0x60), everything else
+// 0x10; the speed is OR-ed in by scriptWriteAllKeyEffect.
+uint8_t singleKeyEffectCode(uint8_t effect);
+uint8_t allKeyEffectCode(uint8_t effect);
+
+// Keyboard 0xF1 [00 00 FF] (its status ignored), then 0xFF; the second
+// reply's status.
+int Vell_LoadFactoryDefault();
+
+// Keyboard 0xFB with the caller's payload; reply data to `out`.
+int testBluetoothState(uint8_t *payload, uint8_t n, uint8_t *out, int capacity = BluetoothTestCapacity);
+// Keyboard, the caller's command and payload; reply data to `out` and, on
+// status 0 only, the number of bytes copied to *outLength.
+int testRFKeyboard(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, uint8_t *outLength,
+                   int capacity = RfTestCapacity);
+// Receiver, the caller's command and payload; reply data to `out`.
+int testRFDongle(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, int capacity = RfTestCapacity);
+
+// ---- Firmware-loader commands ----
+//
+// The first argument is the handle type (0 keyboard, 1 receiver, 2 loader);
+// a value above 2 gives -1 and nothing is sent. The handle is read once per
+// command. Otherwise the convention above.
+
+constexpr int ProfileBlockSize = 10;
+constexpr int MaxFlashBlock = MaxCommandPayload - 2;   // 251: the address takes two payload bytes
+
+// 0xB4 with the family's two-byte profile tag (LinkConfig::ProfileTag).
+int checkProfileOld(uint8_t type);
+// 0xA5 with the 10 profile bytes of the image.
+int checkProfile(uint8_t type, const uint8_t *profile);
+// 0xA0 (application image) / 0xAA (loader-region image): enter the loader.
+// Whatever the status, reply data byte 0 (the flash size in KiB) goes to
+// *sizeKB and data bytes 1 and 2, as stored, to extra[0] and extra[1].
+int enterISP(uint8_t type, uint8_t *sizeKB, uint8_t *extra);
+int enterLdromISP(uint8_t type, uint8_t *sizeKB, uint8_t *extra);
+// The same, with the two extra bytes read as one little-endian word.
+int enterISP(uint8_t type, uint8_t *sizeKB, uint16_t *word);
+int enterLdromISP(uint8_t type, uint8_t *sizeKB, uint16_t *word);
+// 0xA9 [on]: J2734 loader mode on (1) or off (0).
+int enterJ2734ISP(uint8_t type, uint8_t on);
+// 0xA2 [bank]: the 64 KiB flash bank the following writes address.
+int programPage(uint8_t type, uint8_t bank);
+// 0xA4: erases the flash.
+int eraseChip(uint8_t type);
+// 0xA1 [address hi, address lo, n data bytes]; n at most 251 (more gives -1,
+// nothing sent).
+int writeFlash(uint8_t type, uint16_t address, const uint8_t *data, uint8_t n);
+// 0xA8: protects the flash.
+int protectChip(uint8_t type);
+// 0xAF: restarts the device.
+int resetKB(uint8_t type);
 
 // ---- The link's own set-up, beyond the transport functions ----
 
