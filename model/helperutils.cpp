@@ -46,6 +46,12 @@ bool HelperUtils::isJoinKeyboard()
     return pid != NO_DEVICE_PID;
 }
 
+bool HelperUtils::isJoinDongle()
+{
+    char id[DongleIdCapacity] = {};
+    return Vell_GetDongleID(id, DongleIdCapacity) == 0;
+}
+
 void HelperUtils::wait(int ms)
 {
     if (ms <= 0)
@@ -63,7 +69,7 @@ void HelperUtils::wait(int ms)
     deadline.setSingleShot(true);
     while (clock.elapsed() < ms) {
         if (!deadline.isActive())
-            deadline.start(int(ms - clock.elapsed()));
+            deadline.start(int(qMax<qint64>(0, ms - clock.elapsed())));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
