@@ -3,6 +3,7 @@
 #include "device/qzusb.h"
 #include "model/vidpid.h"
 #include "platform/simulatedbackend.h"
+#include "platform/simulateddevices.h"
 
 #include <QLoggingCategory>
 
@@ -12,7 +13,8 @@ HidBackend *createSimulatedBackend(const QString &spec, QString *error)
 {
     auto *backend = new SimulatedBackend;
     const auto pidForModel = [](const QString &name) { return VidPid::KeyboardMode.value(name, -1); };
-    if (!backend->attachFromSpec(spec, pidForModel, error)) {
+    // Devices that answer the whole command set and keep what is written.
+    if (!backend->attachFromSpec(spec, pidForModel, error, makeSimulatedDevice)) {
         delete backend;
         return nullptr;
     }

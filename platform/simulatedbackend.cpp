@@ -148,6 +148,8 @@ int SimulatedDevice::getFeatureReport(std::array<uint8_t, 8> &frameBytes)
     }
     frameBytes = m_pendingReply.front();
     m_pendingReply.pop_front();
+    if (m_pendingReply.empty())
+        replyTaken();
     return 0;
 }
 

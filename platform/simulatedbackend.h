@@ -106,6 +106,10 @@ protected:
     // Called with the device's state lock held; may call unplugSelf().
     virtual std::optional<Reply> handleCommand(uint8_t command, const QByteArray &data);
 
+    // Called (with the state lock held) when the host has read the last
+    // report of a reply.
+    virtual void replyTaken() {}
+
     // The device leaves the bus (a restart, for instance): reports fail from
     // now on and the backend announces the removal from its event loop.
     void unplugSelf();
