@@ -2,8 +2,8 @@
 #pragma once
 
 #include "device/qzusb.h"
-#include "platform/linkconfig.h"
 #include "platform/simulatedbackend.h"
+#include "platform/simulateddevices.h"
 
 #include <QCoreApplication>
 
@@ -26,11 +26,11 @@ public:
 
     SimulatedBackend *backend() const { return m_backend; }
 
-    // Plugs in a keyboard and lets its attach notification arrive.
-    SimulatedDevice *plug(uint16_t pid, const QByteArray &product)
+    // Plugs in a keyboard that answers the command set and lets its attach
+    // notification arrive.
+    SimulatedKeyboard *plug(uint16_t pid, const QByteArray &product)
     {
-        SimulatedDevice *device = m_backend->attach(
-            std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, pid, product));
+        SimulatedKeyboard *device = m_backend->attach(std::make_unique<SimulatedKeyboard>(pid, product));
         QCoreApplication::processEvents();
         return device;
     }

@@ -50,7 +50,7 @@ bool asksToQuit(const std::function<void()> &action)
     return asked;
 }
 
-enum class Attached { None, Answering, Silent };
+enum class Attached { None, Answering, Silent, Refusing };
 enum class Reply { None, Proceed, Quit };
 } // namespace
 
@@ -186,6 +186,9 @@ private slots:
         QTest::newRow("attached but silent, proceed")
             << Attached::Silent << 0x0966 << "W71" << "" << Reply::Proceed << QStringList{noKeyboard} << true
             << 0x0966 << "W71";
+        QTest::newRow("attached, version query refused, proceed")
+            << Attached::Refusing << 0x0966 << "W71" << "" << Reply::Proceed << QStringList{noKeyboard} << true
+            << 0x0966 << "W71";
         QTest::newRow("attached but silent, quit")
             << Attached::Silent << 0x0966 << "W71" << "" << Reply::Quit << QStringList{noKeyboard} << false << 0x0966
             << "W71";
@@ -214,7 +217,7 @@ private slots:
         QFETCH(QString, mode);
 
         SimulatedKeyboards link;
-        SimulatedDevice *keyboard = nullptr;
+        SimulatedKeyboard *keyboard = nullptr;
         if (attached != Attached::None)
             keyboard = link.plug(uint16_t(attachedPid), product.toUtf8());
         // As start-up leaves them.
@@ -225,8 +228,10 @@ private slots:
         window.form.show();
         if (!choice.isEmpty())
             window.models()->setCurrentText(choice);
-        if (keyboard && attached == Attached::Silent)
-            keyboard->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        if (attached == Attached::Silent)
+            keyboard->failCommand(0xA6, SimulatedFamilyDevice::CommandFault::NoReply);
+        else if (attached == Attached::Refusing)
+            keyboard->failCommand(0xA6, SimulatedFamilyDevice::CommandFault::Status, 0x01);
 
         RecordingResponder responder;
         if (reply == Reply::Proceed)
@@ -327,9 +332,11 @@ private slots:
     {
         QFETCH(bool, answers);
         SimulatedKeyboards link;
-        SimulatedDevice *keyboard = link.plug(0x0966, "W71");
-        if (!answers)
-            keyboard->setCommandHandler([](uint8_t, const QByteArray &) { return std::nullopt; });
+        SimulatedKeyboard *keyboard = link.plug(0x0966, "W71");
+        if (!answers) {
+            for (uint8_t command : {0xA6, 0xB6})
+                keyboard->failCommand(command, SimulatedFamilyDevice::CommandFault::NoReply, 0, -1);
+        }
         Window window;
         RecordingResponder responder;
 

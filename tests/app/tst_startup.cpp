@@ -7,8 +7,8 @@
 
 #include "common/logcapture.h"
 #include "common/recordingresponder.h"
-#include "platform/linkconfig.h"
 #include "platform/simulatedbackend.h"
+#include "platform/simulateddevices.h"
 #include "device/qzusb.h"
 
 #include <QComboBox>
@@ -162,7 +162,7 @@ private slots:
 
         resetDeviceLink();
         auto *backend = new SimulatedBackend;
-        backend->attach(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0966, QByteArray("W71")));
+        backend->attach(std::make_unique<SimulatedKeyboard>(0x0966, QByteArray("W71")));
         setHidBackend(backend);
 
         LogCapture log(QStringLiteral("orvane.startup"));
