@@ -65,6 +65,17 @@ class TestStartup : public QObject
     }
 
 private slots:
+    // Runs first: the globals as the program finds them when it is loaded.
+    void globalsBeforeStartup()
+    {
+        QCOMPARE(g_pid, -1);
+        QVERIFY(g_mode.isEmpty());
+        QVERIFY(curLang.isEmpty());
+        QCOMPARE(translator, nullptr);
+        QCOMPARE(curPath, QDir::homePath());
+        QCOMPARE(filter, QStringLiteral("Setting File(*.dk);;All Files(*.*)"));
+    }
+
     void initTestCase()
     {
         m_home = qgetenv("HOME");
