@@ -1,0 +1,615 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>DialogKeyboardInfo</name>
+    <message>
+        <source>Battery Charging Status</source>
+        <translation>电池充电状态</translation>
+    </message>
+    <message>
+        <source>Bluetooth BT1</source>
+        <translation>蓝牙1</translation>
+    </message>
+    <message>
+        <source>Bluetooth BT2</source>
+        <translation>蓝牙2</translation>
+    </message>
+    <message>
+        <source>Bluetooth BT3</source>
+        <translation>蓝牙3</translation>
+    </message>
+    <message>
+        <source>Charging not supported</source>
+        <translation>电池不支持</translation>
+    </message>
+    <message>
+        <source>Connection Profile</source>
+        <translation>连接配置</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>Factory Default</source>
+        <translation>出厂默认</translation>
+    </message>
+    <message>
+        <source>Function Key Direct</source>
+        <translation>功能键指示</translation>
+    </message>
+    <message>
+        <source>Hot keys</source>
+        <translation>热键</translation>
+    </message>
+    <message>
+        <source>Keyboard Connected</source>
+        <translation>键盘连接</translation>
+    </message>
+    <message>
+        <source>Keyboard Information</source>
+        <translation>显示键盘信息</translation>
+    </message>
+    <message>
+        <source>Last Wireless Connection</source>
+        <translation>上次无线连接</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>NA</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>OS Setting</source>
+        <translation>系统环境</translation>
+    </message>
+    <message>
+        <source>System Log Message</source>
+        <translation>系统日志</translation>
+    </message>
+</context>
+<context>
+    <name>DialogMacro</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>不发码</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>表情符号</translation>
+    </message>
+    <message>
+        <source>Macro</source>
+        <translation>宏</translation>
+    </message>
+    <message>
+        <source>Multimedia</source>
+        <translation>多媒体键</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Please entry macro key first.</source>
+        <translation>宏不能空白</translation>
+    </message>
+    <message>
+        <source>Please select a multimedia key first.</source>
+        <translation>请先选择一个多媒体键</translation>
+    </message>
+    <message>
+        <source>Please select a shortcut key first.</source>
+        <translation>请先选择一个快捷键</translation>
+    </message>
+    <message>
+        <source>Please stop recording first.</source>
+        <translation>请先停止记录.</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>DialogMacroEmoji</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>不发码</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>表情符号</translation>
+    </message>
+    <message>
+        <source>Macro</source>
+        <translation>宏</translation>
+    </message>
+    <message>
+        <source>Multimedia</source>
+        <translation>多媒体键</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Please entry macro key first.</source>
+        <translation>宏不能空白</translation>
+    </message>
+    <message>
+        <source>Please select a multimedia key first.</source>
+        <translation>请先选择一个多媒体键</translation>
+    </message>
+    <message>
+        <source>Please select a shortcut key first.</source>
+        <translation>请先选择一个快捷键</translation>
+    </message>
+    <message>
+        <source>Please stop recording first.</source>
+        <translation>请先停止记录.</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>DialogReceiverInfo</name>
+    <message>
+        <source>Dongle Information</source>
+        <translation>无线接收器信息</translation>
+    </message>
+    <message>
+        <source>NA</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>RF Receiver Address:</source>
+        <translation>无线接收器地址：</translation>
+    </message>
+    <message>
+        <source>RF Receiver Version:</source>
+        <translation>无线接收器版本：</translation>
+    </message>
+</context>
+<context>
+    <name>FormBacklit</name>
+    <message>
+        <source>Backlit Effect</source>
+        <translation>背光效果</translation>
+    </message>
+    <message>
+        <source>Breathing</source>
+        <translation>单键呼吸</translation>
+    </message>
+    <message>
+        <source>ColorCycle</source>
+        <translation>单键彩色循环</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Dimming</source>
+        <translation>单点亮</translation>
+    </message>
+    <message>
+        <source>Donwload</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Explosion</source>
+        <translation>爆炸</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>最快</translation>
+    </message>
+    <message>
+        <source>Interactive Effect</source>
+        <translation>互动效果</translation>
+    </message>
+    <message>
+        <source>Laser</source>
+        <translation>激光</translation>
+    </message>
+    <message>
+        <source>No backlit is programmed.</source>
+        <translation>没有编程的背光</translation>
+    </message>
+    <message>
+        <source>NoEffect</source>
+        <translation>没有效果</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>RandomColor</source>
+        <translation>随机色</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>最慢</translation>
+    </message>
+    <message>
+        <source>SteadyColor</source>
+        <translation>单键常亮</translation>
+    </message>
+    <message>
+        <source>Update successfully</source>
+        <translation>更新完成</translation>
+    </message>
+    <message>
+        <source>no keyboard is plugged!</source>
+        <translation>没有插入键盘！</translation>
+    </message>
+</context>
+<context>
+    <name>FormBoot</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>KeyboardInfo</source>
+        <translation>键盘信息</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>型号：</translation>
+    </message>
+    <message>
+        <source>No keyboard is plugged!</source>
+        <translation>没有插入键盘！</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Proceed</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Select a keyboard</source>
+        <translation>选择键盘</translation>
+    </message>
+    <message>
+        <source>Select a keyboard model!</source>
+        <translation>选择一个键盘型号！</translation>
+    </message>
+</context>
+<context>
+    <name>FormCoding</name>
+    <message>
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>All Keys</source>
+        <translation>所有键</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>颜色：</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>DeleteAll</source>
+        <translation>删除全部</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Effect:</source>
+        <translation>效果：</translation>
+    </message>
+    <message>
+        <source>No coding is preview</source>
+        <translation>没有编码可预览</translation>
+    </message>
+    <message>
+        <source>No coding is programmed.</source>
+        <translation>没有编程编码</translation>
+    </message>
+    <message>
+        <source>Please select a key first.</source>
+        <translation>请先在图中选择一个键。</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Repeat:</source>
+        <translation>重复：</translation>
+    </message>
+    <message>
+        <source>Select the items that you need to delete first</source>
+        <translation>请先选择一个需要删除的项！</translation>
+    </message>
+    <message>
+        <source>Single Key(Choose a key below)</source>
+        <translation>单键（请在下图选择一个键）</translation>
+    </message>
+    <message>
+        <source>Update Successfully</source>
+        <translation>更新完成！</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>等待</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>no keyboard is plugged!</source>
+        <translation>没有插入键盘</translation>
+    </message>
+    <message>
+        <source>time(s) [0:Forever]</source>
+        <translation>次[0:无限]</translation>
+    </message>
+</context>
+<context>
+    <name>FormKeyboard96</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>FormMacroEmoji</name>
+    <message>
+        <source>Please scan left side QR code for more details.</source>
+        <translation>注：此功能需要安装Quorvex工具，具体请扫码左侧的二维码看详细的视频介绍。</translation>
+    </message>
+</context>
+<context>
+    <name>FormMacroMacro</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Delete a key</source>
+        <translation>删除单键</translation>
+    </message>
+    <message>
+        <source>Delete all key</source>
+        <translation>删除所有键</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>Select the items that you need to delete first</source>
+        <translation>请先选择一个需要删除的项！</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>FormMacroPopup</name>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>不发码</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>表情符号</translation>
+    </message>
+    <message>
+        <source>Macro</source>
+        <translation>宏</translation>
+    </message>
+    <message>
+        <source>Multimedia</source>
+        <translation>多媒体键</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>FormMacroShortcut</name>
+    <message>
+        <source>Please scan below QR code for more details.</source>
+        <translation>*此功能需要在系统偏好键盘里设定，具体请扫码以下的二维码看详细的视频介绍。</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source> Backlit</source>
+        <translation> 背光</translation>
+    </message>
+    <message>
+        <source> Coding</source>
+        <translation> 编码</translation>
+    </message>
+    <message>
+        <source> Download All</source>
+        <translation> 全部下载</translation>
+    </message>
+    <message>
+        <source> Macro</source>
+        <translation> 宏</translation>
+    </message>
+    <message>
+        <source> Open</source>
+        <translation> 打开</translation>
+    </message>
+    <message>
+        <source> Save</source>
+        <translation> 保存</translation>
+    </message>
+    <message>
+        <source>Auto Update Firmware</source>
+        <translation>在线更新固件</translation>
+    </message>
+    <message>
+        <source>Backlit</source>
+        <translation>背光</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Coding</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Diagnostic</source>
+        <translation>诊断</translation>
+    </message>
+    <message>
+        <source>Dongle</source>
+        <translation>无线接收器</translation>
+    </message>
+    <message>
+        <source>Dongle Information</source>
+        <translation>无线接收器信息</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>Firmware update</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>Firmware updating</source>
+        <translation>固件更新中</translation>
+    </message>
+    <message>
+        <source>It's already the latest version.</source>
+        <translation>已经是最新版本。</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>键盘</translation>
+    </message>
+    <message>
+        <source>Keyboard Information</source>
+        <translation>显示键盘信息</translation>
+    </message>
+    <message>
+        <source>Keyboard model number does not match!</source>
+        <translation>键盘型号不匹配！</translation>
+    </message>
+    <message>
+        <source>Load Factory Default</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Load factory default?</source>
+        <translation>加载工厂默认设置？</translation>
+    </message>
+    <message>
+        <source>Macro</source>
+        <translation>宏</translation>
+    </message>
+    <message>
+        <source>No backlit is programmed.</source>
+        <translation>没有编程的背光</translation>
+    </message>
+    <message>
+        <source>No coding is programmed.</source>
+        <translation>没有编程编码</translation>
+    </message>
+    <message>
+        <source>No keyboard is plugged!</source>
+        <translation>没有插入键盘！</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Retrieve Keyboard</source>
+        <translation>读取键盘设置</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The firmware update was successful.</source>
+        <translation>固件更新成功</translation>
+    </message>
+    <message>
+        <source>Update Firmware</source>
+        <translation>更新固件</translation>
+    </message>
+    <message>
+        <source>Update Successfully</source>
+        <translation>更新完成</translation>
+    </message>
+    <message>
+        <source>Update failed</source>
+        <translation>更新失败</translation>
+    </message>
+    <message>
+        <source>Update successfully</source>
+        <translation>更新完成！</translation>
+    </message>
+    <message>
+        <source>firmware updating</source>
+        <translation>固件更新中</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,243 @@
+// The compiled translation catalogues in the resource collection: the
+// Chinese one has a Chinese text for every source text the windows pass
+// through translation, under the right context (the source texts are lookup
+// keys, typos and leading blanks included); the English one is empty.
+#include <QtTest>
+#include <QTranslator>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ContextMessages
+{
+    const char *context;
+    std::vector<const char *> sources;
+};
+
+// Every message of the Chinese catalogue, by context.
+const std::vector<ContextMessages> &catalogue()
+{
+    static const std::vector<ContextMessages> all{
+        {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating"}},
+        {"FormBacklit", {"Backlit Effect", "Breathing", "ColorCycle", "Custom", "Dimming", "Donwload", "Explosion", "Fast", "Interactive Effect", "Laser", "No backlit is programmed.", "NoEffect", "OFF", "Preview", "RandomColor", "Slow", "SteadyColor", "Update successfully", "no keyboard is plugged!"}},
+        {"FormCoding", {"Add", "All Keys", "Color:", "Delete", "DeleteAll", "Download", "Effect:", "No coding is preview", "No coding is programmed.", "Please select a key first.", "Preview", "Repeat:", "Select the items that you need to delete first", "Single Key(Choose a key below)", "Update Successfully", "Wait", "ms", "no keyboard is plugged!", "time(s) [0:Forever]"}},
+        {"DialogKeyboardInfo", {"Battery Charging Status", "Bluetooth BT1", "Bluetooth BT2", "Bluetooth BT3", "Charging not supported", "Connection Profile", "Disconnected", "Factory Default", "Function Key Direct", "Hot keys", "Keyboard Connected", "Keyboard Information", "Last Wireless Connection", "MAC Address", "NA", "OS Setting", "System Log Message"}},
+        {"DialogMacro", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut"}},
+        {"DialogMacroEmoji", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut"}},
+        {"FormBoot", {"Error", "KeyboardInfo", "Model:", "No keyboard is plugged!", "Open", "Proceed", "Quit", "Select a keyboard", "Select a keyboard model!"}},
+        {"FormMacroMacro", {"Delete", "Delete a key", "Delete all key", "Record", "Select the items that you need to delete first", "Stop"}},
+        {"FormMacroPopup", {"Default", "Disabled", "Emoji", "Macro", "Multimedia", "Shortcut"}},
+        {"DialogReceiverInfo", {"Dongle Information", "NA", "RF Receiver Address:", "RF Receiver Version:"}},
+        {"FormKeyboard96", {"Delete"}},
+        {"FormMacroEmoji", {"Please scan left side QR code for more details."}},
+        {"FormMacroShortcut", {"Please scan below QR code for more details."}},
+    };
+    return all;
+}
+
+bool hasChinese(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+    QTranslator m_chinese;
+    QTranslator m_english;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_chinese.load(QStringLiteral(":/Tessaline_CN.qm")));
+        QVERIFY(m_english.load(QStringLiteral(":/Tessaline_EN.qm")));
+    }
+
+    void catalogueLanguages()
+    {
+        QCOMPARE(m_chinese.language(), QStringLiteral("zh_CN"));
+        QVERIFY(!m_chinese.isEmpty());
+        QCOMPARE(m_english.language(), QStringLiteral("en_US"));
+        QVERIFY(m_english.isEmpty());
+    }
+
+    void tableHoldsTheWholeCatalogue()
+    {
+        int messages = 0;
+        for (const ContextMessages &c : catalogue())
+            messages += int(c.sources.size());
+        QCOMPARE(int(catalogue().size()), 13);
+        QCOMPARE(messages, 143);
+    }
+
+    // Every source text resolves under its context to a Chinese text; the one
+    // entry that keeps its English text is the recorder's "Delete".
+    void everyMessageTranslated_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        for (const ContextMessages &c : catalogue()) {
+            for (const char *source : c.sources) {
+                QTest::addRow("%s/%s", c.context, source)
+                    << QString::fromLatin1(c.context) << QString::fromUtf8(source);
+            }
+        }
+    }
+    void everyMessageTranslated()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        const QString text = m_chinese.translate(context.toLatin1().constData(), source.toUtf8().constData());
+        QVERIFY2(!text.isEmpty(), "no entry");
+        if (context == QLatin1String("FormMacroMacro") && source == QLatin1String("Delete"))
+            QCOMPARE(text, source);
+        else
+            QVERIFY2(hasChinese(text), qPrintable(text));
+        // The English catalogue has nothing, so the source text shows.
+        QVERIFY(m_english.translate(context.toLatin1().constData(), source.toUtf8().constData()).isEmpty());
+    }
+
+    // Texts fixed by the windows, and the pitfalls where one source text
+    // reads differently per context.
+    void fixedTexts_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        const std::vector<std::vector<const char *>> rows{
+            {"FormBoot", "Select a keyboard", "选择键盘"},
+            {"FormBoot", "Model:", "型号："},
+            {"FormBoot", "Open", "打开"},
+            {"FormBoot", "KeyboardInfo", "键盘信息"},
+            {"FormBoot", "No keyboard is plugged!", "没有插入键盘！"},
+            {"FormBoot", "Proceed", "继续"},
+            {"FormBoot", "Quit", "退出"},
+            {"FormBoot", "Error", "错误"},
+            {"FormBoot", "Select a keyboard model!", "选择一个键盘型号！"},
+            {"MainWindow", "Keyboard Information", "显示键盘信息"},
+            {"DialogKeyboardInfo", "Keyboard Information", "显示键盘信息"},
+            {"MainWindow", "Dongle", "无线接收器"},
+            {"MainWindow", "Update successfully", "更新完成！"},
+            {"MainWindow", "Update Successfully", "更新完成"},
+            {"FormCoding", "Update Successfully", "更新完成！"},
+            {"FormBacklit", "Update successfully", "更新完成"},
+            {"FormBacklit", "Donwload", "下载"},
+            {"FormBacklit", "no keyboard is plugged!", "没有插入键盘！"},
+            {"FormCoding", "no keyboard is plugged!", "没有插入键盘"},
+            {"MainWindow", "No keyboard is plugged!", "没有插入键盘！"},
+            {"MainWindow", "Keyboard model number does not match!", "键盘型号不匹配！"},
+            {"MainWindow", "Load factory default?", "加载工厂默认设置？"},
+            {"MainWindow", "firmware updating", "固件更新中"},
+            {"MainWindow", "Firmware updating", "固件更新中"},
+            {"MainWindow", "The firmware update was successful.", "固件更新成功"},
+            {"MainWindow", "It's already the latest version.", "已经是最新版本。"},
+            {"MainWindow", "Firmware Update", "固件更新"},
+            {"DialogMacro", "Disabled", "不发码"},
+            {"DialogMacroEmoji", "Disabled", "不发码"},
+            {"FormMacroPopup", "Disabled", "不发码"},
+            {"DialogMacro", "Please entry macro key first.", "宏不能空白"},
+            {"DialogKeyboardInfo", "NA", "无"},
+            {"DialogReceiverInfo", "NA", "无"},
+            {"DialogReceiverInfo", "Dongle Information", "无线接收器信息"},
+            {"FormCoding", "time(s) [0:Forever]", "次[0:无限]"},
+            {"FormCoding", "Please select a key first.", "请先在图中选择一个键。"},
+            {"FormCoding", "Single Key(Choose a key below)", "单键（请在下图选择一个键）"},
+            {"FormCoding", "No coding is preview", "没有编码可预览"},
+            {"FormCoding", "Delete", "删除"},
+            {"FormKeyboard96", "Delete", "删除"},
+            {"FormMacroMacro", "Delete", "Delete"},
+            {"FormMacroMacro", "Record", "记录"},
+            {"FormMacroMacro", "Stop", "停止"},
+            {"FormMacroEmoji", "Please scan left side QR code for more details.",
+             "注：此功能需要安装Quorvex工具，具体请扫码左侧的二维码看详细的视频介绍。"},
+            {"FormMacroShortcut", "Please scan below QR code for more details.",
+             "*此功能需要在系统偏好键盘里设定，具体请扫码以下的二维码看详细的视频介绍。"},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s/%s", r[0], r[1]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1])
+                                               << QString::fromUtf8(r[2]);
+    }
+    void fixedTexts()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QCOMPARE(m_chinese.translate(context.toLatin1().constData(), source.toUtf8().constData()), expected);
+    }
+
+    // The emoji dialog and the hover popup read exactly as the macro dialog.
+    void macroDialogsShareTexts()
+    {
+        for (const ContextMessages &c : catalogue()) {
+            if (qstrcmp(c.context, "DialogMacroEmoji") != 0 && qstrcmp(c.context, "FormMacroPopup") != 0)
+                continue;
+            for (const char *source : c.sources) {
+                QCOMPARE(m_chinese.translate(c.context, source), m_chinese.translate("DialogMacro", source));
+            }
+        }
+    }
+
+    // Texts the catalogue must not have: lookups are exact, per context, and
+    // a few captions show as written in both languages.
+    void untranslatedTexts_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        const std::vector<std::pair<const char *, const char *>> rows{
+            {"FormBacklit", "Download"},           // the page's button reads "Donwload"
+            {"MainWindow", "Macro "},              // trailing instead of leading blank
+            {"MainWindow", "Backlit Effect"},      // a FormBacklit text
+            {"MainWindow", "English"},
+            {"MainWindow", "中文"},
+            {"MainWindow", "蓝牙测试"},
+            {"MainWindow", "RF测试"},
+            {"MainWindow", "No dongle is plugged!"},
+            {"FormBoot", "Orvane"},
+            {"DialogMacro", "Macro Editor"},
+            {"FormMacroMacro", "Delete All"},
+            {"FormKeyboardGN374u", "Delete"},
+            {"FormCoding", "Please select a key first"}, // without the full stop
+            {"DialogMacro", "Please enter macro key first."},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s/%s", r.first, r.second) << QString::fromLatin1(r.first) << QString::fromUtf8(r.second);
+    }
+    void untranslatedTexts()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QVERIFY(m_chinese.translate(context.toLatin1().constData(), source.toUtf8().constData()).isEmpty());
+    }
+
+    // Installed in the application the way start-up does it.
+    void installedCatalogueTranslates()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/Tessaline_CN.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QCOMPARE(QCoreApplication::translate("MainWindow", " Download All"), QStringLiteral(" 全部下载"));
+        QCOMPARE(QCoreApplication::translate("FormBoot", "Orvane"), QStringLiteral("Orvane"));
+        QVERIFY(QCoreApplication::removeTranslator(&translator));
+
+        // Qt declines to install an empty catalogue; either way the source
+        // texts show, the Chinese ones included.
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/Tessaline_EN.qm")));
+        QCoreApplication::installTranslator(&english);
+        QCOMPARE(QCoreApplication::translate("MainWindow", " Download All"), QStringLiteral(" Download All"));
+        QCOMPARE(QCoreApplication::translate("MainWindow", "蓝牙测试"), QStringLiteral("蓝牙测试"));
+        QCoreApplication::removeTranslator(&english);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"
