@@ -58,7 +58,8 @@ struct SimulatedFlash
     // Called after an area was erased (the receiver keeps its RF id there).
     std::function<void(Region)> onErase;
 
-    // The area of `region`, sized (and filled with 0xFF) on first use.
+    // The area of `region`, sized (and filled with 0xFF) on first use and
+    // whenever its size setting has changed.
     QByteArray &memory(Region region);
     void erase(Region region);
 };

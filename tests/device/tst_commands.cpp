@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -557,6 +558,42 @@ private slots:
         char *pages[] = {storage[0], storage[1]};
         QCOMPARE(readAllMacro(2, pages), 9);
         QCOMPARE(kb->commandLog().size(), 1);
+    }
+
+    // Two threads query two devices at once: each command holds the link
+    // across its exchange and its reading of the reply, so no answer is ever
+    // the other device's.
+    void concurrentQueriesKeepTheirReplies()
+    {
+        auto *kb = plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        auto *rx = plug(std::make_unique<SimulatedReceiver>());
+        kb->state()->firmwareVersion = "KEYBOARD-VERSION";
+        rx->state()->firmwareVersion = "RX";
+        kb->setReportLatency(std::chrono::microseconds(20));
+        rx->setReportLatency(std::chrono::microseconds(20));
+        setReplyPolling(1000, std::chrono::milliseconds(0));
+
+        constexpr int Rounds = 150;
+        int keyboardMismatches = 0;
+        std::thread worker([&] {
+            for (int i = 0; i < Rounds; ++i) {
+                char version[30] = {};
+                if (getFirmwareVersion(version) != 0 || decodeVersionText(version, 30) != "KEYBOARD-VERSION")
+                    ++keyboardMismatches;
+            }
+        });
+        int receiverMismatches = 0;
+        for (int i = 0; i < Rounds; ++i) {
+            char version[20] = {};
+            char id[4] = {};
+            if (getFirmwareVersion4Dongle(version) != 0 || decodeVersionText(version, 20) != "RX")
+                ++receiverMismatches;
+            if (Vell_GetDongleID(id) != 0 || QByteArray(id, 4) != "1234")
+                ++receiverMismatches;
+        }
+        worker.join();
+        QCOMPARE(keyboardMismatches, 0);
+        QCOMPARE(receiverMismatches, 0);
     }
 
     void testRFKeyboardStoresTheCopiedLength()
