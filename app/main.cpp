@@ -1,19 +1,11 @@
-#include "app/devicesetup.h"
-#include "device/qzusb.h"
+#include "app/formboot.h"
+#include "app/startup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    DeviceSetup::installBackendFromEnvironment();
-    Initialize_HID(nullptr);
-
-    // Let the attach notifications of the devices present arrive.
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return 0;
+    const std::unique_ptr<FormBoot> boot = Startup::run();
+    return app.exec();
 }

@@ -1,0 +1,130 @@
+#include "formboot.h"
+#include "ui_formboot.h"
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "device/qzusb.h"
+#include "diagnostics/dialogkeyboardinfo.h"
+#include "model/helperutils.h"
+#include "model/vidpid.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <memory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcBoot, "orvane.boot")
+
+// Several models may share one item of the list, as "Q325/Q325A" does.
+const QChar ItemNameSeparator = QLatin1Char('/');
+
+// The item of the model list that stands for the model `name`: the item of
+// that name, else the combined item that names it. -1 when none does.
+int itemForModel(const QComboBox *models, const QString &name)
+{
+    if (name.isEmpty())
+        return -1;
+    const int exact = models->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0)
+        return exact;
+    for (int i = 1; i < models->count(); ++i) {
+        const QString text = models->itemText(i);
+        if (text.contains(ItemNameSeparator) && text.split(ItemNameSeparator).contains(name))
+            return i;
+    }
+    return -1;
+}
+
+// `name` is a model of the model table, alone or within a combined entry.
+bool isTableModel(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (auto it = VidPid::KeyboardMode.cbegin(); it != VidPid::KeyboardMode.cend(); ++it) {
+        if (it.key() == name || it.key().split(ItemNameSeparator).contains(name))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+FormBoot::FormBoot(QWidget *parent) : QWidget(parent), ui(new Ui::FormBoot)
+{
+    ui->setupUi(this);
+    iniData();
+
+    qCDebug(lcBoot).noquote().nospace() << "pid" << g_pid << ",mode:" << g_mode;
+    const int attached = itemForModel(ui->cmbModel, g_mode);
+    if (attached >= 0)
+        ui->cmbModel->setCurrentIndex(attached);
+
+    connect(ui->btnOk, &QPushButton::clicked, this, &FormBoot::onOpenClicked);
+    connect(ui->btnKeyboardInfo, &QPushButton::clicked, this, &FormBoot::onKeyboardInfoClicked);
+}
+
+FormBoot::~FormBoot()
+{
+    delete ui;
+}
+
+void FormBoot::iniData()
+{
+    setStyleSheet(QStringLiteral(
+        "*{}QFrame{border:sold 10px rgba(0,0,0);background-image:url(:/images/welcome_zh.png);}"));
+
+    ui->cmbModel->addItem(tr("Select a keyboard"), NoModel);
+    for (auto it = VidPid::KeyboardMode.cbegin(); it != VidPid::KeyboardMode.cend(); ++it)
+        ui->cmbModel->addItem(it.key(), it.value());
+}
+
+void FormBoot::onOpenClicked()
+{
+    // A keyboard counts as present when it answers a command.
+    char version[30] = {};
+    if (getFirmwareVersion(version, int(sizeof version)) != 0) {
+        Prompts::MessageRequest request;
+        request.icon = QMessageBox::Question;
+        request.text = tr("No keyboard is plugged!");
+        request.buttons = QMessageBox::NoButton;
+        request.customButtons = QStringList{tr("Proceed"), tr("Quit")};
+        request.customRoles = {QMessageBox::YesRole, QMessageBox::NoRole};
+        if (Prompts::message(this, request).customIndex != 0) {
+            QCoreApplication::quit();
+            return;
+        }
+    }
+
+    qCDebug(lcBoot) << "currentData:" << ui->cmbModel->currentData();
+    const int chosenPid = ui->cmbModel->currentData().toInt();
+    if (chosenPid == NoModel) {
+        Prompts::critical(this, tr("Error"), tr("Select a keyboard model!"));
+        return;
+    }
+
+    const QString chosenName = ui->cmbModel->currentText();
+    if (chosenPid != g_pid) {
+        g_pid = chosenPid;
+        g_mode = chosenName;
+    } else if (!isTableModel(g_mode)) {
+        // Same product ID: the attached keyboard's own name tells the models
+        // of that ID apart, but only when it is a model name at all.
+        g_mode = chosenName;
+    }
+
+    // The main window lives until the program ends.
+    auto *mainWindow = new MainWindow(nullptr);
+    close();
+    mainWindow->show();
+}
+
+void FormBoot::onKeyboardInfoClicked()
+{
+    if (HelperUtils::isJoinKeyboard()) {
+        const auto dialog = std::make_unique<DialogKeyboardInfo>(nullptr);
+        dialog->exec();
+    } else {
+        Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+    }
+}

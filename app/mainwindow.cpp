@@ -1,0 +1,77 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+#include "app/language.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QTranslator>
+
+namespace {
+Q_LOGGING_CATEGORY(lcMainWindow, "orvane.mainwindow")
+
+const QString EnglishItem = QStringLiteral("English");
+const QString ChineseItem = QStringLiteral("中文");
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Orvane"));
+    ui->cmbLang->hide();
+
+    setQss();
+
+    // In Chinese this runs the language switch once; item 0 ("English") is
+    // current after setupUi, so in English nothing changes.
+    ui->cmbLang->setCurrentText(curLang == Language::Chinese ? ChineseItem : EnglishItem);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::setQss()
+{
+    QString sheet;
+    QFile file(QStringLiteral(":/style.qss"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        sheet = QString::fromLatin1(bytes.constData(), int(qstrnlen(bytes.constData(), uint(bytes.size()))));
+        file.close();
+    } else {
+        qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
+    }
+    qApp->setStyleSheet(sheet);
+}
+
+void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
+{
+    qCDebug(lcMainWindow).noquote() << "language switch:" << text;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+
+    QSettings settings(curPath + Language::SettingFile, QSettings::IniFormat);
+    settings.beginGroup(Language::SettingGroup);
+    translator = new QTranslator;
+    if (text != ChineseItem) {
+        translator->load(Language::EnglishCatalogue);
+        settings.setValue(Language::SettingKey, Language::English);
+    } else {
+        translator->load(Language::ChineseCatalogue);
+        settings.setValue(Language::SettingKey, Language::Chinese);
+    }
+    settings.endGroup();
+    QCoreApplication::installTranslator(translator);
+
+    ui->retranslateUi(this);
+    emit refreshUI();
+    // The setting is written when `settings` closes, here.
+}

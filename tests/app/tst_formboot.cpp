@@ -1,0 +1,388 @@
+// The start window: the model list, the preselection of the attached model,
+// and the outcomes of Open and KeyboardInfo, answered through the prompt seam.
+#include "app/formboot.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "diagnostics/dialogkeyboardinfo.h"
+#include "model/vidpid.h"
+
+#include "common/recordingresponder.h"
+#include "simulatedkeyboards.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+constexpr int NoKeyboard = 0xFFFF;
+
+QList<MainWindow *> mainWindows()
+{
+    QList<MainWindow *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget))
+            windows.append(window);
+    }
+    return windows;
+}
+
+// Runs `action` inside the application's event loop. True when the action
+// asked the application to quit.
+bool asksToQuit(const std::function<void()> &action)
+{
+    bool asked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        // A quit ends every running event loop, this probe included.
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&] {
+            action();
+            if (probe.isRunning())
+                probe.exit(1);
+        });
+        asked = probe.exec() == 0;
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();   // also clears the quit request when it returns
+    return asked;
+}
+
+enum class Attached { None, Answering, Silent, Refusing };
+enum class Reply { None, Proceed, Quit };
+} // namespace
+
+Q_DECLARE_METATYPE(Attached)
+Q_DECLARE_METATYPE(Reply)
+
+class TestFormBoot : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    struct Window
+    {
+        FormBoot form;
+        QComboBox *models() { return form.findChild<QComboBox *>(QStringLiteral("cmbModel")); }
+        QPushButton *open() { return form.findChild<QPushButton *>(QStringLiteral("btnOk")); }
+        QPushButton *info() { return form.findChild<QPushButton *>(QStringLiteral("btnKeyboardInfo")); }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        curPath = m_home.path();
+        curLang = QStringLiteral("EN");
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(mainWindows());
+        g_pid = -1;
+        g_mode.clear();
+    }
+
+    void modelListFollowsModelTable()
+    {
+        Window window;
+        QComboBox *models = window.models();
+        QCOMPARE(models->count(), 25);
+        QCOMPARE(models->itemText(0), QStringLiteral("Select a keyboard"));
+        QCOMPARE(models->itemData(0).toInt(), NoKeyboard);
+
+        QStringList names;
+        for (int i = 1; i < models->count(); ++i) {
+            names << models->itemText(i);
+            QCOMPARE(models->itemData(i).toInt(), VidPid::KeyboardMode.value(models->itemText(i), -1));
+        }
+        // Ordered by UTF-16 code unit: upper case before lower case.
+        QCOMPARE(names,
+                 QStringList({"GN374u", "GN59Y", "GN59u", "GN71Y", "K42", "K71", "PRX365N", "Q31", "Q325/Q325A",
+                              "Q53A", "QZISP", "T325", "T325A", "T325A Emoji", "T325A Emoji Pro", "T325A RGB",
+                              "T325U", "T35", "T71", "T71A", "V325", "V35", "V71", "W71"}));
+        QCOMPARE(models->itemData(1).toInt(), 0x103B);
+        QCOMPARE(models->itemData(24).toInt(), 0x0966);
+    }
+
+    void windowAsBuilt()
+    {
+        Window window;
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Orvane"));
+        QCOMPARE(window.form.minimumSize(), QSize(1210, 760));
+        QCOMPARE(window.form.maximumSize(), QSize(1210, 760));
+        QCOMPARE(window.form.styleSheet(),
+                 QStringLiteral("*{}QFrame{border:sold 10px rgba(0,0,0);background-image:url(:/images/welcome_zh.png);}"));
+        QCOMPARE(window.open()->text(), QStringLiteral("Open"));
+        QCOMPARE(window.info()->text(), QStringLiteral("KeyboardInfo"));
+        QCOMPARE(window.models()->geometry(), QRect(121, 21, 161, 31));
+    }
+
+    void preselectsAttachedModel_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("current");
+
+        QTest::newRow("W71") << "W71" << "W71";
+        QTest::newRow("shared ID, own name") << "T325A Emoji Pro" << "T325A Emoji Pro";
+        QTest::newRow("Q325 under combined item") << "Q325" << "Q325/Q325A";
+        QTest::newRow("Q325A under combined item") << "Q325A" << "Q325/Q325A";
+        QTest::newRow("combined item's own text") << "Q325/Q325A" << "Q325/Q325A";
+        QTest::newRow("case differs") << "w71" << "Select a keyboard";
+        QTest::newRow("unknown product") << "Gaming Keyboard" << "Select a keyboard";
+        QTest::newRow("part of a name") << "T325A Emoji P" << "Select a keyboard";
+        QTest::newRow("no keyboard") << "" << "Select a keyboard";
+    }
+    void preselectsAttachedModel()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, current);
+        g_mode = mode;
+        Window window;
+        QCOMPARE(window.models()->currentText(), current);
+    }
+
+    // Open: the keyboard is probed with the firmware-version query, the
+    // chosen model checked and recorded, and the main window opened.
+    void openOutcomes_data()
+    {
+        QTest::addColumn<Attached>("attached");
+        QTest::addColumn<int>("attachedPid");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("choice");      // item text to choose; "" keeps the preselection
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QStringList>("prompts"); // "title|text" of the boxes shown
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("pid");
+        QTest::addColumn<QString>("mode");
+
+        const QString noKeyboard = QStringLiteral("|No keyboard is plugged!");
+        const QString selectModel = QStringLiteral("Error|Select a keyboard model!");
+
+        QTest::newRow("no keyboard, placeholder, proceed")
+            << Attached::None << 0 << "" << "" << Reply::Proceed << QStringList{noKeyboard, selectModel} << false
+            << NoKeyboard << "";
+        QTest::newRow("no keyboard, model chosen, proceed")
+            << Attached::None << 0 << "" << "T71" << Reply::Proceed << QStringList{noKeyboard} << true << 0x0965
+            << "T71";
+        QTest::newRow("no keyboard, model chosen, quit")
+            << Attached::None << 0 << "" << "T71" << Reply::Quit << QStringList{noKeyboard} << false << NoKeyboard
+            << "";
+        QTest::newRow("attached, preselected")
+            << Attached::Answering << 0x0966 << "W71" << "" << Reply::None << QStringList{} << true << 0x0966
+            << "W71";
+        QTest::newRow("attached, other model of the same ID keeps the attached name")
+            << Attached::Answering << 0x0966 << "W71" << "GN71Y" << Reply::None << QStringList{} << true << 0x0966
+            << "W71";
+        QTest::newRow("attached, model of another ID replaces both")
+            << Attached::Answering << 0x0966 << "W71" << "T325" << Reply::None << QStringList{} << true << 0x9085
+            << "T325";
+        QTest::newRow("attached, placeholder")
+            << Attached::Answering << 0x0966 << "W71" << "Select a keyboard" << Reply::None
+            << QStringList{selectModel} << false << 0x0966 << "W71";
+        QTest::newRow("attached but silent, proceed")
+            << Attached::Silent << 0x0966 << "W71" << "" << Reply::Proceed << QStringList{noKeyboard} << true
+            << 0x0966 << "W71";
+        QTest::newRow("attached, version query refused, proceed")
+            << Attached::Refusing << 0x0966 << "W71" << "" << Reply::Proceed << QStringList{noKeyboard} << true
+            << 0x0966 << "W71";
+        QTest::newRow("attached but silent, quit")
+            << Attached::Silent << 0x0966 << "W71" << "" << Reply::Quit << QStringList{noKeyboard} << false << 0x0966
+            << "W71";
+        // The attached product string names the model only when the model
+        // table knows it.
+        QTest::newRow("product string not a model name")
+            << Attached::Answering << 0x0966 << "2.4G Wireless Keyboard" << "W71" << Reply::None << QStringList{}
+            << true << 0x0966 << "W71";
+        QTest::newRow("Q325 under the combined item is kept")
+            << Attached::Answering << 0x9086 << "Q325" << "" << Reply::None << QStringList{} << true << 0x9086
+            << "Q325";
+        QTest::newRow("Q325A under the combined item is kept")
+            << Attached::Answering << 0x9086 << "Q325A" << "" << Reply::None << QStringList{} << true << 0x9086
+            << "Q325A";
+    }
+    void openOutcomes()
+    {
+        QFETCH(Attached, attached);
+        QFETCH(int, attachedPid);
+        QFETCH(QString, product);
+        QFETCH(QString, choice);
+        QFETCH(Reply, reply);
+        QFETCH(QStringList, prompts);
+        QFETCH(bool, opens);
+        QFETCH(int, pid);
+        QFETCH(QString, mode);
+
+        SimulatedKeyboards link;
+        SimulatedKeyboard *keyboard = nullptr;
+        if (attached != Attached::None)
+            keyboard = link.plug(uint16_t(attachedPid), product.toUtf8());
+        // As start-up leaves them.
+        g_pid = get_USB_PID();
+        g_mode = QString::fromUtf8(get_USB_Model());
+
+        Window window;
+        window.form.show();
+        if (!choice.isEmpty())
+            window.models()->setCurrentText(choice);
+        if (attached == Attached::Silent)
+            keyboard->failCommand(0xA6, SimulatedFamilyDevice::CommandFault::NoReply);
+        else if (attached == Attached::Refusing)
+            keyboard->failCommand(0xA6, SimulatedFamilyDevice::CommandFault::Status, 0x01);
+
+        RecordingResponder responder;
+        if (reply == Reply::Proceed)
+            responder.queueCustomAnswer(0);
+        else if (reply == Reply::Quit)
+            responder.queueCustomAnswer(1);
+
+        const bool quit = asksToQuit([&] { window.open()->click(); });
+
+        QCOMPARE(responder.summaries(), prompts);
+        QCOMPARE(quit, reply == Reply::Quit);
+        QCOMPARE(g_pid, pid);
+        QCOMPARE(g_mode, mode);
+        const QList<MainWindow *> windows = mainWindows();
+        QCOMPARE(windows.size(), opens ? 1 : 0);
+        if (opens) {
+            QVERIFY(windows.first()->isVisible());
+            QVERIFY(!windows.first()->parent());
+        }
+        QCOMPARE(window.form.isVisible(), !opens);
+        if (keyboard) {
+            // Open probes the keyboard with the firmware-version query only.
+            const auto commands = keyboard->commandLog();
+            QCOMPARE(commands.size(), 1);
+            QCOMPARE(commands.first().command(), uint8_t(0xA6));
+        }
+    }
+
+    void noKeyboardQuestionAsShown()
+    {
+        SimulatedKeyboards link;
+        g_pid = NoKeyboard;
+        Window window;
+        RecordingResponder responder;
+        responder.queueCustomAnswer(1);
+        QVERIFY(asksToQuit([&] { window.open()->click(); }));
+
+        QCOMPARE(responder.messages.size(), 1);
+        const Prompts::MessageRequest &box = responder.messages.first();
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.title, QString());
+        QCOMPARE(box.text, QStringLiteral("No keyboard is plugged!"));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::NoButton));
+        QCOMPARE(box.customButtons, QStringList({"Proceed", "Quit"}));
+        QCOMPARE(box.customRoles, QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
+    }
+
+    void placeholderErrorAsShown()
+    {
+        SimulatedKeyboards link;
+        link.plug(0x0966, "W71");
+        g_pid = 0x0966;
+        Window window;
+        window.models()->setCurrentIndex(0);
+        RecordingResponder responder;
+        window.open()->click();
+
+        QCOMPARE(responder.messages.size(), 1);
+        const Prompts::MessageRequest &box = responder.messages.first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QCOMPARE(box.text, QStringLiteral("Select a keyboard model!"));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(box.customButtons.isEmpty());
+
+        // A later Open with a model succeeds.
+        window.models()->setCurrentText(QStringLiteral("W71"));
+        window.open()->click();
+        QCOMPARE(responder.messages.size(), 1);
+        QCOMPARE(mainWindows().size(), 1);
+    }
+
+    void keyboardInfoWithoutKeyboard()
+    {
+        SimulatedKeyboards link;
+        Window window;
+        RecordingResponder responder;
+        window.info()->click();
+
+        QCOMPARE(responder.messages.size(), 1);
+        const Prompts::MessageRequest &box = responder.messages.first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QCOMPARE(box.text, QStringLiteral("No keyboard is plugged!"));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // KeyboardInfo needs only an attached product ID: a keyboard that does
+    // not answer still gets its dialog, which runs modally without parent
+    // and is gone when it returns.
+    void keyboardInfoWithKeyboard_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("answering") << true;
+        QTest::newRow("silent") << false;
+    }
+    void keyboardInfoWithKeyboard()
+    {
+        QFETCH(bool, answers);
+        SimulatedKeyboards link;
+        SimulatedKeyboard *keyboard = link.plug(0x0966, "W71");
+        if (!answers) {
+            for (uint8_t command : {0xA6, 0xB6})
+                keyboard->failCommand(command, SimulatedFamilyDevice::CommandFault::NoReply, 0, -1);
+        }
+        Window window;
+        RecordingResponder responder;
+
+        QPointer<QDialog> shown;
+        bool modal = false;
+        QWidget *parent = window.info();
+        QTimer::singleShot(0, [&] {
+            shown = qobject_cast<DialogKeyboardInfo *>(QApplication::activeModalWidget());
+            if (shown) {
+                modal = shown->isModal();
+                parent = shown->parentWidget();
+                shown->reject();
+            }
+        });
+        window.info()->click();
+
+        QVERIFY(responder.messages.isEmpty());
+        QVERIFY(modal);
+        QCOMPARE(parent, nullptr);
+        QVERIFY(shown.isNull());   // deleted once it returned
+    }
+
+    // In Chinese, Open's "Error" title is translated, KeyboardInfo's is not.
+    void errorTitlesInChinese()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Tessaline_CN.qm")));
+        QCoreApplication::installTranslator(&chinese);
+
+        SimulatedKeyboards link;
+        g_pid = NoKeyboard;
+        Window window;
+        QCOMPARE(window.models()->itemText(0), QStringLiteral("选择键盘"));
+        QCOMPARE(window.open()->text(), QStringLiteral("打开"));
+        QCOMPARE(window.info()->text(), QStringLiteral("键盘信息"));
+        RecordingResponder responder;
+        responder.queueCustomAnswer(0);
+        window.open()->click();
+        window.info()->click();
+        QCoreApplication::removeTranslator(&chinese);
+
+        QCOMPARE(responder.summaries(),
+                 QStringList({"|没有插入键盘！", "错误|选择一个键盘型号！", "Error|没有插入键盘！"}));
+        QCOMPARE(responder.messages.first().customButtons, QStringList({"继续", "退出"}));
+    }
+};
+
+QTEST_MAIN(TestFormBoot)
+#include "tst_formboot.moc"
