@@ -6,6 +6,8 @@
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 
+#include "common/simulatedlink.h"
+
 #include <QtTest>
 
 #include <cstring>
@@ -60,15 +62,9 @@ class TestCommands : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SimulatedLink> m_link;
     SimulatedBackend *m_backend = nullptr;
 
-    template<class T>
-    T *plug(std::unique_ptr<T> device)
-    {
-        T *raw = m_backend->attach(std::move(device));
-        QCoreApplication::processEvents();
-        return raw;
-    }
 
     static std::unique_ptr<SimulatedDevice> plain(uint16_t pid)
     {
@@ -82,9 +78,9 @@ class TestCommands : public QObject
     PlainSet plugPlainSet(const SimulatedDevice::CommandHandler &reply = {})
     {
         PlainSet set;
-        set.loader = plug(plain(0x0001));
-        set.keyboard = plug(plain(0x0966));
-        set.receiver = plug(plain(0x0012));
+        set.loader = m_link->plug(plain(0x0001));
+        set.keyboard = m_link->plug(plain(0x0966));
+        set.receiver = m_link->plug(plain(0x0012));
         for (SimulatedDevice *device : {set.keyboard, set.receiver, set.loader}) {
             if (reply)
                 device->setCommandHandler(reply);
@@ -95,13 +91,11 @@ class TestCommands : public QObject
 private slots:
     void init()
     {
-        resetDeviceLink();
-        m_backend = new SimulatedBackend;
-        setHidBackend(m_backend);
-        QCOMPARE(Initialize_HID(nullptr), 0);
-        setReplyPolling(5, std::chrono::milliseconds(0));
+        m_link = std::make_unique<SimulatedLink>(5);
+        m_backend = m_link->backend();
+        QVERIFY(m_link->started());
     }
-    void cleanup() { resetDeviceLink(); }
+    void cleanup() { m_link.reset(); }
 
     // ---- what goes on the wire ----
 
@@ -336,10 +330,10 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(int, expected);
 
-        plug(std::make_unique<SimulatedLoader>());
+        m_link->plug(std::make_unique<SimulatedLoader>());
         QMap<QString, SimulatedFamilyDevice *> devices;
-        devices["keyboard"] = plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
-        devices["receiver"] = plug(std::make_unique<SimulatedReceiver>());
+        devices["keyboard"] = m_link->plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        devices["receiver"] = m_link->plug(std::make_unique<SimulatedReceiver>());
         devices["loader"] = static_cast<SimulatedFamilyDevice *>(m_backend->devices().first());
         SimulatedFamilyDevice *target = devices.value(device);
 
@@ -382,7 +376,7 @@ private slots:
         QFETCH(QString, firstFault);
         QFETCH(int, expected);
         QFETCH(int, frames);
-        auto *kb = plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        auto *kb = m_link->plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
         if (firstFault == "status")
             kb->failCommand(0xF1, SimulatedFamilyDevice::CommandFault::Status, 7);
         else if (firstFault == "no reply")
@@ -552,7 +546,7 @@ private slots:
 
     void readAllMacroStopsAtAFailingPage()
     {
-        auto *kb = plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        auto *kb = m_link->plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
         kb->failCommand(0x2B, SimulatedFamilyDevice::CommandFault::Status, 9, 1);
         char storage[2][65];
         char *pages[] = {storage[0], storage[1]};
@@ -565,8 +559,8 @@ private slots:
     // the other device's.
     void concurrentQueriesKeepTheirReplies()
     {
-        auto *kb = plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
-        auto *rx = plug(std::make_unique<SimulatedReceiver>());
+        auto *kb = m_link->plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        auto *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
         kb->state()->firmwareVersion = "KEYBOARD-VERSION";
         rx->state()->firmwareVersion = "RX";
         kb->setReportLatency(std::chrono::microseconds(20));

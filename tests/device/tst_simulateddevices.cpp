@@ -6,6 +6,8 @@
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 
+#include "common/simulatedlink.h"
+
 #include <QtTest>
 
 #include <cstring>
@@ -78,22 +80,16 @@ class TestSimulatedDevices : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SimulatedLink> m_link;
     SimulatedBackend *m_backend = nullptr;
 
-    template<class T>
-    T *plug(std::unique_ptr<T> device)
-    {
-        T *raw = m_backend->attach(std::move(device));
-        QCoreApplication::processEvents();
-        return raw;
-    }
 
     SimulatedKeyboard *plugKeyboard(int macroSlots = 128)
     {
         auto state = std::make_shared<SimulatedKeyboardState>();
         state->macroSlotCount = macroSlots;
         state->eraseMacros();
-        return plug(std::make_unique<SimulatedKeyboard>(W71Pid, "W71", state));
+        return m_link->plug(std::make_unique<SimulatedKeyboard>(W71Pid, "W71", state));
     }
 
     // The attach and removal notifications of a restart.
@@ -102,13 +98,11 @@ class TestSimulatedDevices : public QObject
 private slots:
     void init()
     {
-        resetDeviceLink();
-        m_backend = new SimulatedBackend;
-        setHidBackend(m_backend);
-        QCOMPARE(Initialize_HID(nullptr), 0);
-        setReplyPolling(5, std::chrono::milliseconds(0));
+        m_link = std::make_unique<SimulatedLink>(5);
+        m_backend = m_link->backend();
+        QVERIFY(m_link->started());
     }
-    void cleanup() { resetDeviceLink(); }
+    void cleanup() { m_link.reset(); }
 
     // ---- macros ----
 
@@ -268,7 +262,7 @@ private slots:
 
     void receiverIdWriteThenRead()
     {
-        SimulatedReceiver *rx = plug(std::make_unique<SimulatedReceiver>());
+        SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
         char id[4] = {};
         QCOMPARE(Vell_GetDongleID(id), 0);
         QCOMPARE(QByteArray(id, 4), QByteArray("1234"));
@@ -289,7 +283,7 @@ private slots:
     void rfTestCountsOnlyWhereTheReceiverListens()
     {
         SimulatedKeyboard *kb = plugKeyboard();
-        plug(std::make_unique<SimulatedReceiver>());
+        m_link->plug(std::make_unique<SimulatedReceiver>());
         kb->state()->rfGoodPackets[13] = 90;
 
         uint8_t on[] = {0x01, 13};
@@ -467,7 +461,7 @@ private slots:
 
     void receiverFlashLosesItsRfId()
     {
-        SimulatedReceiver *rx = plug(std::make_unique<SimulatedReceiver>());
+        SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
         const std::shared_ptr<SimulatedReceiverState> state = rx->state();
         const QByteArray data = image(32 * 1024, 4);
         uint8_t sizeKB = 0;

@@ -5,6 +5,7 @@
 #include "platform/simulatedbackend.h"
 
 #include "common/logcapture.h"
+#include "common/simulatedlink.h"
 
 #include <QtTest>
 
@@ -40,32 +41,19 @@ class TestTransport : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SimulatedLink> m_link;
     SimulatedBackend *m_backend = nullptr;
 
     // Plugs devices in and lets their attach notifications arrive.
-    template<class T>
-    T *plug(std::unique_ptr<T> device)
-    {
-        T *raw = m_backend->attach(std::move(device));
-        QCoreApplication::processEvents();
-        return raw;
-    }
-    void unplug(SimulatedDevice *device)
-    {
-        m_backend->remove(device);
-        QCoreApplication::processEvents();
-    }
 
 private slots:
     void init()
     {
-        resetDeviceLink();
-        m_backend = new SimulatedBackend;
-        setHidBackend(m_backend);
-        QCOMPARE(Initialize_HID(nullptr), 0);
-        setReplyPolling(50, std::chrono::milliseconds(0));
+        m_link = std::make_unique<SimulatedLink>(50);
+        m_backend = m_link->backend();
+        QVERIFY(m_link->started());
     }
-    void cleanup() { resetDeviceLink(); }
+    void cleanup() { m_link.reset(); }
 
     // ---- sending ----
 
@@ -79,7 +67,7 @@ private slots:
 
     void sendLogsAndDeliversEveryReport()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         LogCapture log(QStringLiteral("orvane.device"));
         uint8_t data[] = {0x05, 0x4A, 0x12, 0xFF, 0x00, 0x00};
         QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0x47, data, 6), 0);
@@ -90,7 +78,7 @@ private slots:
 
     void sendStopsAtFirstFailingReport()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         const int platformError = int(0xE00002BC);   // a typical negative platform code
         kb->failSetReport(3, platformError);
         uint8_t data[16] = {};
@@ -105,7 +93,7 @@ private slots:
 
     void exchangeReadsWorkedExample()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         kb->injectRawReply(hex("ED 07 F6 00 12 34 56 78 14"));
         DeviceLinkLock lock;
         QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xF6, nullptr, 0), 0);
@@ -132,7 +120,7 @@ private slots:
     {
         QFETCH(int, dataBytes);
         QFETCH(int, reports);
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         QByteArray payload(dataBytes, 0);
         for (int i = 0; i < dataBytes; ++i)
             payload[i] = char(i * 7 + 1);
@@ -158,7 +146,7 @@ private slots:
     {
         QFETCH(int, delay);
         QFETCH(int, result);
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         kb->setReplyDelayPolls(delay);
         DeviceLinkLock lock;
         QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
@@ -168,7 +156,7 @@ private slots:
 
     void pollsWaitBetweenTries()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         setReplyPolling(4, std::chrono::milliseconds(10));
         kb->setReplyDelayPolls(3);
         QElapsedTimer timer;
@@ -194,7 +182,7 @@ private slots:
     {
         QFETCH(QByteArray, raw);
         QFETCH(int, result);
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
 
         // A good reply first: a failed one must leave its fields alone.
         kb->injectRawReply(hex("ED 04 A6 07 31 79"));
@@ -229,7 +217,7 @@ private slots:
     {
         QFETCH(int, fault);
         QFETCH(int, result);
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         kb->injectReplyFault(SimulatedDevice::ReplyFault(fault));
         DeviceLinkLock lock;
         QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
@@ -241,7 +229,7 @@ private slots:
 
     void readErrorsGiveMinusOne()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         DeviceLinkLock lock;
         kb->failGetReport(-5);
         QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
@@ -258,7 +246,7 @@ private slots:
 
     void staleReplyIsReplacedByNextCommand()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         kb->setCommandHandler([](uint8_t command, const QByteArray &) {
             return SimulatedDevice::Reply{0, QByteArray(1, char(command))};
         });
@@ -272,7 +260,7 @@ private slots:
 
     void removalMidExchangeFailsQuickly()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         setReplyPolling(60000, std::chrono::milliseconds(20));
         kb->removeOnNextCommand();
         QElapsedTimer timer;
@@ -293,8 +281,8 @@ private slots:
     void attachLinesForKeyboardAndReceiver()
     {
         LogCapture log(QStringLiteral("orvane.device"));
-        SimulatedDevice *kb = plug(keyboard());
-        plug(receiver());
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        m_link->plug(receiver());
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), 5);
         QVERIFY(lines[0].startsWith("(Attached - context: 0x0, result: 0x00000000, sender: "));
@@ -311,11 +299,11 @@ private slots:
 
     void receiverLeavesKeyboardAlone()
     {
-        plug(receiver());
+        m_link->plug(receiver());
         QCOMPARE(get_USB_PID(), 0xFFFF);
         QCOMPARE(QString(get_USB_Model()), QString());
-        plug(keyboard());
-        SimulatedDevice *rx2 = plug(receiver());
+        m_link->plug(keyboard());
+        SimulatedDevice *rx2 = m_link->plug(receiver());
         QCOMPARE(get_USB_PID(), 0x0966);
         QCOMPARE(QString(get_USB_Model()), QStringLiteral("W71"));
         QCOMPARE(dongleIOHIDDeviceRef, static_cast<HidDeviceRef>(rx2));
@@ -323,16 +311,16 @@ private slots:
 
     void loaderHoldsBothRoles()
     {
-        SimulatedDevice *kb = plug(keyboard());
-        unplug(kb);   // the keyboard restarts as the loader
-        SimulatedDevice *isp = plug(loader());
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        m_link->unplug(kb);   // the keyboard restarts as the loader
+        SimulatedDevice *isp = m_link->plug(loader());
         QCOMPARE(get_USB_PID(), 1);
         QCOMPARE(get_ISP_PID(), 1);
         QCOMPARE(QString(get_USB_Model()), QStringLiteral("ISP Loader"));
         QCOMPARE(myIOHIDDeviceRef, static_cast<HidDeviceRef>(isp));
         QCOMPARE(ispIOHIDDeviceRef, static_cast<HidDeviceRef>(isp));
 
-        unplug(isp);
+        m_link->unplug(isp);
         QCOMPARE(get_USB_PID(), 0xFFFF);
         QCOMPARE(get_ISP_PID(), 0xFFFF);
         QCOMPARE(QString(get_USB_Model()), QString());
@@ -342,22 +330,22 @@ private slots:
 
     void lastKeyboardWins()
     {
-        SimulatedDevice *first = plug(keyboard(0x0966, "W71"));
-        SimulatedDevice *second = plug(keyboard(0x103B, "GN374u"));
+        SimulatedDevice *first = m_link->plug(keyboard(0x0966, "W71"));
+        SimulatedDevice *second = m_link->plug(keyboard(0x103B, "GN374u"));
         QCOMPARE(get_USB_PID(), 0x103B);
         QCOMPARE(QString(get_USB_Model()), QStringLiteral("GN374u"));
         QVERIFY(first->isClosed());   // the replaced handle is not leaked
-        unplug(second);
+        m_link->unplug(second);
         QCOMPARE(get_USB_PID(), 0xFFFF);   // no keyboard, though the first is still attached
         QCOMPARE(QString(get_USB_Model()), QString());
     }
 
     void removalOfDeviceWithoutHandleOnlyLogs()
     {
-        SimulatedDevice *first = plug(keyboard(0x0966, "W71"));
-        plug(keyboard(0x103B, "GN374u"));
+        SimulatedDevice *first = m_link->plug(keyboard(0x0966, "W71"));
+        m_link->plug(keyboard(0x103B, "GN374u"));
         LogCapture log(QStringLiteral("orvane.device"));
-        unplug(first);
+        m_link->unplug(first);
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith("(Detached - context: 0x0, result: 0x00000000, sender: "));
         QCOMPARE(get_USB_PID(), 0x103B);
@@ -376,7 +364,7 @@ private slots:
         QFETCH(int, vendor);
         QFETCH(int, product);
         LogCapture log(QStringLiteral("orvane.device"));
-        plug(std::make_unique<SimulatedDevice>(uint16_t(vendor), uint16_t(product), QByteArray("X")));
+        m_link->plug(std::make_unique<SimulatedDevice>(uint16_t(vendor), uint16_t(product), QByteArray("X")));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith("(Attached - "));
         QCOMPARE(get_USB_PID(), 0xFFFF);
@@ -401,11 +389,11 @@ private slots:
         QFETCH(QByteArray, product);
         QFETCH(bool, present);
         QFETCH(QByteArray, expected);
-        plug(keyboard());
+        m_link->plug(keyboard());
         std::optional<QByteArray> name;
         if (present)
             name = product;
-        plug(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x103B, name));
+        m_link->plug(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x103B, name));
         QCOMPARE(QByteArray(get_USB_Model()), expected);
         QCOMPARE(usb_model[31], '\0');
     }
@@ -414,7 +402,7 @@ private slots:
 
     void removalWaitsForExchangeInProgress()
     {
-        SimulatedDevice *kb = plug(keyboard());
+        SimulatedDevice *kb = m_link->plug(keyboard());
         kb->setReportLatency(std::chrono::milliseconds(30));
         std::atomic<bool> exchangeDone{false};
         std::atomic<bool> holdsLink{false};

@@ -7,6 +7,7 @@
 #include "platform/simulatedbackend.h"
 
 #include "common/logcapture.h"
+#include "common/simulatedlink.h"
 
 #include <QtTest>
 
@@ -34,20 +35,19 @@ class TestHelperUtils : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SimulatedLink> m_link;
     SimulatedBackend *m_backend = nullptr;
 
 private slots:
     void init()
     {
-        resetDeviceLink();
-        m_backend = new SimulatedBackend;
-        setHidBackend(m_backend);
-        QCOMPARE(Initialize_HID(nullptr), 0);
-        setReplyPolling(50, std::chrono::milliseconds(0));
+        m_link = std::make_unique<SimulatedLink>(50);
+        m_backend = m_link->backend();
+        QVERIFY(m_link->started());
     }
     void cleanup()
     {
-        resetDeviceLink();
+        m_link.reset();
         HelperUtils::setRandomSource({});
     }
 
@@ -81,23 +81,20 @@ private slots:
         QVERIFY(!HelperUtils::isJoinKeyboard());
         QVERIFY(log.contains(QStringLiteral("usb_pid:version: 65535")));
 
-        SimulatedDevice *kb = m_backend->attach(
+        SimulatedDevice *kb = m_link->plug(
             std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0966, QByteArray("W71")));
-        QCoreApplication::processEvents();
         log.clear();
         QVERIFY(HelperUtils::isJoinKeyboard());
         QVERIFY(log.contains(QStringLiteral("usb_pid:version: 2406")));
 
-        m_backend->remove(kb);
-        QCoreApplication::processEvents();
+        m_link->unplug(kb);
         QVERIFY(!HelperUtils::isJoinKeyboard());
     }
 
     void loaderCountsAsAttachedKeyboard()
     {
-        m_backend->attach(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, SimulatedDevice::LoaderPid,
+        m_link->plug(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, SimulatedDevice::LoaderPid,
                                                             QByteArray("ISP Loader")));
-        QCoreApplication::processEvents();
         QCOMPARE(get_USB_PID(), 1);
         QVERIFY(HelperUtils::isJoinKeyboard());
     }
@@ -134,8 +131,7 @@ private slots:
 
     void keyboardIsNotAReceiver()
     {
-        m_backend->attach(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0966, QByteArray("W71")));
-        QCoreApplication::processEvents();
+        m_link->plug(std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, 0x0966, QByteArray("W71")));
         QVERIFY(!HelperUtils::isJoinDongle());
     }
 
