@@ -34,6 +34,8 @@ struct Model
     QVector<Spot> spots;              // rows read off the layout, one by one
     QHash<QString, int> departures;   // names whose usage is not the common rule's
     QStringList absent;               // names no key of the model carries
+    QStringList keyOrder;             // every key's name, in key order
+    QStringList slotOrder;            // the macro-capable keys' names, slot 1 first
 };
 
 QString utf8(const char *text)
@@ -88,6 +90,135 @@ const QHash<QString, int> &usageRule()
     return rule;
 }
 
+// Every key of each table in key order, one keyboard row per block, and the
+// macro-capable keys in slot order. Together with the usage rule and the
+// departures above they fix every row of every table.
+const QStringList prx742Order = {
+    // keys 0 to 17
+    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Delete", "M1",
+    "M2", "M3", "MR",
+    // keys 18 to 35
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Num", "Num /",
+    "Num *", "Num -",
+    // keys 36 to 53
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Num 7", "Num 8", "Num 9",
+    "Num +",
+    // keys 54 to 69
+    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "Num 4", "Num 5",
+    "Num 6",
+    // keys 70 to 86
+    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑", "Num 1", "Num 2",
+    "Num 3", "Num Enter",
+    // keys 87 to 98
+    "LCtrl", "Win", "LAlt", "Space", "RAlt", "Fn", "RCtrl", "←", "↓", "→", "Num 0", "Num .",
+};
+const QStringList prx742Slots = {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"};
+
+const QStringList gn59yOrder = {
+    // keys 0 to 13
+    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Delete",
+    // keys 14 to 28
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Ins",
+    // keys 29 to 43
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "M1",
+    // keys 44 to 57
+    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "M2",
+    // keys 58 to 71
+    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑", "M3",
+    // keys 72 to 81
+    "LCtrl", "Win", "LAlt", "Space", "RAlt", "Fn", "RCtrl", "←", "↓", "→",
+};
+const QStringList gn59ySlots = {"M1", "M2", "M3", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"};
+
+const QStringList gn374uOrder = {
+    // keys 0 to 14
+    "F1", "F2", "F3", "F4", "F5", "F6", "Prtsc", "PgUp", "M1", "M2", "M3", "M4", "M18", "M19", "M20",
+    // keys 15 to 30
+    "Esc", "F7", "F8", "F9", "F10", "F11", "F12", "Num", "PgDn", "M5", "M6", "M7", "M8", "M15", "M16",
+    "M17",
+    // keys 31 to 47
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "M12", "M13", "M14",
+    // keys 48 to 64
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "Enter", "M9", "M10", "M11",
+    // keys 65 to 77
+    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "\\",
+    // keys 78 to 90
+    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑",
+    // keys 91 to 101
+    "LCtrl", "Win", "LAlt", "Space", "RAlt", "Menu", "FN", "RCtrl", "←", "↓", "→",
+};
+const QStringList gn374uSlots = {
+    "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11", "M12", "M13", "M14", "M15",
+    "M16", "M17", "M18", "M19", "M20",
+};
+
+const QStringList gn59uOrder = {
+    // keys 0 to 15
+    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Delete", "M0",
+    "M4",
+    // keys 16 to 30
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "M5",
+    // keys 31 to 45
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "M6",
+    // keys 46 to 59
+    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "M7",
+    // keys 60 to 73
+    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑", "M8",
+    // keys 74 to 86
+    "Fn", "LCtrl", "Win", "LAlt", "Space", "RAlt", "RCtrl", "←", "↓", "→", "M1", "M2", "M3",
+};
+const QStringList gn59uSlots = {
+    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8",
+};
+
+const QStringList t325Order = {
+    // keys 0 to 19
+    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Psc", "Slk",
+    "Pau", "M1", "M2", "M3", "M4",
+    // keys 20 to 40
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Ins", "Hm", "PU",
+    "Num", "Num /", "Num *", "Num -",
+    // keys 41 to 61
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Del", "End", "PD",
+    "Num 7", "Num 8", "Num 9", "Num +",
+    // keys 62 to 77
+    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "Num 4", "Num 5",
+    "Num 6",
+    // keys 78 to 94
+    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑", "Num 1", "Num 2",
+    "Num 3", "Num Enter",
+    // keys 95 to 107
+    "LCtrl", "Win", "LAlt", "Space", "RAlt", "Menu", "Fn", "RCtrl", "←", "↓", "→", "Num 0", "Num .",
+};
+const QStringList t325Slots = {
+    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "M1", "M2", "M3", "M4", "[", "]", "\\", "Num 0",
+    "Num .", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6", "Num 7", "Num 8", "Num 9",
+};
+
+const QStringList t325EmojiProOrder = {
+    // keys 0 to 19
+    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Psc", "Slk",
+    "Pau", "M1", "M2", "M3", "M4",
+    // keys 20 to 40
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Ins", "Hm", "Pu",
+    "Num", "Num /", "Num *", "Num -",
+    // keys 41 to 61
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Del", "End", "Pd",
+    "Num 7", "Num 8", "Num 9", "Num +",
+    // keys 62 to 77
+    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "Num 4", "Num 5",
+    "Num 6",
+    // keys 78 to 94
+    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑", "Num 1", "Num 2",
+    "Num 3", "Num Enter",
+    // keys 95 to 107
+    "LCtrl", "Win", "LAlt", "Space", "RAlt", "Menu", "Fn", "RCtrl", "←", "↓", "→", "Num 0", "Num .",
+};
+const QStringList t325EmojiProSlots = {
+    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "M1", "M2", "M3", "M4", "Psc", "Slk", "Pau",
+    "Ins", "Hm", "Pu", "Del", "End", "Pd", "↑", "←", "↓", "→",
+};
+
 const QVector<Model> &models()
 {
     static const QVector<Model> all = {
@@ -99,7 +230,8 @@ const QVector<Model> &models()
           {53, "Num +", 87, 0}, {54, "Caps Lock", 57, 0}, {66, "Enter", 40, 0}, {82, "↑", 82, 0},
           {86, "Num Enter", 88, 0}, {92, "Fn", 0, 0}, {94, "←", 80, 0}, {98, "Num .", 99, 0}},
          {},
-         {"M4", "Home"}},
+         {"M4", "Home"},
+         prx742Order, prx742Slots},
         {"82 keys", "CreateGN59yKeys", &Keyboard::CreateGN59yKeys, 82,
          range(4, 13) + range(1, 3),
          {{0, "Esc", 41, 0}, {13, "Delete", 76, 0}, {14, "`", 53, 0}, {27, "Backspace", 42, 0},
@@ -107,7 +239,8 @@ const QVector<Model> &models()
           {43, "M1", 0, 1}, {57, "M2", 0, 2}, {71, "M3", 0, 3}, {72, "LCtrl", 224, 0},
           {77, "Fn", 0, 0}, {81, "→", 79, 0}},
          {},
-         {"Num", "Num 1", "Home", "End", "PgUp", "PgDn"}},
+         {"Num", "Num 1", "Home", "End", "PgUp", "PgDn"},
+         gn59yOrder, gn59ySlots},
         {"102 keys", "CreateGN374uKeys", &Keyboard::CreateGN374uKeys, 102,
          QVector<int>{1, 2, 3, 4, 18, 19, 20, 5, 6, 7, 8, 15, 16, 17, 12, 13, 14, 9, 10, 11},
          {{0, "F1", 58, 0}, {5, "F6", 63, 0}, {6, "Prtsc", 70, 0}, {7, "PgUp", 75, 0},
@@ -120,7 +253,8 @@ const QVector<Model> &models()
          {{"M1", 73}, {"M2", 74}, {"M3", 85}, {"M4", 87}, {"M5", 76}, {"M6", 77}, {"M7", 84},
           {"M8", 86}, {"M9", 98}, {"M10", 99}, {"M11", 0}, {"M12", 89}, {"M13", 90}, {"M14", 91},
           {"M15", 92}, {"M16", 93}, {"M17", 94}, {"M18", 95}, {"M19", 96}, {"M20", 97}, {"FN", 1}},
-         {"Fn", "Ins", "Home", "End", "Delete", "Del", "Num 0", "Num 1"}},
+         {"Fn", "Ins", "Home", "End", "Delete", "Del", "Num 0", "Num 1"},
+         gn374uOrder, gn374uSlots},
         {"87 keys", "CreateGN59uKeys", &Keyboard::CreateGN59uKeys, 87,
          QVector<int>{14, 15} + range(1, 10) + QVector<int>{16, 17, 18, 11, 12, 13},
          {{0, "Esc", 41, 0}, {13, "Delete", 76, 0}, {14, "M0", 0, 0}, {15, "M4", 0, 14},
@@ -129,7 +263,8 @@ const QVector<Model> &models()
           {74, "Fn", 0, 0}, {75, "LCtrl", 224, 0}, {83, "→", 79, 0}, {84, "M1", 0, 11},
           {86, "M3", 0, 13}},
          {},
-         {"Num", "Ins", "Home"}},
+         {"Num", "Ins", "Home"},
+         gn59uOrder, gn59uSlots},
         {"108 keys RGB", "CreateT325ARGBKeys", &Keyboard::CreateT325ARGBKeys, 108,
          range(11, 14) + range(1, 10) + range(15, 17) + range(26, 28) + range(23, 25)
              + range(20, 22) + QVector<int>{18, 19},
@@ -141,14 +276,16 @@ const QVector<Model> &models()
           {75, "Num 4", 92, 23}, {90, "↑", 82, 0}, {91, "Num 1", 89, 20}, {94, "Num Enter", 88, 0},
           {100, "Menu", 118, 0}, {101, "Fn", 0, 0}, {106, "Num 0", 98, 18}, {107, "Num .", 99, 19}},
          {},
-         {"Pu", "Pd", "PgUp", "Home"}},
+         {"Pu", "Pd", "PgUp", "Home"},
+         t325Order, t325Slots},
         {"108 keys emoji", "CreateT325Emoji", &Keyboard::CreateT325Emoji, 108,
          range(11, 14) + range(1, 10) + range(15, 17) + range(26, 28) + range(23, 25)
              + range(20, 22) + QVector<int>{18, 19},
          {{36, "PU", 75, 0}, {42, "Q", 20, 1}, {54, "\\", 49, 17}, {57, "PD", 78, 0},
           {101, "Fn", 0, 0}, {106, "Num 0", 98, 18}},
          {},
-         {"Pu", "Pd"}},
+         {"Pu", "Pd"},
+         t325Order, t325Slots},
         {"108 keys emoji pro", "CreateT325EmojiPro", &Keyboard::CreateT325EmojiPro, 108,
          range(15, 17) + range(11, 14) + range(18, 20) + range(1, 10) + range(21, 23)
              + QVector<int>{24} + range(25, 27),
@@ -159,7 +296,8 @@ const QVector<Model> &models()
           {58, "Num 7", 95, 0}, {90, "↑", 82, 24}, {91, "Num 1", 89, 0}, {100, "Menu", 118, 0},
           {101, "Fn", 0, 0}, {103, "←", 80, 25}, {105, "→", 79, 27}, {106, "Num 0", 98, 0}},
          {},
-         {"PU", "PD"}},
+         {"PU", "PD"},
+         t325EmojiProOrder, t325EmojiProSlots},
     };
     return all;
 }
@@ -291,6 +429,16 @@ void TestKeyTables::fillsTheModelsKeys()
     QCOMPARE(sorted, range(1, m.slotWalk.size()));
     for (int slot = 1; slot <= m.slotWalk.size(); ++slot)
         QVERIFY(f.keyboard.keyByMacroIndex(slot));
+
+    // Every row: the names in key order, and each key's slot given by the
+    // place of its name in the slot order.
+    QStringList order;
+    for (const SingleKey *key : keys)
+        order.append(key->name);
+    QCOMPARE(order, m.keyOrder);
+    QCOMPARE(m.slotOrder.size(), m.slotWalk.size());
+    for (const SingleKey *key : keys)
+        QVERIFY2(key->macroIndex == m.slotOrder.indexOf(key->name) + 1, qPrintable(describe(key)));
 
     // Rows read off the layout.
     for (const Spot &s : m.spots) {
