@@ -392,6 +392,11 @@ private slots:
         QCOMPARE(map.value("QZISP"), 0x0001);
         QCOMPARE(map.value("Q53A"), 0x8873);
         QCOMPARE(map.value("PRX365N"), 0x0B08);
+        // Every product ID, in the map's order.
+        const QList<int> ids{0x103B, 0x084D, 0x084C, 0x0966, 0x0788, 0x0962, 0x0B08, 0x0686,
+                             0x9086, 0x8873, 0x0001, 0x9085, 0x9087, 0x9087, 0x9087, 0x9087,
+                             0x9089, 0x0695, 0x0965, 0x0966, 0x9085, 0x0695, 0x0965, 0x0966};
+        QCOMPARE(map.values(), ids);
     }
 
     void sharedProductIds_data()
@@ -411,6 +416,32 @@ private slots:
         QFETCH(int, pid);
         QFETCH(QStringList, names);
         QCOMPARE(VidPid::KeyboardMode.keys(pid), names);
+    }
+
+    void modelNameStaticValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const QList<QPair<const QString *, const char *>> statics{
+            {&VidPid::Q325, "Q325"},     {&VidPid::Q325A, "Q325A"},       {&VidPid::Q31, "Q31"},
+            {&VidPid::T35, "T35"},       {&VidPid::V35, "V35"},           {&VidPid::T71, "T71"},
+            {&VidPid::V71, "V71"},       {&VidPid::W71, "W71"},           {&VidPid::W71A, "W71A"},
+            {&VidPid::T325, "T325"},     {&VidPid::V325, "V325"},         {&VidPid::T325ARGB, "T325A RGB"},
+            {&VidPid::T325Emoji, "T325A Emoji"}, {&VidPid::K71, "K71"},   {&VidPid::K42, "K42"},
+            {&VidPid::Q53A, "Q53A"},     {&VidPid::Q53J, "Q53J"},         {&VidPid::T325A, "T325A"},
+            {&VidPid::GN374u, "GN374u"}, {&VidPid::GN59u, "GN59u"},       {&VidPid::GN71Y, "GN71Y"},
+            {&VidPid::GN59Y, "GN59Y"},   {&VidPid::T325U, "T325U"},       {&VidPid::T71A, "T71A"},
+            {&VidPid::T325EmojiA, "T325A Emoji Pro"},
+        };
+        for (const auto &s : statics)
+            QTest::newRow(s.second) << *s.first << QString::fromUtf8(s.second);
+    }
+
+    void modelNameStaticValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(value, expected);
     }
 
     void modelNameStatics()
