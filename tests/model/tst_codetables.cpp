@@ -86,50 +86,45 @@ private slots:
     {
         QTest::addColumn<int>("usage");
         QTest::addColumn<QString>("name");
-        QTest::newRow("0x00") << 0x00 << "No Event";
-        QTest::newRow("0x03") << 0x03 << "ErrorUndefined";
-        QTest::newRow("0x04") << 0x04 << "A";
-        QTest::newRow("0x1D") << 0x1D << "Z";
-        QTest::newRow("0x1E") << 0x1E << "1";
-        QTest::newRow("0x27") << 0x27 << "0";
-        QTest::newRow("0x2A") << 0x2A << "Backspace";
-        QTest::newRow("0x2D") << 0x2D << "-_";
-        QTest::newRow("0x2E") << 0x2E << "=+";
-        QTest::newRow("0x2F") << 0x2F << "[{";
-        QTest::newRow("0x30") << 0x30 << "]}";
-        QTest::newRow("0x31") << 0x31 << "\\|";
-        QTest::newRow("0x32") << 0x32 << "Europe 1";
-        QTest::newRow("0x33") << 0x33 << ";:";
-        QTest::newRow("0x34") << 0x34 << "'\"";
-        QTest::newRow("0x35") << 0x35 << "`~";
-        QTest::newRow("0x36") << 0x36 << ",<";
-        QTest::newRow("0x37") << 0x37 << ".>";
-        QTest::newRow("0x38") << 0x38 << "/?";
-        QTest::newRow("0x46") << 0x46 << "Print Screen";
-        QTest::newRow("0x53") << 0x53 << "Num Lock";
-        QTest::newRow("0x54") << 0x54 << "Number Pad /";
-        QTest::newRow("0x55") << 0x55 << "Number Pad *";
-        QTest::newRow("0x59") << 0x59 << "Number Pad 1";
-        QTest::newRow("0x61") << 0x61 << "Number Pad 9";
-        QTest::newRow("0x62") << 0x62 << "Number Pad 0";
-        QTest::newRow("0x63") << 0x63 << "Keypad .";
-        QTest::newRow("0x67") << 0x67 << "Keypad =";
-        QTest::newRow("0x6D") << 0x6D << "F18";
-        QTest::newRow("0x73") << 0x73 << "F24";
-        QTest::newRow("0x85") << 0x85 << "Keypad ,";
-        QTest::newRow("0x87") << 0x87 << "Keyboard Int'l 1";
-        QTest::newRow("0x88") << 0x88 << u8("カタカナひらがな");
-        QTest::newRow("0x89") << 0x89 << u8("¥ |");
-        QTest::newRow("0x8A") << 0x8A << u8("変換");
-        QTest::newRow("0x8B") << 0x8B << u8("無変換");
-        QTest::newRow("0x94") << 0x94 << "Keyboard Lang 5";
-        QTest::newRow("0xC3") << 0xC3 << "Play/ Pause";
-        QTest::newRow("0xD7") << 0xD7 << "WWW Favorites";
-        QTest::newRow("0xE1") << 0xE1 << "Left Shift";
-        QTest::newRow("0xE2") << 0xE2 << "Left Option";
-        QTest::newRow("0xE7") << 0xE7 << "Right Command";
-        QTest::newRow("0xF1") << 0xF1 << "Keyboard Power";
-        QTest::newRow("0xF4") << 0xF4 << "Keyboard Wake Up";
+        // Every row of the key-name table.
+        const struct { int usage; const char *name; } rows[] = {
+            {0x00, "No Event"}, {0x01, "Overrun Error"}, {0x02, "POST Fail"}, {0x03, "ErrorUndefined"},
+            {0x04, "A"}, {0x05, "B"}, {0x06, "C"}, {0x07, "D"}, {0x08, "E"}, {0x09, "F"}, {0x0A, "G"},
+            {0x0B, "H"}, {0x0C, "I"}, {0x0D, "J"}, {0x0E, "K"}, {0x0F, "L"}, {0x10, "M"}, {0x11, "N"},
+            {0x12, "O"}, {0x13, "P"}, {0x14, "Q"}, {0x15, "R"}, {0x16, "S"}, {0x17, "T"}, {0x18, "U"},
+            {0x19, "V"}, {0x1A, "W"}, {0x1B, "X"}, {0x1C, "Y"}, {0x1D, "Z"}, {0x1E, "1"}, {0x1F, "2"},
+            {0x20, "3"}, {0x21, "4"}, {0x22, "5"}, {0x23, "6"}, {0x24, "7"}, {0x25, "8"}, {0x26, "9"},
+            {0x27, "0"}, {0x28, "Enter"}, {0x29, "Escape"}, {0x2A, "Backspace"}, {0x2B, "Tab"},
+            {0x2C, "Space"}, {0x2D, "-_"}, {0x2E, "=+"}, {0x2F, "[{"}, {0x30, "]}"}, {0x31, "\\|"},
+            {0x32, "Europe 1"}, {0x33, ";:"}, {0x34, "'\""}, {0x35, "`~"}, {0x36, ",<"}, {0x37, ".>"},
+            {0x38, "/?"}, {0x39, "Caps Lock"}, {0x3A, "F1"}, {0x3B, "F2"}, {0x3C, "F3"}, {0x3D, "F4"},
+            {0x3E, "F5"}, {0x3F, "F6"}, {0x40, "F7"}, {0x41, "F8"}, {0x42, "F9"}, {0x43, "F10"},
+            {0x44, "F11"}, {0x45, "F12"}, {0x46, "Print Screen"}, {0x47, "Scroll Lock"}, {0x48, "Pause"},
+            {0x49, "Insert"}, {0x4A, "Home"}, {0x4B, "Page Up"}, {0x4C, "Delete"}, {0x4D, "End"},
+            {0x4E, "Page Down"}, {0x4F, "Right Arrow"}, {0x50, "Left Arrow"}, {0x51, "Down Arrow"},
+            {0x52, "Up Arrow"}, {0x53, "Num Lock"}, {0x54, "Number Pad /"}, {0x55, "Number Pad *"},
+            {0x56, "Number Pad -"}, {0x57, "Number Pad +"}, {0x58, "Number Pad Enter"},
+            {0x59, "Number Pad 1"}, {0x5A, "Number Pad 2"}, {0x5B, "Number Pad 3"}, {0x5C, "Number Pad 4"},
+            {0x5D, "Number Pad 5"}, {0x5E, "Number Pad 6"}, {0x5F, "Number Pad 7"}, {0x60, "Number Pad 8"},
+            {0x61, "Number Pad 9"}, {0x62, "Number Pad 0"}, {0x63, "Keypad ."}, {0x64, "Europe 2"},
+            {0x65, "App"}, {0x66, "Keyboard Power"}, {0x67, "Keypad ="}, {0x68, "F13"}, {0x69, "F14"},
+            {0x6A, "F15"}, {0x6B, "F16"}, {0x6C, "F17"}, {0x6D, "F18"}, {0x6E, "F19"}, {0x6F, "F20"},
+            {0x70, "F21"}, {0x71, "F22"}, {0x72, "F23"}, {0x73, "F24"}, {0x85, "Keypad ,"},
+            {0x87, "Keyboard Int'l 1"}, {0x88, "カタカナひらがな"}, {0x89, "¥ |"}, {0x8A, "変換"}, {0x8B, "無変換"},
+            {0x8C, "Keyboard Int'l 6"}, {0x90, "Keyboard Lang 1"}, {0x91, "Keyboard Lang 2"},
+            {0x92, "Keyboard Lang 3"}, {0x93, "Keyboard Lang 4"}, {0x94, "Keyboard Lang 5"},
+            {0xC0, "Next Track"}, {0xC1, "Previous Track"}, {0xC2, "Stop"}, {0xC3, "Play/ Pause"},
+            {0xC4, "Volume Mute"}, {0xC5, "Bass Boost"}, {0xC6, "Loudness"}, {0xC7, "Volume Up"},
+            {0xC8, "Volume Down"}, {0xC9, "Bass Up"}, {0xCA, "Bass Down"}, {0xCB, "Treble Up"},
+            {0xCC, "Treble Down"}, {0xCD, "Media Select"}, {0xCE, "Mail"}, {0xCF, "Calculator"},
+            {0xD0, "My Computer"}, {0xD1, "WWW Search"}, {0xD2, "WWW Home"}, {0xD3, "WWW Back"},
+            {0xD4, "WWW Forward"}, {0xD5, "WWW Stop"}, {0xD6, "WWW Refresh"}, {0xD7, "WWW Favorites"},
+            {0xE0, "Left Control"}, {0xE1, "Left Shift"}, {0xE2, "Left Option"}, {0xE3, "Left Command"},
+            {0xE4, "Right Control"}, {0xE5, "Right Shift"}, {0xE6, "Right Option"}, {0xE7, "Right Command"},
+            {0xF1, "Keyboard Power"}, {0xF2, "Keyboard Sleep"}, {0xF4, "Keyboard Wake Up"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("0x%02X", row.usage) << row.usage << u8(row.name);
         // No row.
         QTest::newRow("0x74") << 0x74 << "";
         QTest::newRow("0x84") << 0x84 << "";
@@ -174,6 +169,30 @@ private slots:
             const bool expected = (usage <= 0x31) || (usage >= 0x33 && usage <= 0x63) || usage >= 0xE0;
             QCOMPARE(usages.contains(usage), expected);
         }
+
+        // Every pair: the virtual key codes of each run of usages, in usage order.
+        const struct { int firstUsage; QList<int> virtualKeys; } runs[] = {
+            {0x04, {0x00, 0x0B, 0x08, 0x02, 0x0E, 0x03, 0x05, 0x04, 0x22, 0x26, 0x28, 0x25, 0x2E,
+                    0x2D, 0x1F, 0x23, 0x0C, 0x0F, 0x01, 0x11, 0x20, 0x09, 0x0D, 0x07, 0x10, 0x06}},
+            {0x1E, {0x12, 0x13, 0x14, 0x15, 0x17, 0x16, 0x1A, 0x1C, 0x19, 0x1D}},
+            {0x28, {0x24, 0x35, 0x33, 0x30, 0x31, 0x1B, 0x18, 0x21, 0x1E, 0x2A}},
+            {0x33, {0x29, 0x27, 0x32, 0x2B, 0x2F, 0x2C, 0x39}},
+            {0x3A, {0x7A, 0x78, 0x63, 0x76, 0x60, 0x61, 0x62, 0x64, 0x65, 0x6D, 0x67, 0x6F}},
+            {0x46, {0x69, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x77, 0x79, 0x7C, 0x7B, 0x7D, 0x7E}},
+            {0x53, {0x47, 0x4B, 0x43, 0x4E, 0x45, 0x4C, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59,
+                    0x5B, 0x5C, 0x52, 0x41}},
+            {0xE0, {0x3B, 0x38, 0x3A, 0x37, 0x3E, 0x3C, 0x3D, 0x36}},
+        };
+        QMap<int, int> expected;
+        for (const auto &run : runs) {
+            int usage = run.firstUsage;
+            for (int virtualKey : run.virtualKeys)
+                expected.insert(virtualKey, usage++);
+        }
+        QCOMPARE(expected.size(), 103);
+        QCOMPARE(conversion.m_keyMap, expected);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(conversion.getHIDCode(it.key()), it.value());
     }
 
     void hidCodes_data()
@@ -255,6 +274,40 @@ private slots:
                 expected << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         }
         QCOMPARE(keysOf(rows), expected);
+        // Every code, in number order.
+        const QStringList codes{
+            // 01 to 10
+            "D83DDE00", "D83DDE01", "D83DDE02", "D83DDCDE", "D83DDE04",
+            "D83DDE05", "D83DDE06", "D83DDE07", "D83DDE08", "D83DDE09",
+            // 12 to 21
+            "D83DDE0A", "D83DDE0B", "D83DDE0C", "D83DDE0D", "D83DDE0E",
+            "D83DDE0F", "D83DDE10", "D83DDE11", "D83DDE12", "D83DDE13",
+            // 23 to 32
+            "D83DDE14", "D83DDE15", "D83DDE16", "D83DDE1F", "D83DDE18",
+            "D83CDF39", "D83DDE1A", "D83DDE1B", "D83DDE1C", "D83DDE1D",
+            // 34 to 43
+            "D83DDE1E", "D83DDE1F", "D83DDE20", "D83DDE21", "D83DDE22",
+            "D83DDE23", "D83DDE24", "D83DDE25", "D83DDE26", "D83EDD70",
+            // 45 to 54
+            "D83DDE28", "D83DDE29", "D83DDE2A", "D83DDE2B", "D83DDE2C",
+            "D83DDE2D", "D83DDE2E", "D83DDE2F", "D83DDE30", "D83DDE31",
+            // 56 to 65
+            "D83DDE32", "D83DDE33", "D83DDE34", "D83DDE35", "D83EDD2D",
+            "D83DDE37", "D83DDE41", "D83DDE42", "26A1", "D83DDE44",
+            // 67 to 76
+            "D83DDC97", "D83DDCB0", "D83CDFAE", "D83CDF7A", "D83CDFE0",
+            "D83DDCBC", "D83EDD1D", "D83DDC8B", "D83DDCAA", "D83DDC46",
+            // 78 to 87
+            "D83DDC47", "D83DDC48", "D83DDC49", "D83DDC4D", "D83DDC4B",
+            "D83DDC4C", "D83DDC4F", "D83DDE4C", "D83DDE4F", "D83CDF89",
+            // 89 to 98
+            "D83DDD25", "D83CDF82", "D83EDD42", "D83CDF8A", "D83DDC40",
+            "D83DDE4C", "D83EDD71", "D83EDD70", "D83EDD2D", "D83EDD1E",
+        };
+        QStringList prefixed;
+        for (const QString &code : codes)
+            prefixed << QStringLiteral("0x") + code;
+        QCOMPARE(valuesOf(rows), prefixed);
         for (const CodeTables::Row &row : rows) {
             bool ok = false;
             const uint code = row.value.toUInt(&ok, 0);
@@ -468,6 +521,7 @@ private slots:
         QCOMPARE(keysOf(CodeTables::group(CodeTables::LedEffectsTable, "led_individual_key_effects_en")), oneKey);
         QCOMPARE(valuesOf(CodeTables::group(CodeTables::LedEffectsTable, "led_individual_key_effects_en")),
                  QStringList({"NoEffect", "Breathing", "Dimming", "SteadyColor", "ColorCycle", "Laser", "Explosion"}));
+        QCOMPARE(keysOf(CodeTables::group(CodeTables::LedEffectsTable, "led_individual_key_effects_cn")), oneKey);
         QCOMPARE(valuesOf(CodeTables::group(CodeTables::LedEffectsTable, "led_individual_key_effects_cn")),
                  QStringList({u8("没有效果"), u8("单键呼吸"), u8("单点亮"), u8("全亮"), u8("单键彩色循环"),
                               u8("激光"), u8("单点彩色爆炸")}));
