@@ -221,6 +221,10 @@ private slots:
         QTest::newRow("CC CC CC CD") << hex("CC CC CC CD") << true;
         QTest::newRow("a run of 7 at the end") << hex("31 32 33 01") << true;
         QTest::newRow("AA AA AA AA: 31 changes") << hex("AA AA AA AA") << false;
+        // The bits run from bit 0 to bit 7 of each byte: 0E then 70 holds
+        // eight zeros in a row across the boundary, 70 then 0E does not.
+        QTest::newRow("31 0E 70 31: a run of 8, bit 0 first") << hex("31 0E 70 31") << false;
+        QTest::newRow("31 70 0E 31: runs of 6 at most, bit 0 first") << hex("31 70 0E 31") << true;
         QTest::newRow("digits 1099") << QByteArray("1099") << true;
         QTest::newRow("digits 9999") << QByteArray("9999") << true;
     }
