@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDataStream>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,3 +41,10 @@ public:
 // travels as the count FFFFFFFF, an empty one as 00000000.
 QDataStream &operator<<(QDataStream &out, const LedCode &code);
 QDataStream &operator>>(QDataStream &in, LedCode &code);
+
+// A list of steps is written by Qt's own QList writer: a 32-bit count, then
+// the steps. This reader follows Qt's QList reader (the list is emptied
+// first and left empty when a step cannot be read; an earlier failure of the
+// stream is kept in its status) but takes the count as a claim, not as room
+// to set aside: a damaged count ends the read when the data runs out.
+QDataStream &operator>>(QDataStream &in, QList<LedCode> &list);

@@ -334,6 +334,55 @@ private slots:
         QVERIFY(back.isEmpty());
     }
 
+    void damagedCountReadsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray oneStep = streamed(step(QStringLiteral("A"), 1));
+        QTest::newRow("count 0x7FFFFFF0, one step") << hex("7FFFFFF0") + oneStep;
+        QTest::newRow("count 0xFFFFFFFF, no step") << hex("FFFFFFFF");
+        QTest::newRow("count 0x10000000, two steps") << hex("10000000") + oneStep + oneStep;
+        QTest::newRow("count 3, two steps") << hex("00000003") + oneStep + oneStep;
+    }
+
+    void damagedCountReadsEmpty()
+    {
+        // The count of a damaged file claims more steps than the data holds:
+        // the read runs out of data and leaves the list empty, without
+        // setting aside room for the claimed steps first.
+        QFETCH(QByteArray, bytes);
+        QList<LedCode> back{step(QStringLiteral("old"))};
+        QDataStream in(bytes);
+        in >> back;
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+        QVERIFY(back.isEmpty());
+    }
+
+    void listReadKeepsTheStreamsStatusRules()
+    {
+        // A list read after a failed one reads on from where the stream
+        // stands and leaves the earlier failure in the status, as Qt's own
+        // container readers do.
+        QList<LedCode> list{step(QStringLiteral("A"), 1)};
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << list;
+        }
+        QDataStream in(bytes);
+        in.setStatus(QDataStream::ReadCorruptData);
+        QList<LedCode> back;
+        in >> back;
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QCOMPARE(back.size(), 1);
+        compareFields(back.first(), list.first());
+
+        QDataStream empty(QByteArray{});
+        back = list;
+        empty >> back;
+        QCOMPARE(empty.status(), QDataStream::ReadPastEnd);
+        QVERIFY(back.isEmpty());
+    }
+
     void corruptLabelReadsEmpty()
     {
         // One step whose label count is odd: not whole UTF-16 units.
