@@ -128,8 +128,10 @@ private slots:
 
         QTest::newRow("W71") << "W71" << "W71";
         QTest::newRow("shared ID, own name") << "T325A Emoji Pro" << "T325A Emoji Pro";
-        QTest::newRow("Q325 under combined item") << "Q325" << "Q325/Q325A";
-        QTest::newRow("Q325A under combined item") << "Q325A" << "Q325/Q325A";
+        // Only an item's exact text is preselected: a model of a combined
+        // item is chosen by the user.
+        QTest::newRow("Q325 of the combined item") << "Q325" << "Select a keyboard";
+        QTest::newRow("Q325A of the combined item") << "Q325A" << "Select a keyboard";
         QTest::newRow("combined item's own text") << "Q325/Q325A" << "Q325/Q325A";
         QTest::newRow("case differs") << "w71" << "Select a keyboard";
         QTest::newRow("unknown product") << "Gaming Keyboard" << "Select a keyboard";
@@ -197,12 +199,15 @@ private slots:
         QTest::newRow("product string not a model name")
             << Attached::Answering << 0x0966 << "2.4G Wireless Keyboard" << "W71" << Reply::None << QStringList{}
             << true << 0x0966 << "W71";
+        QTest::newRow("Q325 not preselected")
+            << Attached::Answering << 0x9086 << "Q325" << "" << Reply::None << QStringList{selectModel} << false
+            << 0x9086 << "Q325";
         QTest::newRow("Q325 under the combined item is kept")
-            << Attached::Answering << 0x9086 << "Q325" << "" << Reply::None << QStringList{} << true << 0x9086
-            << "Q325";
+            << Attached::Answering << 0x9086 << "Q325" << "Q325/Q325A" << Reply::None << QStringList{} << true
+            << 0x9086 << "Q325";
         QTest::newRow("Q325A under the combined item is kept")
-            << Attached::Answering << 0x9086 << "Q325A" << "" << Reply::None << QStringList{} << true << 0x9086
-            << "Q325A";
+            << Attached::Answering << 0x9086 << "Q325A" << "Q325/Q325A" << Reply::None << QStringList{} << true
+            << 0x9086 << "Q325A";
     }
     void openOutcomes()
     {
