@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 constexpr int NoKeyboard = 0xFFFF;
@@ -50,6 +51,39 @@ bool asksToQuit(const std::function<void()> &action)
     return asked;
 }
 
+// Closes every modal window that comes up while it lives, so that a test
+// fails instead of blocking on a window, and records the class of each.
+class ModalWatch : public QObject
+{
+public:
+    ModalWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalWatch::sweep);
+        m_timer.start(10);
+    }
+
+    QStringList seen;   // class names of the modal windows closed, in order
+    // Looks at each modal window before it is closed.
+    std::function<void(QWidget *)> inspect;
+
+private:
+    void sweep()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        if (inspect)
+            inspect(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QTimer m_timer;
+};
+
 enum class Attached { None, Answering, Silent, Refusing };
 enum class Reply { None, Proceed, Quit };
 } // namespace
@@ -62,6 +96,9 @@ class TestFormBoot : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+    // Every prompt goes through the seam; a window that bypasses it is
+    // closed and fails the case.
+    std::unique_ptr<ModalWatch> m_modals;
 
     struct Window
     {
@@ -79,8 +116,16 @@ private slots:
         curLang = QStringLiteral("EN");
     }
 
+    void init()
+    {
+        m_modals = std::make_unique<ModalWatch>();
+    }
+
     void cleanup()
     {
+        const QStringList modals = m_modals->seen;
+        m_modals.reset();
+        QCOMPARE(modals, QStringList());
         qDeleteAll(mainWindows());
         g_pid = -1;
         g_mode.clear();
@@ -345,21 +390,18 @@ private slots:
         Window window;
         RecordingResponder responder;
 
-        QPointer<QDialog> shown;
-        bool modal = false;
+        QPointer<QWidget> shown;
         QWidget *parent = window.info();
-        QTimer::singleShot(0, [&] {
-            shown = qobject_cast<DialogKeyboardInfo *>(QApplication::activeModalWidget());
-            if (shown) {
-                modal = shown->isModal();
-                parent = shown->parentWidget();
-                shown->reject();
-            }
-        });
+        m_modals->inspect = [&](QWidget *modal) {
+            shown = modal;
+            parent = modal->parentWidget();
+        };
         window.info()->click();
+        const QStringList modals = m_modals->seen;
+        m_modals->seen.clear();
 
         QVERIFY(responder.messages.isEmpty());
-        QVERIFY(modal);
+        QCOMPARE(modals, QStringList{QStringLiteral("DialogKeyboardInfo")});
         QCOMPARE(parent, nullptr);
         QVERIFY(shown.isNull());   // deleted once it returned
     }
