@@ -3,7 +3,6 @@
 #include "app/formboot.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
-#include "diagnostics/dialogkeyboardinfo.h"
 #include "model/vidpid.h"
 
 #include "common/recordingresponder.h"
