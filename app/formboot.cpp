@@ -20,23 +20,6 @@ Q_LOGGING_CATEGORY(lcBoot, "orvane.boot")
 // Several models may share one item of the list, as "Q325/Q325A" does.
 const QChar ItemNameSeparator = QLatin1Char('/');
 
-// The item of the model list that stands for the model `name`: the item of
-// that name, else the combined item that names it. -1 when none does.
-int itemForModel(const QComboBox *models, const QString &name)
-{
-    if (name.isEmpty())
-        return -1;
-    const int exact = models->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (exact >= 0)
-        return exact;
-    for (int i = 1; i < models->count(); ++i) {
-        const QString text = models->itemText(i);
-        if (text.contains(ItemNameSeparator) && text.split(ItemNameSeparator).contains(name))
-            return i;
-    }
-    return -1;
-}
-
 // `name` is a model of the model table, alone or within a combined entry.
 bool isTableModel(const QString &name)
 {
@@ -56,9 +39,9 @@ FormBoot::FormBoot(QWidget *parent) : QWidget(parent), ui(new Ui::FormBoot)
     iniData();
 
     qCDebug(lcBoot).noquote().nospace() << "pid" << g_pid << ",mode:" << g_mode;
-    const int attached = itemForModel(ui->cmbModel, g_mode);
-    if (attached >= 0)
-        ui->cmbModel->setCurrentIndex(attached);
+    // Only an item whose text is exactly the attached model's name is
+    // preselected; otherwise the placeholder stays current.
+    ui->cmbModel->setCurrentText(g_mode);
 
     connect(ui->btnOk, &QPushButton::clicked, this, &FormBoot::onOpenClicked);
     connect(ui->btnKeyboardInfo, &QPushButton::clicked, this, &FormBoot::onKeyboardInfoClicked);

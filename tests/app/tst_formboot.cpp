@@ -3,7 +3,6 @@
 #include "app/formboot.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
-#include "diagnostics/dialogkeyboardinfo.h"
 #include "model/vidpid.h"
 
 #include "common/recordingresponder.h"
@@ -16,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 constexpr int NoKeyboard = 0xFFFF;
@@ -50,6 +50,39 @@ bool asksToQuit(const std::function<void()> &action)
     return asked;
 }
 
+// Closes every modal window that comes up while it lives, so that a test
+// fails instead of blocking on a window, and records the class of each.
+class ModalWatch : public QObject
+{
+public:
+    ModalWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalWatch::sweep);
+        m_timer.start(10);
+    }
+
+    QStringList seen;   // class names of the modal windows closed, in order
+    // Looks at each modal window before it is closed.
+    std::function<void(QWidget *)> inspect;
+
+private:
+    void sweep()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        if (inspect)
+            inspect(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QTimer m_timer;
+};
+
 enum class Attached { None, Answering, Silent, Refusing };
 enum class Reply { None, Proceed, Quit };
 } // namespace
@@ -62,6 +95,9 @@ class TestFormBoot : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+    // Every prompt goes through the seam; a window that bypasses it is
+    // closed and fails the case.
+    std::unique_ptr<ModalWatch> m_modals;
 
     struct Window
     {
@@ -79,8 +115,16 @@ private slots:
         curLang = QStringLiteral("EN");
     }
 
+    void init()
+    {
+        m_modals = std::make_unique<ModalWatch>();
+    }
+
     void cleanup()
     {
+        const QStringList modals = m_modals->seen;
+        m_modals.reset();
+        QCOMPARE(modals, QStringList());
         qDeleteAll(mainWindows());
         g_pid = -1;
         g_mode.clear();
@@ -128,8 +172,10 @@ private slots:
 
         QTest::newRow("W71") << "W71" << "W71";
         QTest::newRow("shared ID, own name") << "T325A Emoji Pro" << "T325A Emoji Pro";
-        QTest::newRow("Q325 under combined item") << "Q325" << "Q325/Q325A";
-        QTest::newRow("Q325A under combined item") << "Q325A" << "Q325/Q325A";
+        // Only an item's exact text is preselected: a model of a combined
+        // item is chosen by the user.
+        QTest::newRow("Q325 of the combined item") << "Q325" << "Select a keyboard";
+        QTest::newRow("Q325A of the combined item") << "Q325A" << "Select a keyboard";
         QTest::newRow("combined item's own text") << "Q325/Q325A" << "Q325/Q325A";
         QTest::newRow("case differs") << "w71" << "Select a keyboard";
         QTest::newRow("unknown product") << "Gaming Keyboard" << "Select a keyboard";
@@ -197,12 +243,15 @@ private slots:
         QTest::newRow("product string not a model name")
             << Attached::Answering << 0x0966 << "2.4G Wireless Keyboard" << "W71" << Reply::None << QStringList{}
             << true << 0x0966 << "W71";
+        QTest::newRow("Q325 not preselected")
+            << Attached::Answering << 0x9086 << "Q325" << "" << Reply::None << QStringList{selectModel} << false
+            << 0x9086 << "Q325";
         QTest::newRow("Q325 under the combined item is kept")
-            << Attached::Answering << 0x9086 << "Q325" << "" << Reply::None << QStringList{} << true << 0x9086
-            << "Q325";
+            << Attached::Answering << 0x9086 << "Q325" << "Q325/Q325A" << Reply::None << QStringList{} << true
+            << 0x9086 << "Q325";
         QTest::newRow("Q325A under the combined item is kept")
-            << Attached::Answering << 0x9086 << "Q325A" << "" << Reply::None << QStringList{} << true << 0x9086
-            << "Q325A";
+            << Attached::Answering << 0x9086 << "Q325A" << "Q325/Q325A" << Reply::None << QStringList{} << true
+            << 0x9086 << "Q325A";
     }
     void openOutcomes()
     {
@@ -340,21 +389,18 @@ private slots:
         Window window;
         RecordingResponder responder;
 
-        QPointer<QDialog> shown;
-        bool modal = false;
+        QPointer<QWidget> shown;
         QWidget *parent = window.info();
-        QTimer::singleShot(0, [&] {
-            shown = qobject_cast<DialogKeyboardInfo *>(QApplication::activeModalWidget());
-            if (shown) {
-                modal = shown->isModal();
-                parent = shown->parentWidget();
-                shown->reject();
-            }
-        });
+        m_modals->inspect = [&](QWidget *modal) {
+            shown = modal;
+            parent = modal->parentWidget();
+        };
         window.info()->click();
+        const QStringList modals = m_modals->seen;
+        m_modals->seen.clear();
 
         QVERIFY(responder.messages.isEmpty());
-        QVERIFY(modal);
+        QCOMPARE(modals, QStringList{QStringLiteral("DialogKeyboardInfo")});
         QCOMPARE(parent, nullptr);
         QVERIFY(shown.isNull());   // deleted once it returned
     }

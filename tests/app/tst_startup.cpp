@@ -205,6 +205,52 @@ private slots:
         QCOMPARE(boot->findChild<QComboBox *>(QStringLiteral("cmbModel"))->currentIndex(), 0);
     }
 
+    // The keyboard is taken once the start-up wait (2000 ms unless told
+    // otherwise) is over: one announced during the wait becomes the current
+    // model, with its product string read as UTF-8; one plugged in after the
+    // wait is not seen.
+    void startupTakesKeyboardOfTheWait_data()
+    {
+        QTest::addColumn<int>("waitMs");   // -1: the program's own wait
+        QTest::addColumn<int>("plugAtMs");
+        QTest::addColumn<QByteArray>("product");
+        QTest::addColumn<int>("pid");
+        QTest::addColumn<QString>("mode");
+
+        QTest::newRow("plugged 1 s into the wait") << -1 << 1000 << QByteArray("T71") << 0x0965 << "T71";
+        QTest::newRow("plugged 1 s after the wait") << -1 << 3000 << QByteArray("T71") << 0xFFFF << "";
+        QTest::newRow("product string in UTF-8")
+            << 20 << 0 << QByteArray("Clavier \xc3\xa9t\xc3\xa9") << 0x0965 << QStringLiteral("Clavier été");
+    }
+    void startupTakesKeyboardOfTheWait()
+    {
+        QFETCH(int, waitMs);
+        QFETCH(int, plugAtMs);
+        QFETCH(QByteArray, product);
+        QFETCH(int, pid);
+        QFETCH(QString, mode);
+
+        QTemporaryDir dir;
+        freshHome(dir);
+        resetDeviceLink();
+        auto *backend = new SimulatedBackend;
+        setHidBackend(backend);
+        const auto plug = [backend, product] {
+            backend->attach(std::make_unique<SimulatedKeyboard>(0x0965, product));
+        };
+        QTimer plugLater;
+        plugLater.setSingleShot(true);
+        connect(&plugLater, &QTimer::timeout, this, plug);
+        if (plugAtMs == 0)
+            plug();
+        else
+            plugLater.start(plugAtMs);
+
+        const std::unique_ptr<FormBoot> boot = waitMs < 0 ? Startup::run() : Startup::run(waitMs);
+        QCOMPARE(g_pid, pid);
+        QCOMPARE(g_mode, mode);
+    }
+
     // ---- the language switch of the main window ----
 
     void chineseMainWindowWritesSettingOnce()

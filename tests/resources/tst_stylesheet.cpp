@@ -163,6 +163,10 @@ private slots:
         QTest::newRow("key never set") << "widgetKeyboard" << "tbKeyA" << QByteArray("codingSelected") << kUnset << transparent;
         QTest::newRow("key with the slot property") << "widgetKeyboard" << "tbKeyA" << QByteArray("backlitSelected") << "true" << transparent;
         QTest::newRow("slot with the key property") << "widgetFormBacklitKey" << "tbS" << QByteArray("codingSelected") << "true" << transparent;
+        // The invisible key buttons over the macro page's picture and its V35
+        // panel have no state but must not draw either.
+        QTest::newRow("macro page key") << "widgetFormMacroKey" << "tbEsc" << QByteArray("itemSelected") << kUnset << transparent;
+        QTest::newRow("V35 panel key") << "widgetV35" << "tbF1" << QByteArray("itemSelected") << kUnset << transparent;
     }
     void selectionBackground()
     {
@@ -186,6 +190,31 @@ private slots:
                  qPrintable(drawn.name(QColor::HexArgb)));
         drawn.setAlpha(expected.alpha());
         QVERIFY2(sameColour(drawn, expected), qPrintable(drawn.name(QColor::HexArgb)));
+    }
+
+    // The captions of swatches and of the buttons laid over pictures are
+    // never seen; the mode buttons' are white.
+    void captionColour_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("keyboard view") << "widgetKeyboard" << QColor(255, 0, 0, 0);
+        QTest::newRow("macro page") << "widgetFormMacroKey" << QColor(0, 0, 0, 0);
+        QTest::newRow("slot strip") << "widgetFormBacklitKey" << QColor(0, 0, 0, 0);
+        QTest::newRow("V35 panel") << "widgetV35" << QColor(0, 0, 0, 0);
+        QTest::newRow("swatches") << "widgetColor" << QColor(0, 0, 0, 0);
+        QTest::newRow("mode buttons") << "frMenu" << QColor("white");
+    }
+    void captionColour()
+    {
+        QFETCH(QString, container);
+        QFETCH(QColor, expected);
+        QFrame parent;
+        parent.setObjectName(container);
+        parent.resize(200, 120);
+        QToolButton *b = toolButton(&parent, QStringLiteral("tbKey"), QRect(6, 5, 110, 75), QStringLiteral("Esc"));
+        parent.show();
+        QCOMPARE(b->palette().color(b->foregroundRole()), expected);
     }
 
     // A chosen mode button keeps its green under the mouse; another one

@@ -37,6 +37,81 @@ const std::vector<ContextMessages> &catalogue()
     return all;
 }
 
+// One message of a compiled catalogue.
+struct CompiledMessage
+{
+    QString context;
+    QString source;
+    QString translation;
+};
+
+// The tagged blocks of a compiled catalogue (".qm"): a 16-byte magic number,
+// then blocks of a tag byte, a big-endian 32-bit length and the data.
+QMap<quint8, QByteArray> qmBlocks(const QByteArray &file)
+{
+    QMap<quint8, QByteArray> blocks;
+    QDataStream in(file);
+    if (in.skipRawData(16) != 16)
+        return blocks;
+    while (!in.atEnd()) {
+        quint8 tag = 0;
+        quint32 length = 0;
+        in >> tag >> length;
+        QByteArray data(int(length), Qt::Uninitialized);
+        if (in.readRawData(data.data(), int(length)) != int(length))
+            return {};
+        blocks.insert(tag, data);
+    }
+    return blocks;
+}
+
+// The messages block of a compiled catalogue: per message, tagged fields up
+// to an end tag (1): translation (3, UTF-16), source text (6), context (7)
+// and comment (8) with a 32-bit length, and a 32-bit obsolete field (5).
+QList<CompiledMessage> qmMessages(const QByteArray &block)
+{
+    QList<CompiledMessage> messages;
+    QDataStream in(block);
+    CompiledMessage message;
+    while (!in.atEnd()) {
+        quint8 tag = 0;
+        in >> tag;
+        if (tag == 1) {
+            messages << message;
+            message = CompiledMessage();
+            continue;
+        }
+        quint32 length = 0;
+        in >> length;
+        if (tag == 5)
+            continue;
+        QByteArray data;
+        if (length != 0xFFFFFFFF) {
+            data.resize(int(length));
+            in.readRawData(data.data(), int(length));
+        }
+        if (tag == 3) {
+            QString text(int(length / 2), Qt::Uninitialized);
+            for (int i = 0; i < text.size(); ++i)
+                text[i] = QChar(quint16((quint8(data.at(2 * i)) << 8) | quint8(data.at(2 * i + 1))));
+            message.translation = text;
+        } else if (tag == 6) {
+            message.source = QString::fromUtf8(data);
+        } else if (tag == 7) {
+            message.context = QString::fromUtf8(data);
+        } else if (tag != 8) {
+            return {};   // a field this reader does not know
+        }
+    }
+    return messages;
+}
+
+QByteArray resource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool hasChinese(const QString &text)
 {
     for (const QChar c : text) {
@@ -70,13 +145,38 @@ private slots:
         QVERIFY(m_english.isEmpty());
     }
 
+    // The compiled Chinese catalogue holds exactly the messages of the table:
+    // none missing, none extra, none under another context.
     void tableHoldsTheWholeCatalogue()
     {
         int messages = 0;
-        for (const ContextMessages &c : catalogue())
+        QStringList expected;
+        for (const ContextMessages &c : catalogue()) {
             messages += int(c.sources.size());
+            for (const char *source : c.sources)
+                expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
+        }
         QCOMPARE(int(catalogue().size()), 13);
         QCOMPARE(messages, 143);
+
+        const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
+        QVERIFY(blocks.contains(0x69));
+        QStringList compiled;
+        for (const CompiledMessage &m : qmMessages(blocks.value(0x69)))
+            compiled << m.context + QLatin1Char('|') + m.source;
+        expected.sort();
+        compiled.sort();
+        QCOMPARE(compiled, expected);
+    }
+
+    // The English catalogue: a language and a numerus rule, no message.
+    void englishCatalogueHoldsNoMessage()
+    {
+        const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_EN.qm")));
+        QVERIFY(!blocks.isEmpty());
+        QVERIFY(qmMessages(blocks.value(0x69)).isEmpty());
+        QVERIFY(!blocks.value(0x88).isEmpty());   // numerus rules
+        QCOMPARE(blocks.value(0xA7), QByteArray("en_US"));
     }
 
     // Every source text resolves under its context to a Chinese text; the one
