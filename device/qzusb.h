@@ -64,6 +64,8 @@ void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRe
 void deviceRemovalCallback(void *context, int result, void *sender, HidDeviceRef device);
 bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_t *out);
 
+// Sends one command frame: 0, -1 for a null device or more than 253 data
+// bytes (nothing sent), or the platform error of the first report that failed.
 int sendCommand_IO(HidDeviceRef device, uint8_t command, uint8_t *data, uint8_t n);
 int recvRepsonse_IO(HidDeviceRef device);
 int sendCommand_Dongle(uint8_t command, uint8_t *data, uint8_t n);

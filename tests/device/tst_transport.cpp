@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -87,6 +88,35 @@ private slots:
         QCOMPARE(kb->setReportCount(), 3);   // two delivered, the third refused, none after it
         QCOMPARE(log.lines().size(), 3);
         QVERIFY(kb->commandLog().isEmpty());
+    }
+
+    void payloadsBeyondTheLengthByteAreNotSent_data()
+    {
+        QTest::addColumn<bool>("dongle");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("253 bytes: the largest frame") << false << 253 << 0 << 37;
+        QTest::newRow("254 bytes") << false << 254 << -1 << 0;
+        QTest::newRow("255 bytes") << false << 255 << -1 << 0;
+        QTest::newRow("receiver, 253 bytes") << true << 253 << 0 << 37;
+        QTest::newRow("receiver, 254 bytes") << true << 254 << -1 << 0;
+    }
+    void payloadsBeyondTheLengthByteAreNotSent()
+    {
+        QFETCH(bool, dongle);
+        QFETCH(int, n);
+        QFETCH(int, result);
+        QFETCH(int, reports);
+        SimulatedDevice *device = m_link->plug(dongle ? receiver() : keyboard());
+        uint8_t data[255];
+        std::fill(std::begin(data), std::end(data), uint8_t(0x5A));
+        const int rc = dongle ? sendCommand_Dongle(0xF5, data, uint8_t(n))
+                              : sendCommand_IO(myIOHIDDeviceRef, 0x2A, data, uint8_t(n));
+        QCOMPARE(rc, result);
+        QCOMPARE(device->setReportCount(), reports);
+        if (result == 0)
+            QCOMPARE(uint8_t(device->commandLog().first().bytes.at(1)), uint8_t(n + 2));
     }
 
     // ---- receiving ----
