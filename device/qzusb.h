@@ -86,9 +86,10 @@ const char *get_USB_Model();
 //
 // Queries copy reply data into the caller's buffer only on status 0, and
 // never more than `capacity` bytes (the trailing parameter, defaulting to the
-// size the callers give): a longer reply is cut to the buffer. Version texts
-// keep one byte of the buffer for the terminating zero (read them with
-// decodeVersionText). A query with a non-zero status leaves the buffer alone.
+// size the callers give): a longer reply is cut to the buffer. A version text
+// may fill its buffer to the last byte and is zero-terminated only when it
+// is shorter: read it with decodeVersionText. A query with a non-zero status
+// leaves the buffer alone.
 //
 // Payloads given by the caller (writeMacro, the test commands) carry at most
 // MaxCommandPayload bytes; a longer one gives -1 and nothing is sent.
