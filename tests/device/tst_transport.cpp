@@ -407,6 +407,7 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("fits") << QByteArray("T325A Emoji Pro") << true << QByteArray("T325A Emoji Pro");
+        QTest::newRow("shorter than the one before") << QByteArray("K1") << true << QByteArray("K1");
         QTest::newRow("31 bytes kept whole") << QByteArray(31, 'A') << true << QByteArray(31, 'A');
         QTest::newRow("ASCII cut at 31") << QByteArray(40, 'B') << true << QByteArray(31, 'B');
         // 30 ASCII bytes then a 3-byte character: it would need bytes 30..32.
