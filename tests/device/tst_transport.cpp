@@ -401,6 +401,31 @@ private slots:
         QVERIFY(!myIOHIDDeviceRef && !dongleIOHIDDeviceRef && !ispIOHIDDeviceRef);
     }
 
+    // Only the collection the link matches is seen: the other interfaces of
+    // a keyboard, and devices of vendors outside the list, are never announced.
+    void unmatchedCollectionsAreNotSeen_data()
+    {
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("usagePage");
+        QTest::addColumn<int>("usage");
+        QTest::newRow("keyboard interface of a family keyboard") << int(LinkConfig::FamilyVendorId) << 0x01 << 0x06;
+        QTest::newRow("consumer-control collection") << int(LinkConfig::FamilyVendorId) << 0x0C << 0x01;
+        QTest::newRow("vendor outside the list") << 0x9999 << 0x01 << 0x80;
+    }
+    void unmatchedCollectionsAreNotSeen()
+    {
+        QFETCH(int, vendor);
+        QFETCH(int, usagePage);
+        QFETCH(int, usage);
+        LogCapture log(QStringLiteral("orvane.device"));
+        SimulatedDevice *device = m_link->plug(std::make_unique<SimulatedDevice>(
+            uint16_t(vendor), uint16_t(0x0966), QByteArray("W71"), uint16_t(usagePage), uint16_t(usage)));
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(!myIOHIDDeviceRef);
+        m_link->unplug(device);
+        QCOMPARE(log.lines(), QStringList());
+    }
+
     void productStringRules_data()
     {
         QTest::addColumn<QByteArray>("product");
