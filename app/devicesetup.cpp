@@ -7,6 +7,10 @@
 
 #include <QLoggingCategory>
 
+namespace {
+Q_LOGGING_CATEGORY(lcDeviceSetup, "orvane.devicesetup")
+}
+
 namespace DeviceSetup {
 
 HidBackend *createSimulatedBackend(const QString &spec, QString *error)
@@ -29,7 +33,7 @@ bool installBackendFromEnvironment()
     QString error;
     HidBackend *backend = createSimulatedBackend(QString::fromUtf8(spec), &error);
     if (!backend) {
-        qWarning("ORVANE_SIMULATOR: %s", qPrintable(error));
+        qCWarning(lcDeviceSetup, "ORVANE_SIMULATOR: %s", qPrintable(error));
         return false;
     }
     setHidBackend(backend);

@@ -285,6 +285,9 @@ int sendCommand_IO(HidDeviceRef device, uint8_t command, uint8_t *data, uint8_t 
 {
     if (!device)
         return -1;
+    // The length byte holds n + 2: a longer payload cannot be framed.
+    if (n > FrameCodec::MaxCommandData)
+        return -1;
     DeviceLinkLock lock;
     const std::vector<uint8_t> frame = FrameCodec::encodeCommandFrame(command, data, n);
     state().lastDevice = device;

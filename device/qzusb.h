@@ -64,6 +64,8 @@ void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRe
 void deviceRemovalCallback(void *context, int result, void *sender, HidDeviceRef device);
 bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_t *out);
 
+// Sends one command frame: 0, -1 for a null device or more than 253 data
+// bytes (nothing sent), or the platform error of the first report that failed.
 int sendCommand_IO(HidDeviceRef device, uint8_t command, uint8_t *data, uint8_t n);
 int recvRepsonse_IO(HidDeviceRef device);
 int sendCommand_Dongle(uint8_t command, uint8_t *data, uint8_t n);
@@ -84,9 +86,10 @@ const char *get_USB_Model();
 //
 // Queries copy reply data into the caller's buffer only on status 0, and
 // never more than `capacity` bytes (the trailing parameter, defaulting to the
-// size the callers give): a longer reply is cut to the buffer. Version texts
-// keep one byte of the buffer for the terminating zero (read them with
-// decodeVersionText). A query with a non-zero status leaves the buffer alone.
+// size the callers give): a longer reply is cut to the buffer. A version text
+// may fill its buffer to the last byte and is zero-terminated only when it
+// is shorter: read it with decodeVersionText. A query with a non-zero status
+// leaves the buffer alone.
 //
 // Payloads given by the caller (writeMacro, the test commands) carry at most
 // MaxCommandPayload bytes; a longer one gives -1 and nothing is sent.

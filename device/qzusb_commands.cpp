@@ -55,14 +55,13 @@ int queryCommand(HidDeviceRef device, uint8_t command, const uint8_t *payload, i
     return 0;
 }
 
-// A version text: at most capacity - 1 bytes, then a terminating zero.
+// A version text: at most `capacity` bytes, zero-terminated when it leaves
+// room (a text that fills the buffer is read bounded, by decodeVersionText).
 int versionQuery(HidDeviceRef device, uint8_t command, char *out, int capacity)
 {
-    if (capacity < 1)
-        return queryCommand(device, command, nullptr, 0, nullptr, 0);
     int copied = 0;
-    const int rc = queryCommand(device, command, nullptr, 0, out, capacity - 1, &copied);
-    if (rc == 0 && out)
+    const int rc = queryCommand(device, command, nullptr, 0, out, capacity, &copied);
+    if (rc == 0 && out && copied < capacity)
         out[copied] = '\0';
     return rc;
 }

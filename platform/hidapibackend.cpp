@@ -8,6 +8,7 @@
 #include <libudev.h>
 
 #include <algorithm>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcHidapi, "orvane.hidapi")
 
@@ -41,31 +42,69 @@ bool fromGetFeatureBuffer(const std::array<uint8_t, 9> &buffer, int received,
 
 } // namespace HidapiReports
 
+namespace {
+
+// The hidapi handle of a node opened with hid_open_path.
+class HidrawHandle : public HidapiHandle
+{
+public:
+    explicit HidrawHandle(hid_device *handle) : m_handle(handle) {}
+    ~HidrawHandle() override { hid_close(m_handle); }
+
+    int sendFeatureReport(const uint8_t *data, std::size_t length) override
+    {
+        return hid_send_feature_report(m_handle, data, length);
+    }
+    int getFeatureReport(uint8_t *data, std::size_t length) override
+    {
+        return hid_get_feature_report(m_handle, data, length);
+    }
+
+private:
+    hid_device *m_handle;
+};
+
+// The sysfs path of a hidraw node ("/dev/hidraw3"), or the node itself when
+// udev cannot say. The sysfs path names the HID device instance, which is new
+// each time a device is plugged in, even at a node number used before.
+QByteArray nodeIdentity(udev *context, const char *path)
+{
+    if (!context || !path)
+        return QByteArray(path);
+    const char *slash = std::strrchr(path, '/');
+    udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
+    if (!device)
+        return QByteArray(path);
+    const QByteArray identity(udev_device_get_syspath(device));
+    udev_device_unref(device);
+    return identity;
+}
+
+} // namespace
+
 class HidapiBackend::Device : public HidDevice
 {
 public:
-    Device(const hid_device_info &info, hid_device *handle)
-        : m_vendor(info.vendor_id), m_product(info.product_id), m_usagePage(info.usage_page),
-          m_usage(info.usage), m_path(info.path), m_handle(handle)
+    Device(const Found &found, std::unique_ptr<HidapiHandle> handle)
+        : m_vendor(found.vendorId), m_product(found.productId), m_usagePage(found.usagePage),
+          m_usage(found.usage), m_productString(found.product), m_handle(std::move(handle))
     {
-        if (info.product_string)
-            m_productString = QString::fromWCharArray(info.product_string).toUtf8();
     }
-    ~Device() override { close(); }
 
     uint16_t vendorId() const override { return m_vendor; }
     uint16_t productId() const override { return m_product; }
     uint16_t usagePage() const override { return m_usagePage; }
     uint16_t usage() const override { return m_usage; }
     std::optional<QByteArray> productString() const override { return m_productString; }
-    QByteArray path() const { return m_path; }
 
     int setFeatureReport(const std::array<uint8_t, 8> &report) override
     {
         if (!m_handle)
             return -1;
         const auto buffer = HidapiReports::toSetFeatureBuffer(report);
-        return hid_send_feature_report(m_handle, buffer.data(), buffer.size()) < 0 ? -1 : 0;
+        // A report the device took only in part is not sent.
+        const int written = m_handle->sendFeatureReport(buffer.data(), buffer.size());
+        return written == int(buffer.size()) ? 0 : -1;
     }
 
     int getFeatureReport(std::array<uint8_t, 8> &frameBytes) override
@@ -73,23 +112,16 @@ public:
         if (!m_handle)
             return -1;
         auto buffer = HidapiReports::getFeatureRequestBuffer();
-        const int received = hid_get_feature_report(m_handle, buffer.data(), buffer.size());
+        const int received = m_handle->getFeatureReport(buffer.data(), buffer.size());
         return HidapiReports::fromGetFeatureBuffer(buffer, received, frameBytes) ? 0 : -1;
     }
 
-    void close() override
-    {
-        if (m_handle) {
-            hid_close(m_handle);
-            m_handle = nullptr;
-        }
-    }
+    void close() override { m_handle.reset(); }
 
 private:
     uint16_t m_vendor, m_product, m_usagePage, m_usage;
-    QByteArray m_path;
     std::optional<QByteArray> m_productString;
-    hid_device *m_handle;
+    std::unique_ptr<HidapiHandle> m_handle;
 };
 
 HidapiBackend::HidapiBackend(QObject *parent) : HidBackend(parent) {}
@@ -99,9 +131,9 @@ HidapiBackend::~HidapiBackend()
     delete m_notifier;
     if (m_monitor)
         udev_monitor_unref(m_monitor);
+    m_devices.clear();
     if (m_udev)
         udev_unref(m_udev);
-    m_devices.clear();
     if (m_hidInitialised)
         hid_exit();
 }
@@ -138,39 +170,68 @@ void HidapiBackend::onUdevEvent()
     rescan();
 }
 
-void HidapiBackend::rescan()
+QList<HidapiBackend::Found> HidapiBackend::enumerate()
 {
-    QHash<QByteArray, Device *> seen;
-    QList<Device *> attached;
+    QList<Found> found;
     for (uint16_t vendor : qAsConst(m_vendorIds)) {
         hid_device_info *list = hid_enumerate(vendor, 0);
         for (hid_device_info *info = list; info; info = info->next) {
             if (info->usage_page != 0x01 || info->usage != 0x80)
                 continue;
-            const QByteArray key(info->path);
-            if (Device *known = m_present.value(key)) {
-                seen.insert(key, known);
-                continue;
-            }
-            if (seen.contains(key))
-                continue;
-            hid_device *handle = hid_open_path(info->path);
-            if (!handle) {
-                qCWarning(lcHidapi, "cannot open %s (is the udev rule installed?)", info->path);
-                continue;
-            }
-            m_devices.push_back(std::make_unique<Device>(*info, handle));
-            seen.insert(key, m_devices.back().get());
-            attached.append(m_devices.back().get());
+            Found entry;
+            entry.path = QByteArray(info->path);
+            entry.identity = nodeIdentity(m_udev, info->path);
+            entry.vendorId = info->vendor_id;
+            entry.productId = info->product_id;
+            entry.usagePage = info->usage_page;
+            entry.usage = info->usage;
+            if (info->product_string)
+                entry.product = QString::fromWCharArray(info->product_string).toUtf8();
+            found.append(entry);
         }
         hid_free_enumeration(list);
+    }
+    return found;
+}
+
+std::unique_ptr<HidapiHandle> HidapiBackend::open(const QByteArray &path)
+{
+    hid_device *handle = hid_open_path(path.constData());
+    if (!handle)
+        return nullptr;
+    return std::make_unique<HidrawHandle>(handle);
+}
+
+void HidapiBackend::rescan()
+{
+    QHash<QByteArray, Device *> seen;
+    QList<Device *> attached;
+    for (const Found &entry : enumerate()) {
+        const QByteArray key = entry.path + '\n' + entry.identity;
+        if (seen.contains(key))
+            continue;
+        if (Device *known = m_present.value(key)) {
+            seen.insert(key, known);
+            continue;
+        }
+        std::unique_ptr<HidapiHandle> handle = open(entry.path);
+        if (!handle) {
+            qCWarning(lcHidapi, "cannot open %s (is the udev rule installed?)", entry.path.constData());
+            continue;
+        }
+        m_devices.push_back(std::make_unique<Device>(entry, std::move(handle)));
+        seen.insert(key, m_devices.back().get());
+        attached.append(m_devices.back().get());
     }
 
     const auto previous = m_present;
     m_present = seen;
     for (auto it = previous.cbegin(); it != previous.cend(); ++it) {
-        if (!seen.contains(it.key()))
+        if (!seen.contains(it.key())) {
             emit deviceRemoved(it.value());
+            // Whoever held it has let go during the signal: the node is dead.
+            it.value()->close();
+        }
     }
     for (Device *device : qAsConst(attached))
         emit deviceAttached(device);

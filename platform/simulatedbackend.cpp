@@ -278,13 +278,19 @@ SimulatedBackend::SimulatedBackend(QObject *parent) : HidBackend(parent) {}
 
 SimulatedBackend::~SimulatedBackend() = default;
 
-int SimulatedBackend::start(const QList<uint16_t> &)
+int SimulatedBackend::start(const QList<uint16_t> &vendorIds)
 {
     QMutexLocker locker(&m_lock);
     m_started = true;
+    m_vendorIds = vendorIds;
     for (SimulatedDevice *device : qAsConst(m_plugged))
         announceAttach(device);
     return 0;
+}
+
+bool SimulatedBackend::matches(const SimulatedDevice *device) const
+{
+    return m_vendorIds.contains(device->vendorId()) && device->usagePage() == 0x01 && device->usage() == 0x80;
 }
 
 void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
@@ -320,11 +326,15 @@ QList<SimulatedDevice *> SimulatedBackend::devices() const
 
 void SimulatedBackend::announceAttach(SimulatedDevice *device)
 {
+    if (!matches(device))
+        return;
     QMetaObject::invokeMethod(this, [this, device] { emit deviceAttached(device); }, Qt::QueuedConnection);
 }
 
 void SimulatedBackend::announceRemoval(SimulatedDevice *device)
 {
+    if (!matches(device))
+        return;
     QMetaObject::invokeMethod(this, [this, device] { emit deviceRemoved(device); }, Qt::QueuedConnection);
 }
 

@@ -156,7 +156,10 @@ public:
     QString name() const override { return QStringLiteral("simulator"); }
 
     // Plugs a device in. Before start() it is announced by start(); after it,
-    // from the event loop of the backend's thread. Safe from any thread.
+    // from the event loop of the backend's thread. Like the real watch, only
+    // a device that matches (a vendor ID given to start(), usage page 1,
+    // usage 0x80) is announced; others are plugged but never seen by the
+    // link. Safe from any thread.
     template<class T>
     T *attach(std::unique_ptr<T> device)
     {
@@ -186,9 +189,11 @@ private:
     void attachDevice(std::unique_ptr<SimulatedDevice> device);
     void announceAttach(SimulatedDevice *device);
     void announceRemoval(SimulatedDevice *device);
+    bool matches(const SimulatedDevice *device) const;
 
     mutable QMutex m_lock;
     std::vector<std::unique_ptr<SimulatedDevice>> m_owned;
     QList<SimulatedDevice *> m_plugged;
     bool m_started = false;
+    QList<uint16_t> m_vendorIds;
 };

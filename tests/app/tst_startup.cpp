@@ -1,5 +1,6 @@
 // Start-up in its order, the language setting and the language switch of
 // the main window that writes it back.
+#include "app/devicesetup.h"
 #include "app/formboot.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -93,6 +94,36 @@ private slots:
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<MainWindow *>(widget))
                 delete widget;
+        }
+    }
+
+    // ---- the simulated devices that ORVANE_SIMULATOR names ----
+
+    void simulatorFromEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("keyboard and receiver") << QByteArray("W71,receiver") << true << QStringList();
+        QTest::newRow("an unknown name") << QByteArray("W71,toaster") << false
+                                         << QStringList{"ORVANE_SIMULATOR: unknown simulated device \"toaster\""};
+    }
+    void simulatorFromEnvironment()
+    {
+        QFETCH(QByteArray, spec);
+        QFETCH(bool, installed);
+        QFETCH(QStringList, log);
+        qputenv("ORVANE_SIMULATOR", spec);
+        LogCapture capture(QStringLiteral("orvane."));
+        const bool result = DeviceSetup::installBackendFromEnvironment();
+        qunsetenv("ORVANE_SIMULATOR");
+        QCOMPARE(result, installed);
+        QCOMPARE(capture.lines(), log);
+        if (installed) {
+            QCOMPARE(hidBackend()->name(), QStringLiteral("simulator"));
+            QCOMPARE(static_cast<SimulatedBackend *>(hidBackend())->devices().size(), 2);
+        } else {
+            QCOMPARE(hidBackend(), nullptr);
         }
     }
 

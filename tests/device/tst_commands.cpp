@@ -466,13 +466,9 @@ private slots:
         std::memset(buffer.get(), 0, std::size_t(capacity));
         QCOMPARE(call(buffer.get()), 0);
         const QByteArray got(buffer.get(), capacity);
-        if (text) {
-            QCOMPARE(got.left(capacity - 1), longest.left(capacity - 1));
-            QCOMPARE(got.at(capacity - 1), '\0');
-            QCOMPARE(decodeVersionText(buffer.get(), capacity), QString::fromLatin1(longest.left(capacity - 1)));
-        } else {
-            QCOMPARE(got, longest.left(capacity));
-        }
+        QCOMPARE(got, longest.left(capacity));
+        if (text)
+            QCOMPARE(decodeVersionText(buffer.get(), capacity), QString::fromLatin1(longest.left(capacity)));
     }
 
     void versionTexts_data()
@@ -480,8 +476,9 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("text");
         QTest::newRow("three parts") << QByteArray("KB1.02/RF1.01/RGB1.00") << "KB1.02/RF1.01/RGB1.00";
-        QTest::newRow("29 characters fill the buffer") << QByteArray(29, 'v') << QString(29, 'v');
-        QTest::newRow("30 characters lose the last") << QByteArray(30, 'v') << QString(29, 'v');
+        QTest::newRow("29 characters and the terminator") << QByteArray(29, 'v') << QString(29, 'v');
+        QTest::newRow("30 characters fill the buffer") << QByteArray(30, 'v') << QString(30, 'v');
+        QTest::newRow("31 characters are cut to the buffer") << QByteArray(31, 'v') << QString(30, 'v');
         QTest::newRow("terminated inside the reply") << QByteArray("V1\0junk", 7) << "V1";
         QTest::newRow("empty") << QByteArray() << "";
     }

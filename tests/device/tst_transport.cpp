@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -87,6 +88,35 @@ private slots:
         QCOMPARE(kb->setReportCount(), 3);   // two delivered, the third refused, none after it
         QCOMPARE(log.lines().size(), 3);
         QVERIFY(kb->commandLog().isEmpty());
+    }
+
+    void payloadsBeyondTheLengthByteAreNotSent_data()
+    {
+        QTest::addColumn<bool>("dongle");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("253 bytes: the largest frame") << false << 253 << 0 << 37;
+        QTest::newRow("254 bytes") << false << 254 << -1 << 0;
+        QTest::newRow("255 bytes") << false << 255 << -1 << 0;
+        QTest::newRow("receiver, 253 bytes") << true << 253 << 0 << 37;
+        QTest::newRow("receiver, 254 bytes") << true << 254 << -1 << 0;
+    }
+    void payloadsBeyondTheLengthByteAreNotSent()
+    {
+        QFETCH(bool, dongle);
+        QFETCH(int, n);
+        QFETCH(int, result);
+        QFETCH(int, reports);
+        SimulatedDevice *device = m_link->plug(dongle ? receiver() : keyboard());
+        uint8_t data[255];
+        std::fill(std::begin(data), std::end(data), uint8_t(0x5A));
+        const int rc = dongle ? sendCommand_Dongle(0xF5, data, uint8_t(n))
+                              : sendCommand_IO(myIOHIDDeviceRef, 0x2A, data, uint8_t(n));
+        QCOMPARE(rc, result);
+        QCOMPARE(device->setReportCount(), reports);
+        if (result == 0)
+            QCOMPARE(uint8_t(device->commandLog().first().bytes.at(1)), uint8_t(n + 2));
     }
 
     // ---- receiving ----
@@ -371,12 +401,38 @@ private slots:
         QVERIFY(!myIOHIDDeviceRef && !dongleIOHIDDeviceRef && !ispIOHIDDeviceRef);
     }
 
+    // Only the collection the link matches is seen: the other interfaces of
+    // a keyboard, and devices of vendors outside the list, are never announced.
+    void unmatchedCollectionsAreNotSeen_data()
+    {
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("usagePage");
+        QTest::addColumn<int>("usage");
+        QTest::newRow("keyboard interface of a family keyboard") << int(LinkConfig::FamilyVendorId) << 0x01 << 0x06;
+        QTest::newRow("consumer-control collection") << int(LinkConfig::FamilyVendorId) << 0x0C << 0x01;
+        QTest::newRow("vendor outside the list") << 0x9999 << 0x01 << 0x80;
+    }
+    void unmatchedCollectionsAreNotSeen()
+    {
+        QFETCH(int, vendor);
+        QFETCH(int, usagePage);
+        QFETCH(int, usage);
+        LogCapture log(QStringLiteral("orvane.device"));
+        SimulatedDevice *device = m_link->plug(std::make_unique<SimulatedDevice>(
+            uint16_t(vendor), uint16_t(0x0966), QByteArray("W71"), uint16_t(usagePage), uint16_t(usage)));
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(!myIOHIDDeviceRef);
+        m_link->unplug(device);
+        QCOMPARE(log.lines(), QStringList());
+    }
+
     void productStringRules_data()
     {
         QTest::addColumn<QByteArray>("product");
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("fits") << QByteArray("T325A Emoji Pro") << true << QByteArray("T325A Emoji Pro");
+        QTest::newRow("shorter than the one before") << QByteArray("K1") << true << QByteArray("K1");
         QTest::newRow("31 bytes kept whole") << QByteArray(31, 'A') << true << QByteArray(31, 'A');
         QTest::newRow("ASCII cut at 31") << QByteArray(40, 'B') << true << QByteArray(31, 'B');
         // 30 ASCII bytes then a 3-byte character: it would need bytes 30..32.
