@@ -259,11 +259,14 @@ void drawKeycap(QPainter &p, const QRectF &key, qreal u, const QString &legend)
     if (legend.isEmpty())
         return;
     const bool word = legend.size() > 1;
-    QPainterPath text = textPath(legend, Face::Sans, u * (word ? 0.2 : 0.3));
+    const qreal pixelSize = u * (word ? 0.2 : 0.3);
+    QPainterPath text = textPath(legend, Face::Sans, pixelSize);
     const QRectF ink = text.boundingRect();
-    // Letters sit in the upper left of the face, words are centred.
+    // Letters sit in the upper left of the face, on the baseline of a capital
+    // (so "," and "." stay low and "-" in the middle); words are centred.
+    const qreal capTop = textPath(QStringLiteral("H"), Face::Sans, pixelSize).boundingRect().top();
     const QPointF at = word ? face.center() - ink.center()
-                            : QPointF(face.left() + u * 0.12 - ink.left(), face.top() + u * 0.1 - ink.top());
+                            : QPointF(face.left() + u * 0.12 - ink.left(), face.top() + u * 0.1 - capTop);
     p.setBrush(QColor(0xE2, 0xE8, 0xF0));
     p.drawPath(text.translated(at));
 }
