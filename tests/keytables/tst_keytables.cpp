@@ -195,25 +195,14 @@ const QStringList t325Slots = {
     "Num .", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6", "Num 7", "Num 8", "Num 9",
 };
 
-const QStringList t325EmojiProOrder = {
-    // keys 0 to 19
-    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Psc", "Slk",
-    "Pau", "M1", "M2", "M3", "M4",
-    // keys 20 to 40
-    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Ins", "Hm", "Pu",
-    "Num", "Num /", "Num *", "Num -",
-    // keys 41 to 61
-    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Del", "End", "Pd",
-    "Num 7", "Num 8", "Num 9", "Num +",
-    // keys 62 to 77
-    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "Num 4", "Num 5",
-    "Num 6",
-    // keys 78 to 94
-    "LShift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "RShift", "↑", "Num 1", "Num 2",
-    "Num 3", "Num Enter",
-    // keys 95 to 107
-    "LCtrl", "Win", "LAlt", "Space", "RAlt", "Menu", "Fn", "RCtrl", "←", "↓", "→", "Num 0", "Num .",
-};
+// The emoji pro model has the RGB model's key order; only page up and page
+// down are spelled differently.
+const QStringList t325EmojiProOrder = [] {
+    QStringList order = t325Order;
+    order[36] = QStringLiteral("Pu");
+    order[57] = QStringLiteral("Pd");
+    return order;
+}();
 const QStringList t325EmojiProSlots = {
     "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "M1", "M2", "M3", "M4", "Psc", "Slk", "Pau",
     "Ins", "Hm", "Pu", "Del", "End", "Pd", "↑", "←", "↓", "→",
