@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/language.h"
+#include "model/keyboard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +24,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setWindowTitle(QStringLiteral("Orvane"));
     ui->cmbLang->hide();
 
+    sg_keyboard = new Keyboard;
+    sg_selectedMode = 0;
+
     setQss();
 
     // In Chinese this runs the language switch once; item 0 ("English") is
@@ -32,6 +36,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    delete sg_keyboard;
+    sg_keyboard = nullptr;
     delete ui;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+class Keyboard;
+
 namespace Ui {
 class MainWindow;
 }
@@ -19,6 +21,13 @@ public:
     // Applies ":/style.qss" to the whole application; without the resource
     // the application style sheet becomes empty.
     static void setQss();
+
+    // The one key registry of the run: created empty by the constructor,
+    // deleted and nulled by the destructor.
+    static Keyboard *sg_keyboard;
+    // The page on show: 0 until the first page switch, then 1 macro,
+    // 2 backlight, 3 coding.
+    static int sg_selectedMode;
 
 signals:
     // The catalogue has been swapped: pages re-apply their captions.
