@@ -75,7 +75,6 @@ bool readSteps(QDataStream &in, QList<LedCode> &list)
         return false;
     if (qint64(count) > in.device()->bytesAvailable() / MinStepSize)
         return false;
-    list.reserve(int(count));
     for (quint32 i = 0; i < count; ++i) {
         LedCode code;
         in >> code;
