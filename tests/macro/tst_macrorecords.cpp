@@ -134,7 +134,11 @@ class TestMacroRecords : public QObject
     }
 
 private slots:
-    void init() { m_link = std::make_unique<SimulatedLink>(); }
+    void init()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("orvane.device.debug=false"));
+        m_link = std::make_unique<SimulatedLink>();
+    }
     void cleanup() { m_link.reset(); }
 
     // ---- encoding ----
