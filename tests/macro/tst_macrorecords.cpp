@@ -522,20 +522,41 @@ private slots:
         QCOMPARE(commands, sent);
     }
 
+    // A key that cannot be stored stops the download before the erase: the
+    // keyboard keeps every macro it had.
+    void refusalSendsNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QByteArray>("stepPairs");
+        QTest::addColumn<QString>("box");
+        // 22 presses and 22 delays: 66 bytes.
+        QTest::newRow("macro too long") << int(Constants::MODE_MACRO) << qint64(65535)
+                                        << repeated(hex("00 04 01 05"), 22)
+                                        << "Update Macro|Key K2: the macro is too long (66 bytes, at most 63).";
+        QTest::newRow("step not storable") << int(Constants::MODE_MACRO) << qint64(65535) << hex("00 C3 02 C3")
+                                           << "Update Macro|Key K2: step 1 cannot be stored.";
+        QTest::newRow("emoji unknown") << int(Constants::MODE_EMOJI) << qint64(0x41) << QByteArray()
+                                       << "Update Macro|Key K2: the emoji is not in the emoji table.";
+        QTest::newRow("no shortcut") << int(Constants::MODE_SHORTCUT) << qint64(65535) << QByteArray()
+                                     << "Update Macro|Key K2: no shortcut is chosen.";
+    }
     void refusalSendsNothing()
     {
+        QFETCH(int, mode);
+        QFETCH(qint64, value);
+        QFETCH(QByteArray, stepPairs);
+        QFETCH(QString, box);
         SimulatedKeyboard *kb = plugKeyboard();
         kb->state()->macroSlots[0] = hex("C3 FF") + ff(62);
         Registry r({1, 2, 3});
         assign(r.key(0), Constants::MODE_MULTIMEDIA, 0);
-        // 22 presses and 22 delays: 66 bytes.
-        assign(r.key(1), Constants::MODE_MACRO, 65535, repeated(hex("00 04 01 05"), 22));
-        assign(r.key(2), Constants::MODE_SHORTCUT, 65535);
+        assign(r.key(1), mode, qint32(value), stepPairs);
+        assign(r.key(2), Constants::MODE_NONE, 0);
 
         RecordingResponder prompts;
         MacroTransfer(r.keyboard, nullptr).download();
-        QCOMPARE(prompts.summaries(),
-                 QStringList{"Update Macro|Key K2: the macro is too long (66 bytes, at most 63)."});
+        QCOMPARE(prompts.summaries(), QStringList{box});
         QCOMPARE(prompts.messages.at(0).icon, QMessageBox::Critical);
         QVERIFY(kb->commandLog().isEmpty());
         QCOMPARE(kb->state()->macroSlot(1), hex("C3 FF") + ff(62));   // still there
