@@ -5,6 +5,8 @@
 #include "app/language.h"
 #include "app/prompts.h"
 #include "app/settingsfile.h"
+#include "lighting/leddownload.h"
+#include "macro/macrotransfer.h"
 #include "model/keyboard.h"
 
 #include <QApplication>
@@ -55,6 +57,31 @@ void MainWindow::setQss()
         qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
     }
     qApp->setStyleSheet(sheet);
+}
+
+void MainWindow::updateMacro()
+{
+    MacroTransfer(*sg_keyboard, this).download();
+}
+
+void MainWindow::onRetrieveKeyboard(bool showSuccess)
+{
+    MacroTransfer(*sg_keyboard, this).retrieve(showSuccess);
+}
+
+void MainWindow::onRetrieveKeyboard()
+{
+    onRetrieveKeyboard(false);
+}
+
+void MainWindow::updateLed()
+{
+    LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Backlight);
+}
+
+void MainWindow::updateCoding()
+{
+    LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Coding);
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
