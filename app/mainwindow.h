@@ -40,5 +40,12 @@ private slots:
     void on_cmbLang_currentTextChanged(const QString &text);
 
 private:
+    // The Diagnostic menu: each action runs its dialog modally with the
+    // window as parent and deletes it; Keyboard Information first checks
+    // that the chosen model's keyboard is attached.
+    void connectDiagnostics();
+    template<class Dialog>
+    void runDialog();
+
     Ui::MainWindow *ui;
 };
