@@ -303,6 +303,10 @@ private slots:
             QCOMPARE(table->columnSpan(row, 1), 2);
         QVERIFY(table->horizontalHeader()->isHidden());
         QVERIFY(table->verticalHeader()->isHidden());
+        // Sized in pixels, so that three version lines fit the 70-pixel row
+        // and 60 hexadecimal digits the log cell at any screen resolution.
+        QCOMPARE(table->font().pixelSize(), 15);
+        QCOMPARE(table->item(10, 1)->font().pixelSize(), 13);
     }
 
     void keyboardInfoCells_data()
