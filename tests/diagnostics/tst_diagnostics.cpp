@@ -928,7 +928,9 @@ private slots:
     }
 
     // Keyboard and receiver as ORVANE_SIMULATOR="W71,receiver,bluetooth"
-    // makes them: the whole Bluetooth test passes, with the real timings.
+    // makes them: the adapter check passes after its 3000 ms and all 100
+    // presses of the burst reach the dialog while it holds the grab (the
+    // verdict on them is bluetoothPresses' business).
     void bluetoothTestWithApplicationSimulator()
     {
         resetDeviceLink();
@@ -939,13 +941,16 @@ private slots:
         QCOMPARE(Initialize_HID(nullptr), 0);
         QCoreApplication::processEvents();
         AdapterDiscovery::setFactory([](QObject *parent) { return new SimulatedAdapterDiscovery(parent); });
-        DialogBluetoothTest::setVerdictDelay(DialogBluetoothTest::DefaultVerdictDelayMs);
+        DialogBluetoothTest::setVerdictDelay(600000);
 
         DialogBluetoothTest dialog;
         dialog.show();
         dialog.findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(label(dialog, "lbCheck1")->text(), QStringLiteral("成功"), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(label(dialog, "lbCheck3")->text(), QStringLiteral("成功"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(label(dialog, "lbCheck3")->text(), QStringLiteral("100"), 30000);
+        QCOMPARE(QWidget::keyboardGrabber(), &dialog);
+        dialog.reject();
+        QVERIFY(!QWidget::keyboardGrabber());
         resetDeviceLink();
     }
 
