@@ -768,6 +768,8 @@ private slots:
         devices.keyboard->state()->bluetoothConnected = connected;
         if (fault >= 0)
             devices.keyboard->failCommand(0xFB, SimulatedFamilyDevice::CommandFault(fault));
+        int bursts = 0;
+        devices.keyboard->state()->keyBurst = [&bursts](const QByteArray &) { ++bursts; };
         LogCapture log(QStringLiteral("orvane.diagnostics"));
 
         DialogBluetoothTest dialog;
@@ -780,6 +782,8 @@ private slots:
         QTest::qWait(DialogBluetoothTest::verdictDelay() * 2);
         QCOMPARE(label(dialog, "lbCheck3")->text(), QStringLiteral("失败"));
         QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(QLatin1String("verdict")));
+        // A keyboard that refused sends nothing.
+        QCOMPARE(bursts, 0);
     }
 
     // A start while a verdict is pending abandons the first run: one
