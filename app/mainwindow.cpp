@@ -4,6 +4,8 @@
 #include "app/globals.h"
 #include "app/language.h"
 #include "model/keyboard.h"
+#include "model/vidpid.h"
+#include "views/formkeyboard96.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,6 +30,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     sg_selectedMode = 0;
 
     setQss();
+    loadKeyboard();
 
     // In Chinese this runs the language switch once; item 0 ("English") is
     // current after setupUi, so in English nothing changes.
@@ -53,6 +56,16 @@ void MainWindow::setQss()
         qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
     }
     qApp->setStyleSheet(sheet);
+}
+
+void MainWindow::loadKeyboard()
+{
+    if (g_mode == VidPid::W71 || g_mode == VidPid::W71A)
+        m_keyboardView = new FormKeyboard96(this);
+    if (!m_keyboardView)
+        return;
+    ui->stwKeyboard->addWidget(m_keyboardView);
+    ui->stwKeyboard->setCurrentWidget(m_keyboardView);
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)

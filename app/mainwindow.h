@@ -40,5 +40,10 @@ private slots:
     void on_cmbLang_currentTextChanged(const QString &text);
 
 private:
+    // Builds the keyboard view of the chosen model (g_mode) into the stack
+    // `stwKeyboard`; the view fills the key registry.
+    void loadKeyboard();
+
     Ui::MainWindow *ui;
+    QWidget *m_keyboardView = nullptr; // the view in `stwKeyboard`, if the model has one
 };
