@@ -3,6 +3,8 @@
 
 #include "app/globals.h"
 #include "app/language.h"
+#include "app/prompts.h"
+#include "app/settingsfile.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "views/formkeyboard96.h"
@@ -39,6 +41,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // The run ends: the view goes first, with the key buttons, then the
+    // keys that its constructor put into the registry.
+    delete m_keyboardView;
+    m_keyboardView = nullptr;
+    if (sg_keyboard)
+        qDeleteAll(sg_keyboard->keys);
     delete sg_keyboard;
     sg_keyboard = nullptr;
     delete ui;
@@ -93,4 +101,28 @@ void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
     ui->retranslateUi(this);
     emit refreshUI();
     // The setting is written when `settings` closes, here.
+}
+
+void MainWindow::on_tbSave_clicked()
+{
+    QString fileName = Prompts::getSaveFileName(this, QStringLiteral("save"), curPath, filter);
+    if (!fileName.isEmpty())
+        saveSettingFile(fileName);
+}
+
+void MainWindow::on_tbOpen_clicked()
+{
+    QString fileName = Prompts::getOpenFileName(this, QStringLiteral("open a file"), curPath, filter);
+    if (!fileName.isEmpty())
+        openSettingFile(fileName);
+}
+
+void MainWindow::saveSettingFile(QString &fileName)
+{
+    SettingsFile::save(*sg_keyboard, fileName, m_settingFlag, this);
+}
+
+void MainWindow::openSettingFile(QString &fileName)
+{
+    SettingsFile::open(*sg_keyboard, fileName, this);
 }
