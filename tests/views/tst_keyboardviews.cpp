@@ -80,6 +80,9 @@ const QRect PreviewRect(5, 5, 1071, 380);
 
 using FrameMap = QMap<int, QString>;
 
+// Set in the environment of the child process that quits mid-wait.
+const char *const QuitScenario = "TST_KEYBOARDVIEWS_QUIT_DURING_WAIT";
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<LedCode>)
@@ -923,7 +926,57 @@ private slots:
         for (SingleKey *key : keys())
             QVERIFY(!key->button);
     }
+
+    // Quitting the application ends a play's wait, so a long wait does
+    // not keep the process alive. Run in a child: a quit cannot be undone.
+    void quitDuringWaitEndsTheRun()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(QuitScenario), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        // Far below the ten-minute wait that a run kept alive would take.
+        QVERIFY2(child.waitForFinished(180000), "the run went on after quit");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
 };
 
-QTEST_MAIN(TestKeyboardViews)
+// The child process of quitDuringWaitEndsTheRun: a coding play waits ten
+// minutes and the application quits 300 ms in. The run must end, and the
+// play must draw nothing after its wait. Exit code 0 when both hold.
+static int runQuitDuringWait()
+{
+    MainWindow::sg_keyboard = new Keyboard;
+    int rc = 0;
+    {
+        FormKeyboard96 view;
+        MainWindow::sg_keyboard->codingLists[0] = {oneKey(UsageA, 3, Red), waitStep(600000), oneKey(UsageB, 3, Blue)};
+        QTimer::singleShot(0, &view, [&view] {
+            QMetaObject::invokeMethod(&view, "receivedEffectOfCoding", Q_ARG(int, 0));
+        });
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+        rc = QCoreApplication::exec();
+        if (!FormKeyboard96::m_backlitList.at(KeyB)->styleSheet().isEmpty())
+            rc = 3;
+    }
+    qDeleteAll(MainWindow::sg_keyboard->keys);
+    delete MainWindow::sg_keyboard;
+    MainWindow::sg_keyboard = nullptr;
+    return rc;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(QuitScenario))
+        return runQuitDuringWait();
+    TestKeyboardViews test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_keyboardviews.moc"
