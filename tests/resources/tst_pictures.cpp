@@ -1,9 +1,73 @@
 // The pictures of the resource collection: each one the windows name is
 // there at the size of the widget that shows it, and every picture in the
 // collection is exactly what the project's generator draws.
+#include "animations.h"
 #include "pictures.h"
 
+#include <QtGui>
 #include <QtTest>
+
+namespace {
+
+// The effect animations as the generator writes them.
+QByteArray animationFile(const QString &name)
+{
+    for (const PictureGen::Animation &animation : PictureGen::animations()) {
+        if (animation.path == QStringLiteral("images/") + name)
+            return PictureGen::encode(animation);
+    }
+    return {};
+}
+
+struct Played
+{
+    bool valid = false;
+    int loopCount = 0;
+    QVector<QImage> frames; // in play order, ARGB32
+    QVector<int> delays;
+};
+
+// Opens the file as the views do (QMovie) and reads its frames in order.
+Played play(const QByteArray &bytes)
+{
+    Played played;
+    QBuffer movieBuffer;
+    movieBuffer.setData(bytes);
+    QMovie movie(&movieBuffer);
+    played.valid = movie.isValid();
+    played.loopCount = movie.loopCount();
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "gif");
+    QImage frame;
+    while (reader.read(&frame)) {
+        played.frames << frame.convertToFormat(QImage::Format_ARGB32);
+        played.delays << reader.nextImageDelay();
+    }
+    if (played.frames.size() != movie.frameCount())
+        played.valid = false;
+    return played;
+}
+
+// Share of the frame's pixels with alpha 0 and with alpha 255.
+void alphaShares(const QImage &frame, qreal *clear, qreal *opaque)
+{
+    qint64 zero = 0, full = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            zero += a == 0;
+            full += a == 255;
+        }
+    }
+    const qreal all = qreal(frame.width()) * frame.height();
+    *clear = zero / all;
+    *opaque = full / all;
+}
+
+} // namespace
 
 class TestPictures : public QObject
 {
@@ -54,6 +118,61 @@ private slots:
         for (int y = 0; y < 31; ++y) {
             for (int x = 0; x < 51; ++x)
                 QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+        }
+    }
+
+    // The effect animations the views play: full-field loops at the size of
+    // the keyboard pictures. Those of effects 13 and 14 are dark with
+    // transparent gaps for the colour layer beneath them; the others cover
+    // everything.
+    void effectAnimations_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("colourLayer");
+        for (int effect : {4, 5, 6, 10, 11, 12})
+            QTest::newRow(qPrintable(QStringLiteral("Effect_%1").arg(effect)))
+                << QStringLiteral("Effect_%1.gif").arg(effect) << false;
+        QTest::newRow("Effect_13") << "Effect_13.gif" << true;
+        QTest::newRow("Effect_14") << "Effect_14.gif" << true;
+        QTest::newRow("laser") << "laser.gif" << false;
+        QTest::newRow("explosion") << "explosion.gif" << false;
+    }
+    void effectAnimations()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, colourLayer);
+        const Played played = play(animationFile(name));
+        QVERIFY(played.valid);
+        QCOMPARE(played.loopCount, -1);
+        QVERIFY2(played.frames.size() >= 12 && played.frames.size() <= 24,
+                 qPrintable(QString::number(played.frames.size())));
+        for (int i = 0; i < played.frames.size(); ++i) {
+            const QImage &frame = played.frames.at(i);
+            QCOMPARE(frame.size(), QSize(1080, 397));
+            QVERIFY2(played.delays.at(i) >= 80 && played.delays.at(i) <= 100,
+                     qPrintable(QString::number(played.delays.at(i))));
+            // It moves: no frame repeats the one before it.
+            QVERIFY(frame != played.frames.at((i + played.frames.size() - 1) % played.frames.size()));
+
+            qreal clear = 0, opaque = 0;
+            alphaShares(frame, &clear, &opaque);
+            if (colourLayer) {
+                // Enough of each that the colour shows and the pattern too.
+                QVERIFY2(clear > 0.02 && clear < 0.7, qPrintable(QString::number(clear)));
+                QCOMPARE(clear + opaque, 1.0);
+            } else {
+                QCOMPARE(opaque, 1.0);
+            }
+        }
+    }
+
+    // The effects the preview shows without a picture have none: the views
+    // rely on an empty movie for them.
+    void noAnimationForPictureLessEffects()
+    {
+        for (const PictureGen::Animation &animation : PictureGen::animations()) {
+            for (int effect : {0, 1, 2, 3, 7, 8, 9, 15})
+                QVERIFY(animation.path != QStringLiteral("images/Effect_%1.gif").arg(effect));
         }
     }
 
