@@ -2,10 +2,13 @@
 // there at the size of the widget that shows it, and every picture in the
 // collection is exactly what the project's generator draws.
 #include "animations.h"
+#include "keyboardpictures.h"
 #include "pictures.h"
 
 #include <QtGui>
 #include <QtTest>
+
+#include "views/geometry/w71geometry.h"
 
 namespace {
 
@@ -17,6 +20,26 @@ QByteArray animationFile(const QString &name)
             return PictureGen::encode(animation);
     }
     return {};
+}
+
+// The keyboard pictures of the W71 view as the generator draws them.
+QImage keyboardPicture(bool front)
+{
+    QImage image(QSize(1080, 397), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (front)
+        PictureGen::paintKeyboardFront(p, image.size(), ViewGeometry::W71Form);
+    else
+        PictureGen::paintKeyboardBack(p, image.size(), ViewGeometry::W71Form);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QPoint centre(const ViewGeometry::Rect &r)
+{
+    return QPoint(r.centreX2() / 2, r.centreY2() / 2);
 }
 
 struct Played
@@ -163,6 +186,35 @@ private slots:
             } else {
                 QCOMPARE(opaque, 1.0);
             }
+        }
+    }
+
+    // The W71 view shows its front picture over the LED frames and the
+    // effect overlay: lit frames and animations must show through it, in the
+    // middle of every key above all. Its back picture is the whole keyboard.
+    void w71FrontPictureLetsTheLightThrough()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::W71Form;
+        const QImage front = keyboardPicture(true);
+        QCOMPARE(front.size(), QSize(1080, 397));
+        qreal clear = 0, opaque = 0;
+        alphaShares(front, &clear, &opaque);
+        QVERIFY2(clear >= 0.9, qPrintable(QString::number(clear)));
+        QVERIFY2(clear < 0.99, "hardly anything drawn");
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
+            QVERIFY2(qAlpha(front.pixel(centre(frame))) == 0, form.keys[i].frame);
+        }
+    }
+    void w71BackPictureCoversEveryKey()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::W71Form;
+        const QImage back = keyboardPicture(false);
+        QCOMPARE(back.size(), QSize(1080, 397));
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const QPoint c = centre(ViewGeometry::inPicture(form, form.keys[i].buttonRect));
+            QVERIFY2(qAlpha(back.pixel(c)) == 255, form.keys[i].button);
         }
     }
 

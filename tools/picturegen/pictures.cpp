@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "drawing.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -72,6 +74,15 @@ QPainterPath textPath(const QString &text, Face face, qreal pixelSize)
     }
     return path;
 }
+
+} // namespace
+
+QPainterPath textOutline(const QString &text, qreal pixelSize, bool bold)
+{
+    return textPath(text, bold ? Face::SansBold : Face::Sans, pixelSize);
+}
+
+namespace {
 
 // Outline of the text placed so that its ink box is centred on `centre`.
 QPainterPath centredText(const QString &text, Face face, qreal pixelSize, const QPointF &centre)
