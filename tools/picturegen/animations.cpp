@@ -1,14 +1,9 @@
 #include "animations.h"
 
-#include "gifwriter.h"
-
 #include <QColor>
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadialGradient>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -444,83 +439,35 @@ void paintDiagonal(QPainter &p, const QSize &size, int frame, int frames)
 
 const QSize kField(1080, 397);
 
+// One loop of `Frames` frames painted by `Paint`, as a picture entry.
+template <int Frames, void (*Paint)(QPainter &, const QSize &, int, int)>
+void paintLoopFrame(QPainter &p, const QSize &size, int frame)
+{
+    Paint(p, size, frame, Frames);
+}
+
+template <int Frames, void (*Paint)(QPainter &, const QSize &, int, int)>
+Picture loop(const char *path, int delayMs, QVector<QRgb> (*palette)())
+{
+    return Picture{QString::fromLatin1(path), kField, paintLoopFrame<Frames, Paint>, Frames, delayMs, palette};
+}
+
 } // namespace
 
-const QVector<Animation> &animations()
+QVector<Picture> effectAnimations()
 {
-    static const QVector<Animation> all{
-        {QStringLiteral("images/Effect_4.gif"), kField, kCycleFrames, 90, cyclePalette, paintCycle},
-        {QStringLiteral("images/Effect_5.gif"), kField, 24, 90, rainbowPalette, paintRainbow},
-        {QStringLiteral("images/Effect_6.gif"), kField, 24, 90, dropPalette, paintDrops},
-        {QStringLiteral("images/Effect_10.gif"), kField, 18, 90, ditherPalette, paintDither},
-        {QStringLiteral("images/Effect_11.gif"), kField, 24, 90, carouselPalette, paintCarousel},
-        {QStringLiteral("images/Effect_12.gif"), kField, 24, 90, swipePalette, paintSwipe},
-        {QStringLiteral("images/Effect_13.gif"), kField, 24, 80, nightPalette, paintRaining},
-        {QStringLiteral("images/Effect_14.gif"), kField, 24, 90, nightPalette, paintDiagonal},
-        {QStringLiteral("images/laser.gif"), kField, 20, 90, laserPalette, paintLaser},
-        {QStringLiteral("images/explosion.gif"), kField, 20, 90, explosionPalette, paintExplosion},
+    return {
+        loop<kCycleFrames, paintCycle>("images/Effect_4.gif", 90, cyclePalette),
+        loop<24, paintRainbow>("images/Effect_5.gif", 90, rainbowPalette),
+        loop<24, paintDrops>("images/Effect_6.gif", 90, dropPalette),
+        loop<18, paintDither>("images/Effect_10.gif", 90, ditherPalette),
+        loop<24, paintCarousel>("images/Effect_11.gif", 90, carouselPalette),
+        loop<24, paintSwipe>("images/Effect_12.gif", 90, swipePalette),
+        loop<24, paintRaining>("images/Effect_13.gif", 80, nightPalette),
+        loop<24, paintDiagonal>("images/Effect_14.gif", 90, nightPalette),
+        loop<20, paintLaser>("images/laser.gif", 90, laserPalette),
+        loop<20, paintExplosion>("images/explosion.gif", 90, explosionPalette),
     };
-    return all;
-}
-
-namespace {
-
-// Paints frame `frame` into `image`, which is cleared first.
-void paintFrame(const Animation &animation, int frame, QImage &image)
-{
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    animation.paint(p, animation.size, frame, animation.frameCount);
-}
-
-} // namespace
-
-QVector<QImage> renderFrames(const Animation &animation)
-{
-    QVector<QImage> frames;
-    for (int f = 0; f < animation.frameCount; ++f) {
-        QImage image(animation.size, QImage::Format_ARGB32_Premultiplied);
-        paintFrame(animation, f, image);
-        frames << image;
-    }
-    return frames;
-}
-
-QByteArray encode(const Animation &animation, QString *error)
-{
-    // One frame at a time through one image: the frames of a loop together
-    // are tens of megabytes.
-    GifWriter writer;
-    QImage image(animation.size, QImage::Format_ARGB32_Premultiplied);
-    bool ok = writer.begin(animation.size, animation.palette(), animation.delayMs);
-    for (int f = 0; ok && f < animation.frameCount; ++f) {
-        paintFrame(animation, f, image);
-        ok = writer.addFrame(image);
-    }
-    const QByteArray bytes = ok ? writer.finish() : QByteArray();
-    if (bytes.isEmpty() && error)
-        *error = QStringLiteral("%1: %2").arg(animation.path, writer.error());
-    return bytes;
-}
-
-bool writeAllAnimations(const QString &resourcesDir, QString *error)
-{
-    const QDir root(resourcesDir);
-    for (const Animation &animation : animations()) {
-        const QByteArray bytes = encode(animation, error);
-        if (bytes.isEmpty())
-            return false;
-        const QString file = root.filePath(animation.path);
-        QSaveFile out(file);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !out.open(QIODevice::WriteOnly)
-            || out.write(bytes) != bytes.size() || !out.commit()) {
-            if (error)
-                *error = QStringLiteral("cannot write %1").arg(file);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace PictureGen

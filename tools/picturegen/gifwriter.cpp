@@ -7,8 +7,12 @@
 
 namespace PictureGen {
 
+namespace {
+constexpr int kCacheBits = 16;
+}
+
 GifQuantiser::GifQuantiser(const QVector<QRgb> &palette)
-    : m_palette(palette)
+    : m_palette(palette), m_colours(size_t(1) << kCacheBits, kEmpty), m_indexes(size_t(1) << kCacheBits, 0)
 {
 }
 
@@ -17,10 +21,16 @@ int GifQuantiser::indexOf(QRgb pixel)
     if (qAlpha(pixel) < 128)
         return transparentIndex();
     const quint32 rgb = pixel & 0xFFFFFFu;
-    const auto found = m_nearest.constFind(rgb);
-    if (found != m_nearest.constEnd())
-        return found.value();
+    const size_t slot = (rgb * 2654435761u) >> (32 - kCacheBits);
+    if (m_colours[slot] != rgb) {
+        m_colours[slot] = rgb;
+        m_indexes[slot] = quint8(nearest(pixel));
+    }
+    return m_indexes[slot];
+}
 
+int GifQuantiser::nearest(QRgb pixel) const
+{
     // Weighted distance: the eye tells greens apart best, blues least. Ties
     // go to the lower index.
     const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
@@ -35,7 +45,6 @@ int GifQuantiser::indexOf(QRgb pixel)
             best = i;
         }
     }
-    m_nearest.insert(rgb, best);
     return best;
 }
 
@@ -159,20 +168,32 @@ bool GifWriter::addFrame(const QImage &frame)
         || !check(EGifPutImageDesc(m_gif->file, 0, 0, m_size.width(), m_size.height(), false, nullptr)))
         return false;
 
-    const QImage argb = frame.format() == QImage::Format_ARGB32 ? frame : frame.convertToFormat(QImage::Format_ARGB32);
-    std::vector<GifPixelType> line(size_t(m_size.width()));
-    for (int y = 0; y < m_size.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+    // Premultiplied pixels are taken as they are where they are opaque or
+    // clear (nearly all of them) and unpremultiplied only in between.
+    const bool premultiplied = frame.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage pixels = premultiplied || frame.format() == QImage::Format_ARGB32
+                              ? frame
+                              : frame.convertToFormat(QImage::Format_ARGB32);
+    const int width = m_size.width();
+    const int height = m_size.height();
+    std::vector<GifPixelType> line(static_cast<size_t>(width));
+    GifPixelType *out = line.data();
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
         QRgb last = row[0] ^ 1u; // differs from the first pixel
         GifPixelType index = 0;
-        for (int x = 0; x < m_size.width(); ++x) {
-            if (row[x] != last) {
-                last = row[x];
-                index = GifPixelType(m_quantiser->indexOf(last));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = row[x];
+            if (pixel != last) {
+                last = pixel;
+                const int alpha = qAlpha(pixel);
+                index = GifPixelType(m_quantiser->indexOf(premultiplied && alpha > 0 && alpha < 255
+                                                              ? qUnpremultiply(pixel)
+                                                              : pixel));
             }
-            line[size_t(x)] = index;
+            out[x] = index;
         }
-        if (!check(EGifPutLine(m_gif->file, line.data(), m_size.width())))
+        if (!check(EGifPutLine(m_gif->file, out, width)))
             return false;
     }
     ++m_frames;

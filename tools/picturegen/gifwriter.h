@@ -13,13 +13,13 @@
 // the same input gives the same bytes.
 
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
 #include <QRgb>
 #include <QString>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace PictureGen {
 
@@ -31,14 +31,21 @@ constexpr int kGifMaxColours = 255;
 class GifQuantiser
 {
 public:
+    // `palette`: 1 to kGifMaxColours colours.
     explicit GifQuantiser(const QVector<QRgb> &palette);
     int transparentIndex() const { return m_palette.size(); }
     // `pixel` is unpremultiplied ARGB.
     int indexOf(QRgb pixel);
 
 private:
+    int nearest(QRgb pixel) const;
+
     QVector<QRgb> m_palette;
-    QHash<quint32, int> m_nearest; // 24-bit colour -> palette index
+    // Colours looked up lately, by a hash of the colour: the 24-bit colour
+    // (or kEmpty) and its palette index. A clash only costs a new search.
+    static constexpr quint32 kEmpty = 0xFFFFFFFFu;
+    std::vector<quint32> m_colours;
+    std::vector<quint8> m_indexes;
 };
 
 // Streams frames into a GIF in memory:

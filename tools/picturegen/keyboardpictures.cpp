@@ -2,6 +2,8 @@
 
 #include "drawing.h"
 
+#include "views/geometry/w71geometry.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -133,6 +135,37 @@ void paintKeyboardFront(QPainter &p, const QSize &size, const FormGeometry &form
         p.setBrush(ink);
         p.drawPath(legendPath(legend, cap, legend.size() > 1 ? 8 : 10, 4));
     }
+}
+
+namespace {
+
+template <const FormGeometry &Form>
+void paintBack(QPainter &p, const QSize &size, int)
+{
+    paintKeyboardBack(p, size, Form);
+}
+
+template <const FormGeometry &Form>
+void paintFront(QPainter &p, const QSize &size, int)
+{
+    paintKeyboardFront(p, size, Form);
+}
+
+// The picture files of a form: the resource paths its labels name, at the
+// size of those labels.
+template <const FormGeometry &Form>
+QVector<Picture> picturesOf()
+{
+    const auto file = [](const char *resource) { return QString::fromUtf8(resource).mid(2); }; // drop ":/"
+    const QSize size(Form.pictureRect.width, Form.pictureRect.height);
+    return {{file(Form.backPicture), size, paintBack<Form>}, {file(Form.frontPicture), size, paintFront<Form>}};
+}
+
+} // namespace
+
+QVector<Picture> keyboardPictures()
+{
+    return picturesOf<ViewGeometry::W71Form>();
 }
 
 } // namespace PictureGen

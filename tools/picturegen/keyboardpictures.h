@@ -10,6 +10,8 @@
 //   everywhere else, above all over the middle of every key, so that lit
 //   frames and effect animations show through.
 
+#include "pictures.h"
+
 #include <QRectF>
 #include <QSize>
 
@@ -25,5 +27,9 @@ QRectF keycapRect(const ViewGeometry::FormGeometry &form, const ViewGeometry::Ke
 
 void paintKeyboardBack(QPainter &p, const QSize &size, const ViewGeometry::FormGeometry &form);
 void paintKeyboardFront(QPainter &p, const QSize &size, const ViewGeometry::FormGeometry &form);
+
+// The views' pictures, entries of pictures(): ":/images/W71Y-US.png" (back)
+// and ":/images/W71Y-US-Effect.png" (front) of the W71 view.
+QVector<Picture> keyboardPictures();
 
 } // namespace PictureGen
