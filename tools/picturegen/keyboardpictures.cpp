@@ -120,7 +120,7 @@ void paintKeyboardFront(QPainter &p, const QSize &size, const FormGeometry &form
     p.drawRoundedRect(caseRect(form, size).adjusted(1, 1, -1, -1), 18, 18);
 
     const QColor line(0x8A, 0x95, 0xA8);
-    const QColor ink(0xA9, 0xB3, 0xC4);
+    const QColor ink(0x6E, 0x7A, 0x90);
     for (std::size_t i = 0; i < form.keyCount; ++i) {
         const KeyRow &key = form.keys[i];
         const QRectF cap = keycapRect(form, key);
@@ -133,7 +133,7 @@ void paintKeyboardFront(QPainter &p, const QSize &size, const FormGeometry &form
             continue;
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
-        p.drawPath(legendPath(legend, cap, legend.size() > 1 ? 8 : 10, 4));
+        p.drawPath(legendPath(legend, cap, legend.size() > 1 ? 9 : 11, 4));
     }
 }
 
