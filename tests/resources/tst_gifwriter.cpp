@@ -264,6 +264,27 @@ private slots:
         }
     }
 
+    // A frame of 65536 different colours: every pixel is written with the
+    // entry it gets when looked up alone, however many colours came before.
+    void manyColoursKeepTheirEntries()
+    {
+        QImage frame(256, 256, QImage::Format_ARGB32);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x)
+                frame.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) & 0xFF));
+        }
+        QVector<QRgb> palette;
+        for (int i = 0; i < 27; ++i)
+            palette << qRgb((i % 3) * 127, (i / 3 % 3) * 127, (i / 9) * 127);
+        Decoded decoded(encodeGif({frame}, palette, 100));
+        QVERIFY(decoded.gif);
+        const GifByteType *bits = decoded.gif->SavedImages[0].RasterBits;
+        for (int i = 0; i < 256 * 256; i += 37) {
+            GifQuantiser alone(palette);
+            QCOMPARE(int(bits[i]), alone.indexOf(frame.pixel(i % 256, i / 256)));
+        }
+    }
+
     // The same input gives the same bytes, and another frame other bytes.
     void sameInputSameBytes()
     {
