@@ -11,6 +11,7 @@
 #include "model/keyboard.h"
 #include "views/formkeyboard96.h"
 #include "views/keyboardviewengine.h"
+#include "views/viewprofile.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -447,6 +448,24 @@ private slots:
                 QCOMPARE(keys().at(i)->button->property(Marked).toString(), QStringLiteral("false"));
                 QVERIFY(!keys().at(i)->button->autoFillBackground());
             }
+        }
+    }
+
+    // Every class can preview any effect number the pages could send: each
+    // picture list has its rule for the numbers without one of their own.
+    void everyProfileShowsAnyEffect()
+    {
+        using namespace ViewProfiles;
+        for (const Profile *p : {&formKeyboard96(), &formKeyboardGN374u(), &formKeyboardGN59u(), &formKeyboardGN59Y(),
+                                 &formKeyboardGN71Y()}) {
+            for (const auto *rules : {&p->backlitPictures, &p->codingPictures}) {
+                QVERIFY2(std::any_of(rules->begin(), rules->end(), [](const PictureRule &r) { return r.effect == -1; }),
+                         p->className);
+                for (int effect : {-3, 4, 7, 13, 15, 255})
+                    QVERIFY(pictureRule(*rules, effect).picture);
+            }
+            QVERIFY2(p->walkCount <= p->keyCount, p->className);
+            QVERIFY2(!p->previewRect.isEmpty() && !p->codingBase.isEmpty(), p->className);
         }
     }
 
