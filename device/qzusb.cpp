@@ -1,6 +1,6 @@
 #include "qzusb.h"
 
-#include "framecodec.h"
+#include "codec/framecodec.h"
 #include "platform/hidapibackend.h"
 #include "platform/hidbackend.h"
 #include "platform/linkconfig.h"
