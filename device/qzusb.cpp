@@ -50,6 +50,9 @@ struct LinkState
     // echoes another command (accepted, but worth a warning).
     HidDeviceRef lastDevice = nullptr;
     uint8_t lastCommand = 0;
+    // A family device that could not be opened, not yet told to the user.
+    // Set and taken on the GUI thread.
+    std::optional<DeviceAccessProblem> accessProblem;
 };
 
 LinkState &state()
@@ -159,6 +162,11 @@ void connectBackend(HidBackend *backend, void *context)
     QObject::connect(backend, &HidBackend::deviceRemoved, backend, [backend, context](HidDevice *device) {
         deviceRemovalCallback(context, 0, backend, device);
     });
+    QObject::connect(backend, &HidBackend::deviceInaccessible, backend,
+                     [](const QString &node, const QString &reason) {
+                         qCWarning(lcDeviceLink, "(Cannot open device %s: %s)", qPrintable(node), qPrintable(reason));
+                         state().accessProblem = DeviceAccessProblem{node, reason};
+                     });
 }
 
 } // namespace
@@ -222,6 +230,14 @@ void resetDeviceLink()
     state().pollIntervalMs = DefaultPollInterval.count();
     state().lastDevice = nullptr;
     state().lastCommand = 0;
+    state().accessProblem.reset();
+}
+
+std::optional<DeviceAccessProblem> takeDeviceAccessProblem()
+{
+    std::optional<DeviceAccessProblem> problem;
+    std::swap(problem, state().accessProblem);
+    return problem;
 }
 
 HidMatchingDictionary *createMatchingDictionary(uint32_t vendorID)

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 class HidBackend;
 class HidDevice;
@@ -240,6 +241,17 @@ public:
 private:
     bool m_locked = false;
 };
+
+// A device of the family that is attached but could not be opened (no udev
+// rule, or the user is not at the active seat): its node and the system's
+// reason. Given out once: the next call returns nullopt until another node
+// fails. Reset by resetDeviceLink.
+struct DeviceAccessProblem
+{
+    QString node;
+    QString reason;
+};
+std::optional<DeviceAccessProblem> takeDeviceAccessProblem();
 
 // Installs the backend that Initialize_HID starts (ownership passes to the
 // link). Without one, Initialize_HID creates the hidapi backend.
