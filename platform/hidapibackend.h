@@ -88,6 +88,10 @@ protected:
     // The report descriptor of a node (sysfs, through udev); nullopt when it
     // cannot be read.
     virtual std::optional<QByteArray> reportDescriptor(const QByteArray &path);
+    // Whether a node that an enumeration no longer lists is still there as
+    // the same device (`identity` as recorded; empty: any). Asked before a
+    // removal is announced.
+    virtual bool stillPresent(const QByteArray &path, const QByteArray &identity);
     // Opens a hidraw node; nullptr with *error set to the errno value when
     // it cannot be opened.
     virtual std::unique_ptr<HidapiHandle> open(const QByteArray &path, int *error);
