@@ -311,8 +311,7 @@ bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_
 
 namespace {
 
-// The role changes of an attach (Part of the transport's bookkeeping); run
-// with the link held, on the GUI thread.
+// The role changes of an attach; run with the link held, on the GUI thread.
 void applyAttach(HidDeviceRef device)
 {
     uint32_t productId = 0;

@@ -541,7 +541,7 @@ private slots:
             workerResult = getFirmwareVersion(version);
             exchangeDone = true;
         });
-        while (kb->getReportCount() == 0)   // the worker is in its reply wait
+        while (kb->getReportCount() == 0 && !exchangeDone)   // the worker is in its reply wait
             QThread::usleep(100);
 
         m_link->unplug(rx);
