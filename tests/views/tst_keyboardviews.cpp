@@ -540,8 +540,7 @@ private slots:
         QCOMPARE(FormCoding::m_legend, legend);
         QCOMPARE(FormCoding::m_defaultScanCode, scanCode);
         QCOMPARE(markedButtons(), marked);
-        QCOMPARE(frameStyle(index), frameAfter.isNull() && !frameBefore.isNull() && picks.isEmpty() ? frameBefore
-                                                                                                     : frameAfter);
+        QCOMPARE(frameStyle(index), frameAfter);
         QList<bool> actions;
         for (const auto &pick : m_pages.picks) {
             QCOMPARE(pick.second, keys().at(index));
@@ -580,7 +579,6 @@ private slots:
 
     void updateMacroStatus()
     {
-        QPalette before = button("btnA")->palette();
         QVERIFY(QMetaObject::invokeMethod(m_view.get(), "updateMacroStatus", Q_ARG(QString, "no such caption"),
                                           Q_ARG(bool, true)));
         for (SingleKey *key : keys())
@@ -594,7 +592,6 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_view.get(), "updateMacroStatus", Q_ARG(QString, "A"), Q_ARG(bool, false)));
         QVERIFY(!button("btnA")->autoFillBackground());
         QCOMPARE(button("btnA")->palette().color(QPalette::Button), QColor(255, 0, 0, 80));
-        Q_UNUSED(before)
     }
 
     // ---- Backlight preview -----------------------------------------------
