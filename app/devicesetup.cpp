@@ -5,6 +5,7 @@
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace {
@@ -38,6 +39,22 @@ bool installBackendFromEnvironment()
     }
     setHidBackend(backend);
     return true;
+}
+
+QString noKeyboardText(const QString &usual)
+{
+    const std::optional<DeviceAccessProblem> problem = takeDeviceAccessProblem();
+    if (!problem)
+        return usual;
+    return QCoreApplication::translate(
+               "DeviceSetup",
+               "A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\n"
+               "Install the udev rule 70-orvane.rules that the build writes next to the build tree, "
+               "then plug the keyboard in again:\n\n"
+               "sudo cp build/70-orvane.rules /etc/udev/rules.d/\n"
+               "sudo udevadm control --reload && sudo udevadm trigger\n\n"
+               "The rule gives access to the user at the active local seat only.")
+        .arg(problem->node, problem->reason);
 }
 
 } // namespace DeviceSetup

@@ -12,6 +12,12 @@ namespace DeviceSetup {
 // Returns false (and logs why) when the variable names an unknown device.
 bool installBackendFromEnvironment();
 
+// The text to show where a device action finds no keyboard: `usual` ("No
+// keyboard is plugged!"), or, once after a keyboard of the family was found
+// but could not be opened, a message that says so and how to install the
+// udev rule.
+QString noKeyboardText(const QString &usual);
+
 // Builds a simulated backend holding the devices of `spec`; nullptr with
 // `error` set when an item is unknown.
 HidBackend *createSimulatedBackend(const QString &spec, QString *error);

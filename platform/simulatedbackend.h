@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 
 class SimulatedBackend;
 

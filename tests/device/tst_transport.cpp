@@ -454,36 +454,123 @@ private slots:
         QCOMPARE(usb_model[31], '\0');
     }
 
-    // ---- one exchange at a time ----
+    // ---- one exchange at a time, and a GUI thread that never waits long ----
 
-    void removalWaitsForExchangeInProgress()
+    // A worker waits on a keyboard that does not answer. Meanwhile the GUI
+    // thread gets a removal and an attach, and tries an exchange of its own:
+    // none of it waits for the worker, the role changes follow once the
+    // worker's exchange has ended, and the keyboard's removal ends that
+    // exchange at its next poll.
+    void guiThreadNeverWaitsOnAWorkersExchange()
     {
         SimulatedDevice *kb = m_link->plug(keyboard());
-        kb->setReportLatency(std::chrono::milliseconds(30));
+        SimulatedDevice *rx = m_link->plug(receiver());
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        // The worker would wait a minute; the GUI thread's own exchanges 5 polls.
+        setReplyPolling(60000, std::chrono::milliseconds(1), 5);
+
         std::atomic<bool> exchangeDone{false};
-        std::atomic<bool> holdsLink{false};
-        std::atomic<bool> sawHandleDuringExchange{false};
-        int result = 1;
+        int workerResult = 1;
         std::thread worker([&] {
-            DeviceLinkLock lock;
-            holdsLink = true;
-            HidDeviceRef device = myIOHIDDeviceRef;
-            int rc = sendCommand_IO(device, 0xA6, nullptr, 0);
-            if (rc == 0)
-                rc = recvRepsonse_IO(device);
-            sawHandleDuringExchange = (myIOHIDDeviceRef == device);
+            char version[30] = {};
+            workerResult = getFirmwareVersion(version);
             exchangeDone = true;
-            result = rc;
         });
-        while (!holdsLink)
+        while (kb->getReportCount() == 0)   // the worker is in its reply wait
             QThread::usleep(100);
-        // The worker is inside its exchange: the removal must wait for it.
-        deviceRemovalCallback(nullptr, 0, m_backend, myIOHIDDeviceRef);
-        QVERIFY(exchangeDone);
+
+        m_link->unplug(rx);
+        const bool doneAfterRemoval = exchangeDone;
+        const bool receiverStillHeld = dongleIOHIDDeviceRef == rx;   // its role waits for the link
+        SimulatedDevice *rx2 = m_link->plug(receiver());
+        const bool doneAfterAttach = exchangeDone;
+        char id[4] = {};
+        const int guiResult = Vell_GetDongleID(id);   // the link is busy: given up
+        const bool doneAfterGuiExchange = exchangeDone;
+
+        m_link->unplug(kb);
+        const int pollsAtRemoval = kb->getReportCount();
         worker.join();
-        QCOMPARE(result, 0);
-        QVERIFY(sawHandleDuringExchange);
+
+        QVERIFY(!doneAfterRemoval);
+        QVERIFY(receiverStillHeld);
+        QVERIFY(!doneAfterAttach);
+        QCOMPARE(guiResult, -1);
+        QVERIFY(!doneAfterGuiExchange);
+        QCOMPARE(workerResult, -1);
+        QVERIFY(kb->getReportCount() <= pollsAtRemoval + 1);
+
+        // The worker's end hands the role changes to the GUI thread.
+        QTRY_COMPARE(dongleIOHIDDeviceRef, static_cast<HidDeviceRef>(rx2));
         QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(!myIOHIDDeviceRef);
+        QVERIFY(rx->isClosed());
+        QVERIFY(kb->isClosed());
+        QCOMPARE(Vell_GetDongleID(id), 0);
+    }
+
+    // The reply wait's length depends on the thread: the GUI thread gives up
+    // after its short budget, a worker waits the long one.
+    void replyWaitPerThread_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<int>("polls");
+        QTest::newRow("GUI thread") << false << 7;
+        QTest::newRow("worker thread") << true << 40;
+    }
+    void replyWaitPerThread()
+    {
+        QFETCH(bool, onWorker);
+        QFETCH(int, polls);
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        setReplyPolling(40, std::chrono::milliseconds(0), 7);
+        int result = 1;
+        char version[30] = {};
+        if (onWorker) {
+            std::thread worker([&] { result = getFirmwareVersion(version); });
+            worker.join();
+        } else {
+            result = getFirmwareVersion(version);
+        }
+        QCOMPARE(result, -1);
+        QCOMPARE(kb->getReportCount(), polls);
+    }
+
+    void defaultReplyWaitOfTheGuiThreadIsShort()
+    {
+        resetDeviceLink();
+        auto *backend = new SimulatedBackend;
+        setHidBackend(backend);
+        QCOMPARE(Initialize_HID(nullptr), 0);
+        SimulatedDevice *kb = backend->attach(keyboard());
+        SimulatedLink::settle();
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        char version[30] = {};
+        QCOMPARE(getFirmwareVersion(version), -1);
+        QCOMPARE(kb->getReportCount(), LinkConfig::GuiReplyPolls);
+    }
+
+    // A notification delivered while the GUI thread itself holds the link
+    // (inside a nested event loop) does not change the roles under it.
+    void notificationsWaitForTheGuiThreadsOwnExchange()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        {
+            DeviceLinkLock lock;
+            QVERIFY(lock.isLocked());
+            HidDeviceRef device = myIOHIDDeviceRef;
+            m_link->unplug(kb);
+            QCOMPARE(myIOHIDDeviceRef, device);
+            QCOMPARE(get_USB_PID(), 0x0966);
+            QVERIFY(!kb->isClosed());
+            // The device is marked gone all the same: nothing more goes to it.
+            QCOMPARE(sendCommand_IO(device, 0xA6, nullptr, 0), -1);
+            QCOMPARE(recvRepsonse_IO(device), -1);
+        }
+        QVERIFY(!myIOHIDDeviceRef);
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(kb->isClosed());
     }
 };
 
