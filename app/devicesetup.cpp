@@ -18,8 +18,14 @@ HidBackend *createSimulatedBackend(const QString &spec, QString *error)
 {
     auto *backend = new SimulatedBackend;
     const auto pidForModel = [](const QString &name) { return VidPid::KeyboardMode.value(name, -1); };
-    // Devices that answer the whole command set and keep what is written.
-    if (!backend->attachFromSpec(spec, pidForModel, error, makeSimulatedDevice)) {
+    // Devices that answer the whole command set and keep what is written,
+    // a poll late as a real device is.
+    const auto factory = [](uint16_t pid, const QByteArray &product) {
+        std::unique_ptr<SimulatedDevice> device = makeSimulatedDevice(pid, product);
+        device->setReplyDelayPolls(SimulatorReplyDelayPolls);
+        return device;
+    };
+    if (!backend->attachFromSpec(spec, pidForModel, error, factory)) {
         delete backend;
         return nullptr;
     }

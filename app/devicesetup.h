@@ -18,7 +18,12 @@ bool installBackendFromEnvironment();
 // udev rule.
 QString noKeyboardText(const QString &usual);
 
-// Builds a simulated backend holding the devices of `spec`; nullptr with
-// `error` set when an item is unknown.
+// Get-reports that answer "not yet" before a simulated device's reply shows,
+// so that the running application goes through its reply polling.
+constexpr int SimulatorReplyDelayPolls = 1;
+
+// Builds a simulated backend holding the devices of `spec`, each answering
+// after SimulatorReplyDelayPolls polls; nullptr with `error` set when an
+// item is unknown.
 HidBackend *createSimulatedBackend(const QString &spec, QString *error);
 } // namespace DeviceSetup

@@ -3,6 +3,8 @@
 
 #include "app/globals.h"
 #include "app/language.h"
+#include "app/prompts.h"
+#include "app/settingsfile.h"
 #include "model/keyboard.h"
 
 #include <QApplication>
@@ -80,4 +82,28 @@ void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
     ui->retranslateUi(this);
     emit refreshUI();
     // The setting is written when `settings` closes, here.
+}
+
+void MainWindow::on_tbSave_clicked()
+{
+    QString fileName = Prompts::getSaveFileName(this, QStringLiteral("save"), curPath, filter);
+    if (!fileName.isEmpty())
+        saveSettingFile(fileName);
+}
+
+void MainWindow::on_tbOpen_clicked()
+{
+    QString fileName = Prompts::getOpenFileName(this, QStringLiteral("open a file"), curPath, filter);
+    if (!fileName.isEmpty())
+        openSettingFile(fileName);
+}
+
+void MainWindow::saveSettingFile(QString &fileName)
+{
+    SettingsFile::save(*sg_keyboard, fileName, m_settingFlag, this);
+}
+
+void MainWindow::openSettingFile(QString &fileName)
+{
+    SettingsFile::open(*sg_keyboard, fileName, this);
 }

@@ -41,6 +41,7 @@ struct LinkState
 {
     QPointer<HidBackend> backend;
     bool started = false;
+    bool connected = false;   // the backend's notifications reach the callbacks
     // The reply wait. Read before the link is taken (the GUI thread's wait
     // for the link is bounded by its reply wait), hence atomic.
     std::atomic<int> maxPolls{DefaultMaxPolls};
@@ -213,6 +214,8 @@ void setHidBackend(HidBackend *backend)
         }
         delete state().backend.data();
     }
+    if (state().backend != backend)
+        state().connected = false;
     state().backend = backend;
     state().started = false;
 }
@@ -276,6 +279,10 @@ int Initialize_HID(void *context)
     static const char *const label = "int Initialize_HID(void *)";
     SetupLock lock;
     LinkState &link = state();
+    // Once started, the watch runs until the process ends: a second call
+    // must neither connect the notifications twice nor start a second watch.
+    if (link.started)
+        return 0;
     if (!link.backend)
         link.backend = new (std::nothrow) HidapiBackend;
     if (!link.backend) {
@@ -293,7 +300,10 @@ int Initialize_HID(void *context)
         }
     }
 
-    connectBackend(link.backend, context);
+    if (!link.connected) {
+        connectBackend(link.backend, context);
+        link.connected = true;
+    }
     const int opened = link.backend->start(vendorIds);
     if (opened != 0) {
         qCDebug(lcDeviceLink, "%s: Could not open IOHIDManager (error 0x%08X).", label, unsigned(opened));
@@ -323,8 +333,7 @@ bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_
 
 namespace {
 
-// The role changes of an attach (Part of the transport's bookkeeping); run
-// with the link held, on the GUI thread.
+// The role changes of an attach; run with the link held, on the GUI thread.
 void applyAttach(HidDeviceRef device)
 {
     uint32_t productId = 0;

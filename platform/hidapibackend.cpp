@@ -75,17 +75,17 @@ private:
     hid_device *m_handle;
 };
 
-// The sysfs path of a hidraw node ("/dev/hidraw3"), or the node itself when
-// udev cannot say. The sysfs path names the HID device instance, which is new
-// each time a device is plugged in, even at a node number used before.
+// The sysfs path of a hidraw node ("/dev/hidraw3"), or an empty array when
+// udev cannot say. The sysfs path names the HID device instance, which is
+// new each time a device is plugged in, even at a node number used before.
 QByteArray nodeIdentity(udev *context, const char *path)
 {
     if (!context || !path)
-        return QByteArray(path);
+        return QByteArray();
     const char *slash = std::strrchr(path, '/');
     udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
     if (!device)
-        return QByteArray(path);
+        return QByteArray();
     const QByteArray identity(udev_device_get_syspath(device));
     udev_device_unref(device);
     return identity;
@@ -173,6 +173,8 @@ HidapiBackend::~HidapiBackend()
 
 int HidapiBackend::start(const QList<uint16_t> &vendorIds)
 {
+    if (m_hidInitialised)
+        return 0;   // already watching
     m_vendorIds = vendorIds;
     if (hid_init() != 0) {
         qCWarning(lcHidapi) << "hid_init failed";
@@ -246,6 +248,15 @@ std::optional<QByteArray> HidapiBackend::reportDescriptor(const QByteArray &path
     return descriptor;
 }
 
+bool HidapiBackend::stillPresent(const QByteArray &path, const QByteArray &identity)
+{
+    const QByteArray now = nodeIdentity(m_udev, path.constData());
+    if (!now.isEmpty())
+        return identity.isEmpty() || now == identity;
+    // udev cannot say: the node itself answers.
+    return ::access(path.constData(), F_OK) == 0;
+}
+
 std::unique_ptr<HidapiHandle> HidapiBackend::open(const QByteArray &path, int *error)
 {
     // Tried first on our own: hidapi keeps no errno to tell a missing
@@ -278,7 +289,15 @@ void HidapiBackend::rescan()
             continue;
         nodesSeen.insert(listed.path);
 
-        const QByteArray key = listed.path + '\n' + listed.identity;
+        QByteArray key = listed.path + '\n' + listed.identity;
+        if (listed.identity.isEmpty()) {
+            // The identity look-up failed: a device known at this node is
+            // taken to be the same one rather than removed and attached.
+            for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+                if (it.key().startsWith(listed.path + '\n'))
+                    key = it.key();
+            }
+        }
         if (Device *known = m_present.value(key)) {
             seen.insert(key, known);
             continue;
@@ -325,6 +344,20 @@ void HidapiBackend::rescan()
         m_devices.push_back(std::make_unique<Device>(entry, std::move(handle), layout));
         seen.insert(key, m_devices.back().get());
         attached.append(m_devices.back().get());
+    }
+
+    // A device missing from the enumeration is gone only when its node is:
+    // an enumeration that failed must not unplug every keyboard.
+    for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+        if (seen.contains(it.key()))
+            continue;
+        const int split = it.key().indexOf('\n');
+        const QByteArray path = it.key().left(split);
+        const QByteArray identity = it.key().mid(split + 1);
+        if (!nodesSeen.contains(path) && stillPresent(path, identity)) {
+            qCWarning(lcHidapi, "%s is missing from the enumeration but still present: kept", path.constData());
+            seen.insert(it.key(), it.value());
+        }
     }
 
     const auto previous = m_present;

@@ -53,8 +53,8 @@ public:
     virtual ~HidapiHandle() = default;
     // hid_send_feature_report: the number of bytes written, or -1.
     virtual int sendFeatureReport(const uint8_t *data, std::size_t length) = 0;
-    // hid_get_feature_report: the number of bytes read, report ID included,
-    // or -1.
+    // hid_get_feature_report: the number of bytes read (a numbered node's
+    // report ID included), or -1.
     virtual int getFeatureReport(uint8_t *data, std::size_t length) = 0;
 };
 
@@ -68,11 +68,12 @@ public:
     int start(const QList<uint16_t> &vendorIds) override;
     QString name() const override { return QStringLiteral("hidapi"); }
 
-    // One matching collection as an enumeration lists it.
+    // One top-level collection of a node as an enumeration lists it.
     struct Found
     {
         QByteArray path;       // the hidraw node, as hid_open_path takes it
-        QByteArray identity;   // the node's sysfs path: it changes when a device is plugged in again
+        QByteArray identity;   // the node's sysfs path: it changes when a device is plugged in again;
+                               // empty when udev could not say
         uint16_t vendorId = 0;
         uint16_t productId = 0;
         uint16_t usagePage = 0;
@@ -88,6 +89,10 @@ protected:
     // The report descriptor of a node (sysfs, through udev); nullopt when it
     // cannot be read.
     virtual std::optional<QByteArray> reportDescriptor(const QByteArray &path);
+    // Whether a node that an enumeration no longer lists is still there as
+    // the same device (`identity` as recorded; empty: any). Asked before a
+    // removal is announced.
+    virtual bool stillPresent(const QByteArray &path, const QByteArray &identity);
     // Opens a hidraw node; nullptr with *error set to the errno value when
     // it cannot be opened.
     virtual std::unique_ptr<HidapiHandle> open(const QByteArray &path, int *error);
@@ -106,9 +111,9 @@ private:
     void onUdevEvent();
 
     QList<uint16_t> m_vendorIds;
-    QSet<QByteArray> m_deniedReported;                  // nodes whose failed open was announced
+    QSet<QByteArray> m_deniedReported;                // nodes whose failed open was announced
     std::vector<std::unique_ptr<Device>> m_devices;   // every device ever seen; freed with the backend
-    QHash<QByteArray, Device *> m_present;             // key: hidraw path and sysfs identity
+    QHash<QByteArray, Device *> m_present;            // key: hidraw path, '\n', sysfs identity
     udev *m_udev = nullptr;
     udev_monitor *m_monitor = nullptr;
     QSocketNotifier *m_notifier = nullptr;

@@ -90,6 +90,62 @@ private slots:
         QVERIFY(kb->commandLog().isEmpty());
     }
 
+    // A send that failed mid-frame leaves the device holding the reports it
+    // got: the next command continues that frame and gets no valid reply;
+    // the one after it is a fresh frame again.
+    void partialFrameSpoilsTheNextCommand()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->failSetReport(3, -5);   // 14 of the 20 frame bytes arrive
+        uint8_t data[16] = {};
+        char version[30] = {};
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0x2A, data, 16), -5);
+        QCOMPARE(getFirmwareVersion(version), -1);
+        QCOMPARE(kb->commandLog().size(), 1);   // the spoilt frame, dropped for its checksum
+        QVERIFY(kb->commandLog().first().bytes.startsWith(hex("EA 12 2A")));
+        QCOMPARE(getFirmwareVersion(version), 0);
+        QCOMPARE(kb->commandLog().last().bytes, hex("EA 02 A6 4E"));
+    }
+
+    void onlyReportOneIsTaken_data()
+    {
+        QTest::addColumn<int>("reportId");
+        QTest::addColumn<int>("result");
+        QTest::newRow("report 1") << 1 << 0;
+        QTest::newRow("report 0") << 0 << -1;
+        QTest::newRow("report 2") << 2 << -1;
+    }
+    void onlyReportOneIsTaken()
+    {
+        QFETCH(int, reportId);
+        QFETCH(int, result);
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        const std::array<uint8_t, 8> report{uint8_t(reportId), 0xEA, 0x02, 0xA6, 0x4E, 0x00, 0x00, 0x00};
+        QCOMPARE(kb->setFeatureReport(report), result);
+        QCOMPARE(kb->commandLog().size(), result == 0 ? 1 : 0);
+    }
+
+    // The frame log keeps the most recent entries only.
+    void frameLogIsARing()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->setCommandHandler([](uint8_t command, const QByteArray &) {
+            return SimulatedDevice::Reply{0, QByteArray(1, char(command))};
+        });
+        kb->setFrameLogLimit(3);
+        char out[30] = {};
+        for (uint8_t command : {0xB1, 0xB2, 0xB3})
+            QCOMPARE(testRFKeyboard(command, nullptr, 0, reinterpret_cast<uint8_t *>(out), nullptr), 0);
+        const auto log = kb->frameLog();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[0].direction, SimulatedDevice::LoggedFrame::Reply);
+        QCOMPARE(log[0].command(), uint8_t(0xB2));
+        QCOMPARE(log[1].direction, SimulatedDevice::LoggedFrame::Command);
+        QCOMPARE(log[1].command(), uint8_t(0xB3));
+        QCOMPARE(log[2].command(), uint8_t(0xB3));
+    }
+
     void payloadsBeyondTheLengthByteAreNotSent_data()
     {
         QTest::addColumn<bool>("dongle");
@@ -293,20 +349,29 @@ private slots:
         SimulatedDevice *kb = m_link->plug(keyboard());
         setReplyPolling(60000, std::chrono::milliseconds(20));
         kb->removeOnNextCommand();
-        QElapsedTimer timer;
-        timer.start();
         {
             DeviceLinkLock lock;
             QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
             QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), -1);
         }
-        QVERIFY(timer.elapsed() < 1000);
+        // The first poll that finds the device gone ends the exchange.
+        QVERIFY2(kb->getReportCount() <= 1, qPrintable(QString::number(kb->getReportCount())));
         QCoreApplication::processEvents();
         QCOMPARE(get_USB_PID(), 0xFFFF);
         QVERIFY(kb->isClosed());
     }
 
     // ---- roles ----
+
+    // A second start changes nothing: the notifications still arrive once.
+    void startingTwiceConnectsOnce()
+    {
+        QCOMPARE(Initialize_HID(nullptr), 0);
+        LogCapture log(QStringLiteral("orvane.device"));
+        m_link->plug(keyboard());
+        QCOMPARE(log.lines().filter(QStringLiteral("(Attached - ")).size(), 1);
+        QCOMPARE(log.count(QStringLiteral("W71")), 1);
+    }
 
     void attachLinesForKeyboardAndReceiver()
     {
@@ -476,7 +541,7 @@ private slots:
             workerResult = getFirmwareVersion(version);
             exchangeDone = true;
         });
-        while (kb->getReportCount() == 0)   // the worker is in its reply wait
+        while (kb->getReportCount() == 0 && !exchangeDone)   // the worker is in its reply wait
             QThread::usleep(100);
 
         m_link->unplug(rx);

@@ -8,6 +8,7 @@
 #include "platform/simulatedbackend.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -106,6 +107,7 @@ public:
     QHash<QByteArray, QByteArray> descriptors;  // node -> report descriptor; none: unreadable
     QHash<QByteArray, int> openErrors;          // node -> errno of a failing open
     QStringList opened;                         // nodes opened, in order
+    QSet<QByteArray> lingering;                 // identities still present though not listed
     // Makes the handle of an opened node; by default a RecordingHandle.
     std::function<std::unique_ptr<HidapiHandle>(const Found &)> makeHandle;
     std::shared_ptr<QStringList> events = std::make_shared<QStringList>();
@@ -121,6 +123,10 @@ protected:
         if (!descriptors.contains(path))
             return std::nullopt;
         return descriptors.value(path);
+    }
+    bool stillPresent(const QByteArray &, const QByteArray &identity) override
+    {
+        return lingering.contains(identity);
     }
     std::unique_ptr<HidapiHandle> open(const QByteArray &path, int *error) override
     {

@@ -138,6 +138,34 @@ private slots:
         QCOMPARE(backend.opened, QStringList{"/dev/hidraw3"});
     }
 
+    // An enumeration that lists nothing (it failed) or a node whose identity
+    // cannot be looked up does not unplug what is still there.
+    void failedLookUpsRemoveNothing_data()
+    {
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("lingers");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("enumeration failed, node still there") << QStringList{} << true << QStringList{};
+        QTest::newRow("enumeration empty, node gone") << QStringList{} << false
+                                                      << QStringList{"removed 0966", "close hid.0005"};
+        QTest::newRow("identity look-up failed") << QStringList{"/dev/hidraw3||0966"} << false << QStringList{};
+    }
+    void failedLookUpsRemoveNothing()
+    {
+        QFETCH(QStringList, after);
+        QFETCH(bool, lingers);
+        QFETCH(QStringList, events);
+        ScriptedHidapi backend;
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966"});
+        backend.rescan();
+        backend.events->clear();
+        backend.present = foundEntries(after);
+        if (lingers)
+            backend.lingering.insert("hid.0005");
+        backend.rescan();
+        QCOMPARE(*backend.events, events);
+    }
+
     void nodeThatCannotBeOpenedIsTriedAgain()
     {
         ScriptedHidapi backend;
