@@ -8,6 +8,7 @@
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "firmware/updatefirmwarethread.h"
+#include "firmware/updateservicesettings.h"
 #include "platform/simulateddevices.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 #include <numeric>
@@ -133,6 +135,7 @@ private slots:
 
     void imageKinds_data();
     void imageKinds();
+    void userTextsTranslated();
 
     void flashesEachKind_data();
     void flashesEachKind();
@@ -288,6 +291,56 @@ void TestFlashing::imageKinds()
         QVERIFY(image.profile().isEmpty());
     }
     QCOMPARE(image.blockCount(), bytes.size() / 64);
+}
+
+// Every text the user may see of an image refusal, a failed step or unusable
+// service settings has its
+// Chinese entry under the very source text the code uses.
+void TestFlashing::userTextsTranslated()
+{
+    QStringList english;
+    QList<FlashResult> results;
+    for (int step = int(FlashStep::Open); step <= int(FlashStep::LeaveJ2734); ++step) {
+        for (int code : {-1, 3}) {
+            results.append(FlashResult{FlashStep(step), code});
+            english << results.last().stepName() + QLatin1Char('|') + results.last().describe();
+        }
+    }
+    const QList<FirmwareImage> images = {FirmwareImage(QByteArray(15, 0)),
+                                         FirmwareImage(imageOf(FirmwareImage::Kind::Invalid, 4096)),
+                                         FirmwareImage(imageOf(FirmwareImage::Kind::Application, 1000))};
+    for (const FirmwareImage &image : images)
+        english << image.verdictText();
+    UpdateServiceSettings badUrl;
+    badUrl.endpoint = QUrl(QStringLiteral("ftp://127.0.0.1/"));
+    UpdateServiceSettings noNamespace;
+    noNamespace.serviceNamespace.clear();
+    const QList<UpdateServiceSettings> settings = {badUrl, noNamespace};
+    auto reason = [](const UpdateServiceSettings &s) {
+        QString why;
+        s.isValid(&why);
+        return why;
+    };
+    for (const UpdateServiceSettings &s : settings)
+        english << reason(s);
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/Tessaline_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    QStringList translated;
+    for (const FlashResult &result : results)
+        translated << result.stepName() + QLatin1Char('|') + result.describe();
+    for (const FirmwareImage &image : images)
+        translated << image.verdictText();
+    for (const UpdateServiceSettings &s : settings)
+        translated << reason(s);
+    QCoreApplication::removeTranslator(&chinese);
+
+    QCOMPARE(translated.size(), english.size());
+    for (int i = 0; i < english.size(); ++i) {
+        QVERIFY2(translated[i] != english[i], qPrintable(english[i]));
+        QVERIFY2(!translated[i].contains(QLatin1String("%1")), qPrintable(translated[i]));
+    }
 }
 
 // ---------------------------------------------------------------------------
