@@ -30,6 +30,10 @@ Q_DECLARE_METATYPE(SimulatedFamilyDevice::CommandFault)
 namespace {
 
 constexpr uint16_t W71 = 0x0966;
+// The scenarios that are about waits and lists flash a small keyboard: 5 KiB
+// of flash, an application image of the same size.
+constexpr int SmallKB = 5;
+constexpr int Small = SmallKB * 1024;
 constexpr int HangGuardMs = 120000;   // only against a hang: nothing here measures time
 using Report = QPair<int, int>;
 using Reports = QList<Report>;
@@ -593,11 +597,11 @@ void TestFlashing::loaderFoundOnPoll()
     QFETCH(int, missedPolls);
     QFETCH(bool, found);
 
-    SimulatedKeyboard *keyboard = plugW71();
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
     SimulatedBackend::RestartTiming timing;
     timing.attachAfterMs = attachAfterMs < 0 ? std::nullopt : std::optional<int>(attachAfterMs);
     m_link->backend()->setRestartTiming(timing);
-    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, 65536);
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, Small);
     FlashLog log;
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
 
@@ -626,12 +630,12 @@ void TestFlashing::j2734KeyboardSlowToLeave()
 {
     // The keyboard answers the reset, stays on the bus for 2 s and is back 1 s
     // after leaving: the old keyboard is still there at the first poll.
-    SimulatedKeyboard *keyboard = plugW71();
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
     SimulatedBackend::RestartTiming timing;
     timing.leaveAfterMs = 2000;
     timing.attachAfterMs = 1000;
     m_link->backend()->setRestartTiming(timing);
-    const QByteArray bytes = imageOf(FirmwareImage::Kind::J2734, 65536);
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::J2734, Small);
     FlashLog log;
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
 
@@ -651,17 +655,17 @@ void TestFlashing::j2734KeyboardSlowToLeave()
 
 void TestFlashing::j2734KeyboardNeverBack()
 {
-    SimulatedKeyboard *keyboard = plugW71();
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
     SimulatedBackend::RestartTiming timing;
     timing.attachAfterMs = std::nullopt;
     m_link->backend()->setRestartTiming(timing);
-    const QByteArray bytes = imageOf(FirmwareImage::Kind::J2734, 65536);
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::J2734, Small);
     FlashLog log;
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
 
     QCOMPARE(outcome.result.step, FlashStep::DeviceWait);
     QVERIFY(log.contains(QStringLiteral("Can't connect to KB")));
-    QCOMPARE(outcome.reports.last(), Report(1023, 65536));
+    QCOMPARE(outcome.reports.last(), Report(Small / 64 - 1, Small));
     QCOMPARE(keyboard->commandLog().last().command(), uint8_t(0xAF));
     QCOMPARE(uint8_t(m_link->backend()->busCommandLog().last().frame.at(2)), uint8_t(0xAF));
     const QList<int> pauses = m_clock->pauses();
@@ -673,12 +677,12 @@ void TestFlashing::leftoverLoaderIsUsed()
 {
     // A loader left over from an earlier attempt: the procedure starts on handle 2.
     auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
-    loader->flash().applicationKB = 64;
-    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, 65536);
+    loader->flash().applicationKB = SmallKB;
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, Small);
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
     QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
     QCOMPARE(sequence(m_link->backend()->busCommandLog()),
-             QStringLiteral("0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*1024 0001:A8 0001:AF"));
+             QStringLiteral("0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
     QCOMPARE(loader->flash().application, bytes);
 }
 
@@ -686,11 +690,11 @@ void TestFlashing::leftoverLoaderIsUsed()
 
 void TestFlashing::listFlashesEveryFileInOrder()
 {
-    SimulatedKeyboard *keyboard = plugW71();
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
     QStringList files;
     for (int i = 1; i <= 3; ++i)
         files << writeFile(QStringLiteral("~temp%1.bin").arg(i),
-                           imageOf(FirmwareImage::Kind::Application, 65536, quint32(i)));
+                           imageOf(FirmwareImage::Kind::Application, Small, quint32(i)));
 
     UpdateFirmwareThread thread(files, 0, nullptr);
     Reports reports;
@@ -707,8 +711,8 @@ void TestFlashing::listFlashesEveryFileInOrder()
 
     QCOMPARE(over, QList<bool>({true}));
     QCOMPARE(fileResults, QStringList({resultLine(files[0], {}), resultLine(files[1], {}), resultLine(files[2], {})}));
-    QCOMPARE(reports, completeReports(65536) + completeReports(65536) + completeReports(65536));
-    QCOMPARE(keyboard->state()->flash.application, imageOf(FirmwareImage::Kind::Application, 65536, 3));
+    QCOMPARE(reports, completeReports(Small) + completeReports(Small) + completeReports(Small));
+    QCOMPARE(keyboard->state()->flash.application, imageOf(FirmwareImage::Kind::Application, Small, 3));
     for (const QString &file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
     QCOMPARE(m_clock->pauses().count(3000), 3);
@@ -716,12 +720,12 @@ void TestFlashing::listFlashesEveryFileInOrder()
 
 void TestFlashing::listStopsAtFirstFailure()
 {
-    SimulatedKeyboard *keyboard = plugW71();
-    const QByteArray first = imageOf(FirmwareImage::Kind::Application, 65536, 1);
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    const QByteArray first = imageOf(FirmwareImage::Kind::Application, Small, 1);
     const QStringList files = {
         writeFile(QStringLiteral("~temp1.bin"), first),
-        writeFile(QStringLiteral("~temp2.bin"), imageOf(FirmwareImage::Kind::Invalid, 65536, 2)),
-        writeFile(QStringLiteral("~temp3.bin"), imageOf(FirmwareImage::Kind::Application, 65536, 3)),
+        writeFile(QStringLiteral("~temp2.bin"), imageOf(FirmwareImage::Kind::Invalid, Small, 2)),
+        writeFile(QStringLiteral("~temp3.bin"), imageOf(FirmwareImage::Kind::Application, Small, 3)),
     };
 
     UpdateFirmwareThread thread(files, 0, nullptr);
@@ -746,7 +750,7 @@ void TestFlashing::listStopsAtFirstFailure()
 
 void TestFlashing::keyboardRoleBackAfterReceiverUpdate()
 {
-    plugW71();
+    plugW71(SmallKB);
     auto *receiver = m_link->plug(std::make_unique<SimulatedReceiver>());
     const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, 32768);
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("rx.bin"), bytes), 1);
