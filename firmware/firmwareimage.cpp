@@ -70,9 +70,9 @@ const uint8_t *FirmwareImage::block(int index) const
     return reinterpret_cast<const uint8_t *>(m_bytes.constData()) + qint64(index) * BlockSize;
 }
 
-QString FirmwareImage::verdictText() const
+QString FirmwareImage::verdictText(Verdict verdict)
 {
-    switch (m_verdict) {
+    switch (verdict) {
     case Verdict::Accepted:
         return {};
     case Verdict::MissingMarker:

@@ -61,7 +61,8 @@ public:
     Verdict verdict() const { return m_verdict; }
     bool isAccepted() const { return m_verdict == Verdict::Accepted; }
     // The reason for a refusal, for the user ("" when accepted).
-    QString verdictText() const;
+    QString verdictText() const { return verdictText(m_verdict); }
+    static QString verdictText(Verdict verdict);
 
     // Sizes that are always loader-region images.
     static bool isLoaderRegionSize(qint64 size);

@@ -1,5 +1,7 @@
 #include "flashresult.h"
 
+#include "firmwareimage.h"
+
 #include <QCoreApplication>
 
 QString FlashResult::stepName() const
@@ -31,8 +33,9 @@ QString FlashResult::describe() const
     if (ok())
         return stepName();
     switch (step) {
-    case FlashStep::Open:
     case FlashStep::Image:
+        return FirmwareImage::verdictText(FirmwareImage::Verdict(code));
+    case FlashStep::Open:
     case FlashStep::LoaderWait:
     case FlashStep::DeviceWait:
         return stepName();

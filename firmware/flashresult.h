@@ -29,7 +29,7 @@ struct FlashResult
     FlashStep step = FlashStep::None;
     // What the failing step's command returned (negative: transport failure,
     // else the device's status); for SizeCheck the flash size in KiB the
-    // device reported.
+    // device reported; for Image the FirmwareImage::Verdict.
     int code = 0;
     // The block being written when BankSwitch or Write failed, else -1.
     int block = -1;
@@ -37,7 +37,8 @@ struct FlashResult
     bool ok() const { return step == FlashStep::None; }
     // The failed step in words, for the user ("erasing the flash").
     QString stepName() const;
-    // One line for the user: the step and what the device answered.
+    // One line for the user: the step and what the device answered (for a
+    // refused image: why it was refused).
     QString describe() const;
 };
 

@@ -424,6 +424,7 @@ void TestFlashing::refusedImageSendsNothing()
     FlashLog log;
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("bad.bin"), bytes), 0);
     QCOMPARE(outcome.result.step, FlashStep::Image);
+    QCOMPARE(outcome.result.describe(), FirmwareImage(bytes).verdictText());
     QVERIFY(outcome.reports.isEmpty());
     QVERIFY(m_link->backend()->busCommandLog().isEmpty());
     QVERIFY(log.contains(QStringLiteral("invalid firmware file")));
