@@ -324,11 +324,19 @@ bool SimulatedBackend::matches(const SimulatedDevice *device) const
 
 void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
 {
-    QMutexLocker locker(&m_lock);
     SimulatedDevice *raw = device.get();
+    {
+        // Outside the bus lock: a device takes its own lock first, then the bus lock.
+        std::chrono::microseconds latency;
+        {
+            QMutexLocker locker(&m_lock);
+            latency = m_latency;
+        }
+        if (latency.count() > 0)
+            raw->setReportLatency(latency);
+    }
+    QMutexLocker locker(&m_lock);
     raw->m_backend = this;
-    if (m_latency.count() > 0)
-        raw->setReportLatency(m_latency);
     m_owned.push_back(std::move(device));
     m_plugged.append(raw);
     if (m_started)
