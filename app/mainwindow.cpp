@@ -5,6 +5,12 @@
 #include "app/language.h"
 #include "app/prompts.h"
 #include "app/settingsfile.h"
+#include "device/qzusb.h"
+#include "diagnostics/dialogbluetoothtest.h"
+#include "diagnostics/dialogkeyboardinfo.h"
+#include "diagnostics/dialogreceiverinfo.h"
+#include "diagnostics/dialogrftest.h"
+#include "model/helperutils.h"
 #include "model/keyboard.h"
 
 #include <QApplication>
@@ -12,6 +18,8 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTranslator>
+
+#include <memory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMainWindow, "orvane.mainwindow")
@@ -30,6 +38,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     sg_selectedMode = 0;
 
     setQss();
+    connectDiagnostics();
 
     // In Chinese this runs the language switch once; item 0 ("English") is
     // current after setupUi, so in English nothing changes.
@@ -55,6 +64,31 @@ void MainWindow::setQss()
         qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
     }
     qApp->setStyleSheet(sheet);
+}
+
+template<class Dialog>
+void MainWindow::runDialog()
+{
+    const auto dialog = std::make_unique<Dialog>(this);
+    dialog->exec();
+}
+
+void MainWindow::connectDiagnostics()
+{
+    connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
+        if (!HelperUtils::isJoinKeyboard()) {
+            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+            return;
+        }
+        if (get_USB_PID() != g_pid) {
+            Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
+            return;
+        }
+        runDialog<DialogKeyboardInfo>();
+    });
+    connect(ui->actionReceiver_Information, &QAction::triggered, this, [this] { runDialog<DialogReceiverInfo>(); });
+    connect(ui->actionBluetooth_Test, &QAction::triggered, this, [this] { runDialog<DialogBluetoothTest>(); });
+    connect(ui->actionRF_Test, &QAction::triggered, this, [this] { runDialog<DialogRFTest>(); });
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)

@@ -50,6 +50,13 @@ private slots:
     void on_tbOpen_clicked();
 
 private:
+    // The Diagnostic menu: each action runs its dialog modally with the
+    // window as parent and deletes it; Keyboard Information first checks
+    // that the chosen model's keyboard is attached.
+    void connectDiagnostics();
+    template<class Dialog>
+    void runDialog();
+
     Ui::MainWindow *ui;
     // Copied into the header of every settings file saved.
     quint8 m_settingFlag = 1;

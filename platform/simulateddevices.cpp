@@ -396,10 +396,14 @@ std::optional<SimulatedDevice::Reply> SimulatedKeyboard::answerTest(uint8_t comm
 {
     SimulatedKeyboardState &s = *m_state;
     switch (command) {
-    case 0xFB:   // send a burst of key presses over Bluetooth: [mode, repeats, usages...]
+    case 0xFB: {   // send a burst of key presses over Bluetooth: [mode, repeats, usages...]
         if (!s.bluetoothConnected || data.size() < 2)
             return refused();
+        const QByteArray usages = data.mid(2);
+        if (s.keyBurst)
+            s.keyBurst(usages.repeated(byteAt(data, 1)));
         return ok(data.left(2));
+    }
     case 0xFD:   // choose the RF test channel
         if (data.size() != 1 || byteAt(data, 0) >= RfChannels)
             return refused();

@@ -82,6 +82,11 @@ struct SimulatedKeyboardState
     bool factoryDefaultArmed = false;   // 0xF1 seen, waiting for 0xFF
     int factoryResets = 0;
     bool bluetoothConnected = true;     // 0xFB is refused otherwise
+    // Receives the key presses a Bluetooth burst (0xFB [mode, repeats,
+    // usages...]) asks for: the usages in order, `repeats` times over. Called
+    // inside the exchange, with the device's lock held: it must not talk to
+    // the device. Unset: the presses go nowhere.
+    std::function<void(const QByteArray &presses)> keyBurst;
     int rfTestChannel = -1;             // chosen with 0xFD
     std::array<int, 40> rfGoodPackets;  // good packets per channel, counted by 0xFE
     bool j2734Mode = false;
