@@ -11,6 +11,8 @@
 #include "diagnostics/dialogreceiverinfo.h"
 #include "diagnostics/dialogrftest.h"
 #include "model/helperutils.h"
+#include "lighting/leddownload.h"
+#include "macro/macrotransfer.h"
 #include "model/keyboard.h"
 
 #include <QApplication>
@@ -89,6 +91,31 @@ void MainWindow::connectDiagnostics()
     connect(ui->actionReceiver_Information, &QAction::triggered, this, [this] { runDialog<DialogReceiverInfo>(); });
     connect(ui->actionBluetooth_Test, &QAction::triggered, this, [this] { runDialog<DialogBluetoothTest>(); });
     connect(ui->actionRF_Test, &QAction::triggered, this, [this] { runDialog<DialogRFTest>(); });
+}
+
+void MainWindow::updateMacro()
+{
+    MacroTransfer(*sg_keyboard, this).download();
+}
+
+void MainWindow::onRetrieveKeyboard(bool showSuccess)
+{
+    MacroTransfer(*sg_keyboard, this).retrieve(showSuccess);
+}
+
+void MainWindow::onRetrieveKeyboard()
+{
+    onRetrieveKeyboard(false);
+}
+
+void MainWindow::updateLed()
+{
+    LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Backlight);
+}
+
+void MainWindow::updateCoding()
+{
+    LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Coding);
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)

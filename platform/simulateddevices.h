@@ -9,8 +9,12 @@
 // restarts; read it while no exchange runs.
 //
 // Every command can be made to fail per command byte (failCommand): a status
-// byte, no reply, a bad checksum, or the device leaving mid-command. A failed
-// command has no effect on the device's state.
+// byte, no reply, a bad checksum, or the device leaving mid-command; a fault
+// can let the first commands pass or hit only one payload. A failed command
+// has no effect on the device's state.
+//
+// A keyboard refuses a script line (0x47) whose number the open program
+// already holds: a line counter that wrapped would overwrite its own start.
 //
 // Entering the loader: a device answers 0xA0 / 0xAA and then, once the host
 // has read that reply, restarts as the loader (product ID 0x0001), with one
@@ -121,9 +125,19 @@ public:
         Remove,        // leave the bus mid-command
     };
 
-    // The next `times` commands with this command byte fail (times < 0: until
-    // cleared).
+    // Which commands with the fault's command byte it hits: only those whose
+    // data are exactly `payload` (when set), and of those not the first
+    // `skip`, which pass untouched.
+    struct FaultMatch
+    {
+        int skip = 0;
+        std::optional<QByteArray> payload;
+    };
+
+    // The next `times` matching commands with this command byte fail (times
+    // < 0: until cleared). One fault per command byte: a new one replaces it.
     void failCommand(uint8_t command, CommandFault fault, uint8_t status = SimStatus::Refused, int times = 1);
+    void failCommand(uint8_t command, CommandFault fault, uint8_t status, int times, const FaultMatch &match);
     void clearCommandFaults();
 
 protected:
@@ -163,6 +177,7 @@ private:
         CommandFault fault;
         uint8_t status;
         int times;
+        FaultMatch match;
     };
     mutable QMutex m_faultLock;
     QMap<uint8_t, Fault> m_faults;
