@@ -14,6 +14,8 @@
 #include "lighting/leddownload.h"
 #include "macro/macrotransfer.h"
 #include "model/keyboard.h"
+#include "model/vidpid.h"
+#include "views/formkeyboard96.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,6 +42,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     sg_selectedMode = 0;
 
     setQss();
+    loadKeyboard();
     connectDiagnostics();
 
     // In Chinese this runs the language switch once; item 0 ("English") is
@@ -49,6 +52,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // The run ends: the view goes first, with the key buttons, then the
+    // keys that its constructor put into the registry.
+    delete m_keyboardView;
+    m_keyboardView = nullptr;
+    if (sg_keyboard)
+        qDeleteAll(sg_keyboard->keys);
     delete sg_keyboard;
     sg_keyboard = nullptr;
     delete ui;
@@ -66,6 +75,16 @@ void MainWindow::setQss()
         qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
     }
     qApp->setStyleSheet(sheet);
+}
+
+void MainWindow::loadKeyboard()
+{
+    if (g_mode == VidPid::W71 || g_mode == VidPid::W71A)
+        m_keyboardView = new FormKeyboard96(this);
+    if (!m_keyboardView)
+        return;
+    ui->stwKeyboard->addWidget(m_keyboardView);
+    ui->stwKeyboard->setCurrentWidget(m_keyboardView);
 }
 
 template<class Dialog>

@@ -63,6 +63,10 @@ private slots:
     void on_tbOpen_clicked();
 
 private:
+    // Builds the keyboard view of the chosen model (g_mode) into the stack
+    // `stwKeyboard`; the view fills the key registry.
+    void loadKeyboard();
+
     // The Diagnostic menu: each action runs its dialog modally with the
     // window as parent and deletes it; Keyboard Information first checks
     // that the chosen model's keyboard is attached.
@@ -71,6 +75,7 @@ private:
     void runDialog();
 
     Ui::MainWindow *ui;
+    QWidget *m_keyboardView = nullptr; // the view in `stwKeyboard`, if the model has one
     // Copied into the header of every settings file saved.
     quint8 m_settingFlag = 1;
 };

@@ -1,5 +1,6 @@
 // What the main window has so far: its frame, the hidden language combo, the
-// application style sheet, and the downloads and macro read-back it runs.
+// application style sheet, the keyboard view, and the downloads and macro
+// read-back it runs.
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "model/keyboard.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +56,36 @@ private slots:
         QCOMPARE(qApp->styleSheet(), QString::fromLatin1(sheet));
         // The sheet selects the window's buttons by class and object name.
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("MainWindow #tbMacro")));
+    }
+
+    // The keyboard view of the chosen model sits in the stack and has
+    // filled the key registry; other models have none yet.
+    void keyboardView_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("viewClass");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("W71") << "W71" << "FormKeyboard96" << 99;
+        QTest::newRow("W71A") << "W71A" << "FormKeyboard96" << 99;
+        QTest::newRow("T325") << "T325" << "" << 0;
+    }
+    void keyboardView()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, viewClass);
+        QFETCH(int, keys);
+        g_mode = model;
+        MainWindow window;
+        auto *stack = window.findChild<QStackedWidget *>(QStringLiteral("stwKeyboard"));
+        QVERIFY(stack);
+        QCOMPARE(stack->geometry(), QRect(50, 315, 1110, 422));
+        QCOMPARE(stack->currentWidget() ? QString::fromLatin1(stack->currentWidget()->metaObject()->className())
+                                        : QString(),
+                 viewClass);
+        QCOMPARE(MainWindow::sg_keyboard->keys.size(), keys);
+        for (SingleKey *key : MainWindow::sg_keyboard->keys)
+            QCOMPARE(key->button->window(), &window);
+        g_mode.clear();
     }
 
     // The members the download dispatch and the menu call, on the window's

@@ -1,0 +1,562 @@
+#include "views/keyboardviewengine.h"
+
+#include "app/mainwindow.h"
+#include "lighting/formbacklit.h"
+#include "lighting/formcoding.h"
+#include "model/helperutils.h"
+#include "model/keyboard.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMovie>
+#include <QPalette>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+Q_LOGGING_CATEGORY(lcViews, "orvane.views")
+
+const char *const CodingSelected = "codingSelected";
+
+QString fill(const QString &colour)
+{
+    return QStringLiteral("background-color:%1;").arg(colour);
+}
+
+QString plain(const QString &colour)
+{
+    return QStringLiteral("background-color:%1").arg(colour);
+}
+
+void repolish(QWidget *widget)
+{
+    widget->setStyle(QApplication::style());
+}
+
+void mark(QToolButton *button, bool marked)
+{
+    button->setProperty(CodingSelected, marked ? QStringLiteral("true") : QStringLiteral("false"));
+    repolish(button);
+}
+} // namespace
+
+// What a running coding play shares with the engine: the play keeps its own
+// reference, so it can see, after a wait, that the view is gone or that a
+// newer preview has taken the overlay over.
+struct KeyboardViewEngine::Session
+{
+    bool alive = true;
+    quint64 generation = 0;
+    struct Wait
+    {
+        QEventLoop *loop;
+        bool play; // a coding play's wait, which a newer preview ends
+    };
+    QList<Wait> waits; // innermost last
+
+    void endWaits(bool playsOnly)
+    {
+        for (const Wait &w : qAsConst(waits)) {
+            if (w.play || !playsOnly)
+                w.loop->quit();
+        }
+    }
+};
+
+KeyboardViewEngine::KeyboardViewEngine(const ViewProfiles::Profile &profile, QList<QFrame *> &classFrames)
+    : m_profile(profile), m_classFrames(classFrames), m_session(std::make_shared<Session>())
+{
+}
+
+KeyboardViewEngine::~KeyboardViewEngine()
+{
+    m_session->alive = false;
+    m_session->endWaits(false);
+    for (QFrame *frame : qAsConst(m_widgets.frames))
+        m_classFrames.removeAll(frame);
+    if (!m_opacityInstalled)
+        delete m_opacityEffect;
+}
+
+void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
+{
+    m_widgets = widgets;
+    for (QToolButton *button : qAsConst(m_widgets.buttons))
+        QObject::connect(button, SIGNAL(clicked()), m_widgets.view, SLOT(showDialogMacro()));
+
+    if (MainWindow::sg_keyboard)
+        (MainWindow::sg_keyboard->*builder)(m_widgets.buttons);
+    else
+        qCWarning(lcViews) << m_profile.className << "built without a key registry";
+
+    for (const char *name : m_profile.unpickable) {
+        QToolButton *button = m_widgets.keyContainer->findChild<QToolButton *>(QLatin1String(name));
+        Q_ASSERT_X(button, m_profile.className, name);
+        if (button)
+            m_unpickable.append(button);
+    }
+    QToolButton *fn = m_widgets.keyContainer->findChild<QToolButton *>(QLatin1String(m_profile.fnButton));
+    if (fn && m_profile.fn == ViewProfiles::FnWiring::DisabledColourTest)
+        fn->setEnabled(false);
+
+    for (QFrame *frame : qAsConst(m_widgets.frames))
+        m_classFrames.append(frame);
+    if (m_widgets.backPicture)
+        m_widgets.backPicture->hide();
+    m_widgets.keyContainer->move(0, 0);
+    if (m_widgets.lbBack) {
+        m_widgets.lbBack->move(m_profile.backdropAt);
+        m_widgets.lbBack->lower();
+    }
+}
+
+void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animation,
+                                       QGraphicsOpacityEffect *opacityEffect, QMovie **keptMovie)
+{
+    m_timer = timer;
+    m_animation = animation;
+    m_opacityEffect = opacityEffect;
+    m_keptMovie = keptMovie;
+    // The one blink handler: every tick toggles once, in the latest colour.
+    QObject::connect(m_timer, &QTimer::timeout, m_widgets.view, [this] { blinkTick(); });
+
+    if (m_profile.fn == ViewProfiles::FnWiring::DisabledColourTest) {
+        QToolButton *fn = m_widgets.keyContainer->findChild<QToolButton *>(QLatin1String(m_profile.fnButton));
+        if (fn)
+            QObject::connect(fn, SIGNAL(clicked(bool)), m_widgets.view, SLOT(testColorChange()));
+    }
+}
+
+// ---- Picking ---------------------------------------------------------------
+
+void KeyboardViewEngine::pick(QObject *sender)
+{
+    const int mode = MainWindow::sg_selectedMode;
+    const bool coding = mode == 3;
+    const bool backlit = mode == 2 && FormBacklit::s_enableSelect;
+    if (!coding && !backlit)
+        return;
+    QToolButton *clicked = qobject_cast<QToolButton *>(sender);
+    if (!clicked || m_unpickable.contains(clicked))
+        return;
+    Keyboard *keyboard = MainWindow::sg_keyboard;
+    if (!keyboard)
+        return;
+
+    if (coding)
+        FormCoding::m_legend = clicked->text();
+
+    const int walked = qMin(m_profile.walkCount, keyboard->keys.size());
+    for (int i = 0; i < walked; ++i) {
+        SingleKey *key = keyboard->keys.at(i);
+        QToolButton *button = key->button;
+        if (!button)
+            continue;
+        if (button != clicked) {
+            mark(button, false);
+            continue;
+        }
+        if (coding) {
+            mark(button, true);
+            FormCoding::m_defaultScanCode = key->scanCode;
+            continue;
+        }
+        QFrame *frame = m_classFrames.value(i);
+        if (frame) {
+            const QString &chosen = FormBacklit::s_backlitColor;
+            const QString current = frame->styleSheet();
+            if (m_profile.pickDebug)
+                qCDebug(lcViews) << "s_backlitCode:" << chosen << "m_backlitList:" << current;
+            const bool lightUp = current.isEmpty() || !current.contains(chosen);
+            frame->setStyleSheet(lightUp ? chosen : QString());
+            if (m_pickSignal)
+                m_pickSignal(lightUp, key);
+        }
+        mark(button, true);
+    }
+}
+
+void KeyboardViewEngine::updateMacroStatus(const QString &caption, bool marked)
+{
+    Keyboard *keyboard = MainWindow::sg_keyboard;
+    if (!keyboard)
+        return;
+    QPalette palette;
+    palette.setBrush(QPalette::All, QPalette::Button, QBrush(QColor(255, 0, 0, 80)));
+    for (SingleKey *key : qAsConst(keyboard->keys)) {
+        QToolButton *button = key->button;
+        if (!button || button->text() != caption)
+            continue;
+        if (marked) {
+            button->setPalette(palette);
+            button->setAutoFillBackground(true);
+        } else {
+            button->setAutoFillBackground(false);
+        }
+        return;
+    }
+}
+
+// ---- Statics ---------------------------------------------------------------
+
+void KeyboardViewEngine::clearCodeMask()
+{
+    if (!MainWindow::sg_keyboard)
+        return;
+    for (SingleKey *key : qAsConst(MainWindow::sg_keyboard->keys)) {
+        QToolButton *button = key->button;
+        if (!button)
+            continue;
+        button->setAutoFillBackground(false);
+        mark(button, false);
+    }
+}
+
+void KeyboardViewEngine::clearFrames(const QList<QFrame *> &frames)
+{
+    for (QFrame *frame : frames)
+        frame->setStyleSheet(QString());
+}
+
+void KeyboardViewEngine::lightFrame(const QList<QFrame *> &frames, int index, const QString &styleSheet)
+{
+    if (index < 0 || index >= frames.size()) {
+        qCDebug(lcViews) << "no LED frame at index" << index;
+        return;
+    }
+    frames.at(index)->setStyleSheet(styleSheet);
+}
+
+const QString &KeyboardViewEngine::rainbowStyle()
+{
+    static const QString style = QStringLiteral(
+        "background-color:qradialgradient(spread:repeat, cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
+        "stop:0 rgba(255, 0, 0, 255), stop:0.166 rgba(255, 255, 0, 255), stop:0.333 rgba(0, 255, 0, 255), "
+        "stop:0.5 rgba(0, 255, 255, 255), stop:0.666 rgba(0, 0, 255, 255), stop:0.833 rgba(255, 0, 255, 255), "
+        "stop:1 rgba(255, 0, 0, 255))");
+    return style;
+}
+
+// ---- Shared preview pieces -------------------------------------------------
+
+void KeyboardViewEngine::supersede()
+{
+    ++m_session->generation;
+    m_session->endWaits(true);
+}
+
+void KeyboardViewEngine::stopAnimations()
+{
+    m_animation->stop();
+    m_opacityEffect->setOpacity(1.0);
+    if (m_timer->isActive())
+        m_timer->stop();
+}
+
+void KeyboardViewEngine::releaseMovie()
+{
+    if (!m_movie)
+        return;
+    if (m_widgets.lbImage->movie() == m_movie)
+        m_widgets.lbImage->setMovie(nullptr);
+    m_movie->stop();
+    if (m_keptMovie)
+        return; // a kept movie lives as long as the view
+    delete m_movie.data();
+}
+
+void KeyboardViewEngine::clearImage()
+{
+    releaseMovie();
+    m_widgets.lbImage->clear();
+    m_widgets.lbImage->setStyleSheet(QString());
+}
+
+void KeyboardViewEngine::clearMask()
+{
+    m_widgets.lbMask->clear();
+    m_widgets.lbMask->setStyleSheet(QString());
+}
+
+void KeyboardViewEngine::playPicture(const ViewProfiles::PictureRule &rule, int effect, const QString &colour,
+                                     bool coding)
+{
+    if (!rule.imageRect.isNull())
+        m_widgets.lbImage->setGeometry(rule.imageRect);
+    if (rule.colourLayer) {
+        m_widgets.lbMask->setGeometry(rule.maskRect);
+        m_widgets.lbMask->setStyleSheet(plain(colour));
+        m_widgets.lbMask->lower();
+        if (rule.lowerBackdrop && m_widgets.lbBack)
+            m_widgets.lbBack->lower();
+    }
+    QString path = QString::fromLatin1(rule.picture);
+    if (path.contains(QLatin1String("%1")))
+        path = path.arg(effect);
+    if (coding && m_profile.codingNamePattern)
+        qCDebug(lcViews) << "name:" << QString::fromLatin1(m_profile.codingNamePattern).arg(effect);
+
+    QMovie *movie = nullptr;
+    if (m_keptMovie && rule.keepsMovie && *m_keptMovie) {
+        movie = *m_keptMovie;
+        movie->stop();
+        movie->setFileName(path);
+    } else {
+        // A movie of its own; the one before is released (a kept movie is
+        // replaced and released as well).
+        if (m_movie) {
+            if (m_widgets.lbImage->movie() == m_movie)
+                m_widgets.lbImage->setMovie(nullptr);
+            delete m_movie.data();
+        }
+        if (m_keptMovie && *m_keptMovie) {
+            delete *m_keptMovie;
+            *m_keptMovie = nullptr;
+        }
+        movie = new QMovie(path, QByteArray(), m_widgets.view);
+        if (m_keptMovie)
+            *m_keptMovie = movie;
+    }
+    m_movie = movie;
+    m_widgets.lbImage->setMovie(movie);
+    movie->start();
+}
+
+// ---- Backlight preview -----------------------------------------------------
+
+void KeyboardViewEngine::backlitPreview(bool action, int effectIndex, const QString &colour)
+{
+    supersede();
+    stopAnimations();
+    releaseMovie();
+    if (m_profile.showOverlayOnStop)
+        m_widgets.lbImage->show();
+
+    if (!action) {
+        clearImage();
+        clearMask();
+        return;
+    }
+
+    m_widgets.lbImage->setGeometry(m_profile.previewRect);
+    switch (effectIndex) {
+    case 0:
+        clearImage();
+        break;
+    case 1:
+        m_widgets.lbImage->setStyleSheet(fill(colour));
+        break;
+    case 2:
+        displayBlinkingEffect(colour);
+        break;
+    case 3:
+        displayBreathingEffect(colour);
+        break;
+    default:
+        playPicture(ViewProfiles::pictureRule(m_profile.backlitPictures, effectIndex), effectIndex, colour, false);
+        break;
+    }
+}
+
+void KeyboardViewEngine::displayBlinkingEffect(const QString &colour)
+{
+    m_blinkColour = colour;
+    m_timer->stop();
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(1000);
+    if (m_profile.blink == ViewProfiles::BlinkForm::VisibilityToggle)
+        m_widgets.lbImage->setStyleSheet(plain(colour));
+    m_timer->start();
+}
+
+void KeyboardViewEngine::blinkTick()
+{
+    QLabel *image = m_widgets.lbImage;
+    if (m_profile.blink == ViewProfiles::BlinkForm::VisibilityToggle) {
+        image->setVisible(image->isHidden());
+        return;
+    }
+    if (!image->styleSheet().isEmpty()) {
+        qCDebug(lcViews) << "hide:" << image->styleSheet();
+        image->setStyleSheet(QString());
+    } else {
+        image->setStyleSheet(fill(m_blinkColour));
+        qCDebug(lcViews) << "show:" << image->styleSheet();
+    }
+}
+
+void KeyboardViewEngine::displayBreathingEffect(const QString &colour)
+{
+    QLabel *image = m_widgets.lbImage;
+    image->setStyleSheet(plain(colour));
+    if (!m_opacityInstalled) {
+        image->setGraphicsEffect(m_opacityEffect);
+        m_opacityInstalled = true;
+    }
+    m_animation->setTargetObject(m_opacityEffect);
+    m_animation->setPropertyName("opacity");
+    m_animation->setDuration(1500);
+    m_animation->setStartValue(1.0);
+    m_animation->setEndValue(0.0);
+    m_animation->setLoopCount(-1);
+    m_animation->start();
+}
+
+// ---- Coding preview --------------------------------------------------------
+
+bool KeyboardViewEngine::wait(const std::shared_ptr<Session> &session, int ms, bool play)
+{
+    if (ms <= 0)
+        return true;
+    // Neither the loop nor the timer belongs to the view: both outlive it
+    // when the view is destroyed inside the wait.
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    session->waits.append({&loop, play});
+    deadline.start(ms);
+    loop.exec(QEventLoop::AllEvents);
+    for (int i = session->waits.size() - 1; i >= 0; --i) {
+        if (session->waits.at(i).loop == &loop) {
+            session->waits.removeAt(i);
+            break;
+        }
+    }
+    // Ended before its time: the view went, a newer preview came or the
+    // application is quitting.
+    return !deadline.isActive() && session->alive;
+}
+
+void KeyboardViewEngine::codingReset()
+{
+    QLabel *image = m_widgets.lbImage;
+    image->setGeometry(m_profile.codingBase);
+    clearImage();
+    image->show();
+    clearMask();
+    stopAnimations();
+    clearCodeMask();
+    clearFrames(m_classFrames);
+}
+
+void KeyboardViewEngine::codingBlank()
+{
+    clearImage();
+    clearMask();
+    stopAnimations();
+    clearCodeMask();
+    clearFrames(m_classFrames);
+    // A blink of the visibility form may have hidden the overlay.
+    m_widgets.lbImage->show();
+}
+
+void KeyboardViewEngine::codingPreview(int n)
+{
+    supersede();
+    const std::shared_ptr<Session> session = m_session;
+    const quint64 generation = session->generation;
+
+    codingReset();
+    Keyboard *keyboard = MainWindow::sg_keyboard;
+    if (!keyboard || n < 0 || n >= Keyboard::SlotCount)
+        return;
+
+    // A copy: edits of the slot during a wait do not reach this play.
+    const QList<LedCode> steps = keyboard->codingLists[std::size_t(n)];
+    for (const LedCode &step : steps) {
+        switch (step.type) {
+        case LedCode::Wait:
+            if (!wait(session, step.waitMs, true) || session->generation != generation)
+                return; // superseded or gone: nothing more is drawn
+            codingBlank();
+            break;
+        case LedCode::AllKeys:
+            allKeysStep(step);
+            break;
+        case LedCode::OneKey:
+            oneKeyStep(step);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void KeyboardViewEngine::allKeysStep(const LedCode &step)
+{
+    const QString colour = HelperUtils::convertRGBtoHex(QColor(step.red, step.green, step.blue));
+    clearCodeMask();
+    clearFrames(m_classFrames);
+    if (m_keptMovie && *m_keptMovie)
+        (*m_keptMovie)->stop();
+    if (!m_profile.allKeysStepRect.isNull())
+        m_widgets.lbImage->setGeometry(m_profile.allKeysStepRect);
+    const int effect = step.effect;
+    switch (effect) {
+    case 0:
+        clearImage();
+        break;
+    case 1:
+        m_widgets.lbImage->setStyleSheet(fill(colour));
+        qCDebug(lcViews) << "color:" << colour;
+        qCDebug(lcViews) << "lbImage.stylesheet:" << m_widgets.lbImage->styleSheet();
+        break;
+    case 2:
+        displayBlinkingEffect(colour);
+        break;
+    case 3:
+        displayBreathingEffect(colour);
+        break;
+    default:
+        playPicture(ViewProfiles::pictureRule(m_profile.codingPictures, effect), effect, colour, true);
+        break;
+    }
+}
+
+void KeyboardViewEngine::oneKeyStep(const LedCode &step)
+{
+    Keyboard *keyboard = MainWindow::sg_keyboard;
+    SingleKey *key = keyboard->keyByScanCode(step.scanCode);
+    if (!key)
+        return;
+    const QString colour = HelperUtils::convertRGBtoHex(QColor(step.red, step.green, step.blue));
+    const int index = keyboard->keys.indexOf(key);
+    switch (step.effect) {
+    case 5:
+        playPicture(m_profile.laser, step.effect, colour, false);
+        break;
+    case 6:
+        playPicture(m_profile.explosion, step.effect, colour, false);
+        break;
+    case 4:
+        lightFrame(m_classFrames, index, rainbowStyle());
+        break;
+    default:
+        lightFrame(m_classFrames, index, plain(colour));
+        break;
+    }
+}
+
+// ---- Colour test -----------------------------------------------------------
+
+void KeyboardViewEngine::testColorChange()
+{
+    const std::shared_ptr<Session> session = m_session;
+    QLabel *image = m_widgets.lbImage;
+    image->move(5, 5);
+    const char *const colours[] = {"red", "green", "blue", "yellow", "pink"};
+    for (const char *name : colours) {
+        image->setStyleSheet(plain(QLatin1String(name)));
+        qCDebug(lcViews) << "background:" << image->styleSheet();
+        wait(session, 1000, false);
+        if (!session->alive)
+            return;
+    }
+}
