@@ -1,4 +1,5 @@
 #include "app/formboot.h"
+#include "app/promptscript.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    PromptScript::installFromEnvironment();
     const std::unique_ptr<FormBoot> boot = Startup::run();
     return app.exec();
 }

@@ -3,7 +3,11 @@
 
 #include "app/globals.h"
 #include "app/language.h"
+#include "app/prompts.h"
+#include "app/settingsfile.h"
 #include "model/keyboard.h"
+#include "model/vidpid.h"
+#include "views/formkeyboard96.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,6 +32,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     sg_selectedMode = 0;
 
     setQss();
+    loadKeyboard();
 
     // In Chinese this runs the language switch once; item 0 ("English") is
     // current after setupUi, so in English nothing changes.
@@ -36,6 +41,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // The run ends: the view goes first, with the key buttons, then the
+    // keys that its constructor put into the registry.
+    delete m_keyboardView;
+    m_keyboardView = nullptr;
+    if (sg_keyboard)
+        qDeleteAll(sg_keyboard->keys);
     delete sg_keyboard;
     sg_keyboard = nullptr;
     delete ui;
@@ -53,6 +64,16 @@ void MainWindow::setQss()
         qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
     }
     qApp->setStyleSheet(sheet);
+}
+
+void MainWindow::loadKeyboard()
+{
+    if (g_mode == VidPid::W71 || g_mode == VidPid::W71A)
+        m_keyboardView = new FormKeyboard96(this);
+    if (!m_keyboardView)
+        return;
+    ui->stwKeyboard->addWidget(m_keyboardView);
+    ui->stwKeyboard->setCurrentWidget(m_keyboardView);
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
@@ -80,4 +101,28 @@ void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
     ui->retranslateUi(this);
     emit refreshUI();
     // The setting is written when `settings` closes, here.
+}
+
+void MainWindow::on_tbSave_clicked()
+{
+    QString fileName = Prompts::getSaveFileName(this, QStringLiteral("save"), curPath, filter);
+    if (!fileName.isEmpty())
+        saveSettingFile(fileName);
+}
+
+void MainWindow::on_tbOpen_clicked()
+{
+    QString fileName = Prompts::getOpenFileName(this, QStringLiteral("open a file"), curPath, filter);
+    if (!fileName.isEmpty())
+        openSettingFile(fileName);
+}
+
+void MainWindow::saveSettingFile(QString &fileName)
+{
+    SettingsFile::save(*sg_keyboard, fileName, m_settingFlag, this);
+}
+
+void MainWindow::openSettingFile(QString &fileName)
+{
+    SettingsFile::open(*sg_keyboard, fileName, this);
 }

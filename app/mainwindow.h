@@ -29,6 +29,11 @@ public:
     // 2 backlight, 3 coding.
     static int sg_selectedMode;
 
+    // Writes the registry to a settings file / reads one into it (boxes on
+    // failure, parented to the window). The name is used as given.
+    void saveSettingFile(QString &fileName);
+    void openSettingFile(QString &fileName);
+
 signals:
     // The catalogue has been swapped: pages re-apply their captions.
     void refreshUI();
@@ -39,6 +44,18 @@ private slots:
     // English) and writes the choice to the language setting under curPath.
     void on_cmbLang_currentTextChanged(const QString &text);
 
+    // Ask for a settings file in curPath ("save" / "open a file", filter
+    // `filter`) and save or open it; Cancel does nothing.
+    void on_tbSave_clicked();
+    void on_tbOpen_clicked();
+
 private:
+    // Builds the keyboard view of the chosen model (g_mode) into the stack
+    // `stwKeyboard`; the view fills the key registry.
+    void loadKeyboard();
+
     Ui::MainWindow *ui;
+    QWidget *m_keyboardView = nullptr; // the view in `stwKeyboard`, if the model has one
+    // Copied into the header of every settings file saved.
+    quint8 m_settingFlag = 1;
 };

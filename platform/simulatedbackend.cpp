@@ -1,6 +1,7 @@
 #include "simulatedbackend.h"
 
 #include "platform/linkconfig.h"
+#include "platform/simulatorlog.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -80,6 +81,7 @@ int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
     const bool checksumOk = m_assembler.checksumOk();
     m_assembler.reset();
     m_log.append({LoggedFrame::Command, toBytes(frame)});
+    SimulatorLog::append(m_productId, SimulatorLog::Direction::Received, m_log.last().bytes);
     m_pendingReply.clear();   // a new command replaces a reply that was never read
     if (!checksumOk) {
         qCDebug(lcSimulator, "device %04X drops a command frame with a bad checksum", m_productId);
@@ -122,6 +124,7 @@ void SimulatedDevice::onCommandFrame(const std::vector<uint8_t> &frame)
             out = {FrameCodec::ReplyMarker, 0x02, command, uint8_t(FrameCodec::ReplyMarker ^ 0x02 ^ command)};
     }
     m_log.append({LoggedFrame::Reply, toBytes(out)});
+    SimulatorLog::append(m_productId, SimulatorLog::Direction::Sent, m_log.last().bytes);
     for (const auto &report : FrameCodec::splitReplyFrame(out))
         m_pendingReply.push_back(report);
     m_delayLeft = m_replyDelay;

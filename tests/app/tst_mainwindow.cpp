@@ -1,10 +1,12 @@
-// What the main window has so far: its frame, the hidden language combo and
-// the application style sheet.
+// What the main window has so far: its frame, the hidden language combo,
+// the application style sheet and the keyboard view.
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "model/keyboard.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +51,36 @@ private slots:
         QCOMPARE(qApp->styleSheet(), QString::fromLatin1(sheet));
         // The sheet selects the window's buttons by class and object name.
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("MainWindow #tbMacro")));
+    }
+
+    // The keyboard view of the chosen model sits in the stack and has
+    // filled the key registry; other models have none yet.
+    void keyboardView_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("viewClass");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("W71") << "W71" << "FormKeyboard96" << 99;
+        QTest::newRow("W71A") << "W71A" << "FormKeyboard96" << 99;
+        QTest::newRow("T325") << "T325" << "" << 0;
+    }
+    void keyboardView()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, viewClass);
+        QFETCH(int, keys);
+        g_mode = model;
+        MainWindow window;
+        auto *stack = window.findChild<QStackedWidget *>(QStringLiteral("stwKeyboard"));
+        QVERIFY(stack);
+        QCOMPARE(stack->geometry(), QRect(50, 315, 1110, 422));
+        QCOMPARE(stack->currentWidget() ? QString::fromLatin1(stack->currentWidget()->metaObject()->className())
+                                        : QString(),
+                 viewClass);
+        QCOMPARE(MainWindow::sg_keyboard->keys.size(), keys);
+        for (SingleKey *key : MainWindow::sg_keyboard->keys)
+            QCOMPARE(key->button->window(), &window);
+        g_mode.clear();
     }
 };
 

@@ -293,14 +293,13 @@ private slots:
         SimulatedDevice *kb = m_link->plug(keyboard());
         setReplyPolling(60000, std::chrono::milliseconds(20));
         kb->removeOnNextCommand();
-        QElapsedTimer timer;
-        timer.start();
         {
             DeviceLinkLock lock;
             QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0xA6, nullptr, 0), 0);
             QCOMPARE(recvRepsonse_IO(myIOHIDDeviceRef), -1);
         }
-        QVERIFY(timer.elapsed() < 1000);
+        // The first poll that finds the device gone ends the exchange.
+        QVERIFY2(kb->getReportCount() <= 1, qPrintable(QString::number(kb->getReportCount())));
         QCoreApplication::processEvents();
         QCOMPARE(get_USB_PID(), 0xFFFF);
         QVERIFY(kb->isClosed());

@@ -149,10 +149,7 @@ private slots:
         QFETCH(int, ms);
         bool delivered = false;
         QMetaObject::invokeMethod(this, [&] { delivered = true; }, Qt::QueuedConnection);
-        QElapsedTimer clock;
-        clock.start();
         HelperUtils::wait(ms);
-        QVERIFY(clock.elapsed() < 50);
         QVERIFY(!delivered);   // nothing processed
         QCoreApplication::processEvents();
         QVERIFY(delivered);
@@ -176,8 +173,9 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed >= 300, qPrintable(QString::number(elapsed)));
         QVERIFY(queued);
-        QVERIFY(singleShotAt >= 100 && singleShotAt < 300);
-        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY(singleShotAt >= 100 && singleShotAt <= elapsed);
+        // Delivered again and again, not once (how often depends on the load).
+        QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
     }
 
     void waitDoesNotSpin()

@@ -1,6 +1,7 @@
-// picturegen [resources-folder]
-// Draws every picture of the resource collection into the given folder
-// (default: the resources folder of the source tree this was built from).
+// picturegen <folder>
+// Draws every picture of the resource collection into <folder> and writes
+// the collection file that lists them (pictures.qrc) next to them. The build
+// runs it into the build tree; run it by hand to look at the pictures.
 #include "pictures.h"
 
 #include <QGuiApplication>
@@ -14,7 +15,11 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     const QStringList args = QCoreApplication::arguments();
-    const QString target = args.size() > 1 ? args.at(1) : QStringLiteral(ORVANE_RESOURCES_DIR);
+    if (args.size() != 2) {
+        err << "usage: picturegen <folder>\n";
+        return 2;
+    }
+    const QString target = args.at(1);
 
     QString error;
     if (!PictureGen::loadFonts(&error) || !PictureGen::writeAll(target, &error)) {

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRawFont>
+#include <QSaveFile>
 #include <QtMath>
 
 #include <cmath>
@@ -371,7 +372,7 @@ void drawGlyphLayer(QPainter &p, const QSize &size, Glyph glyph)
     p.drawImage(0, 0, layer);
 }
 
-void paintOpen(QPainter &p, const QSize &size)
+void paintOpen(QPainter &p, const QSize &size, int)
 {
     drawTile(p, size, Tile::File);
     drawGlyphLayer(p, size, [](QPainter &g) {
@@ -404,7 +405,7 @@ void paintOpen(QPainter &p, const QSize &size)
     });
 }
 
-void paintSave(QPainter &p, const QSize &size)
+void paintSave(QPainter &p, const QSize &size, int)
 {
     drawTile(p, size, Tile::File);
     drawGlyphLayer(p, size, [](QPainter &g) {
@@ -432,7 +433,7 @@ void paintSave(QPainter &p, const QSize &size)
     });
 }
 
-void paintDownload(QPainter &p, const QSize &size)
+void paintDownload(QPainter &p, const QSize &size, int)
 {
     drawTile(p, size, Tile::File);
     drawGlyphLayer(p, size, [](QPainter &g) {
@@ -445,7 +446,7 @@ void paintDownload(QPainter &p, const QSize &size)
     });
 }
 
-void paintMacro(QPainter &p, const QSize &size)
+void paintMacro(QPainter &p, const QSize &size, int)
 {
     drawTile(p, size, Tile::Page);
     drawGlyphLayer(p, size, [](QPainter &g) {
@@ -464,7 +465,7 @@ void paintMacro(QPainter &p, const QSize &size)
     });
 }
 
-void paintBacklit(QPainter &p, const QSize &size)
+void paintBacklit(QPainter &p, const QSize &size, int)
 {
     drawTile(p, size, Tile::Page);
     drawGlyphLayer(p, size, [](QPainter &g) {
@@ -481,7 +482,7 @@ void paintBacklit(QPainter &p, const QSize &size)
     });
 }
 
-void paintCoding(QPainter &p, const QSize &size)
+void paintCoding(QPainter &p, const QSize &size, int)
 {
     drawTile(p, size, Tile::Page);
     drawGlyphLayer(p, size, [](QPainter &g) {
@@ -495,7 +496,7 @@ void paintCoding(QPainter &p, const QSize &size)
 
 // Record and stop marks of the macro recorder's button (left of its caption).
 
-void paintRecord(QPainter &p, const QSize &size)
+void paintRecord(QPainter &p, const QSize &size, int)
 {
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     p.setPen(QPen(kRecordRed, 2));
@@ -509,7 +510,7 @@ void paintRecord(QPainter &p, const QSize &size)
     p.drawEllipse(c, 7.5, 7.5);
 }
 
-void paintStop(QPainter &p, const QSize &size)
+void paintStop(QPainter &p, const QSize &size, int)
 {
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     p.setPen(QPen(kRecordRed, 2));
@@ -523,7 +524,7 @@ void paintStop(QPainter &p, const QSize &size)
 // ---------------------------------------------------------------------------
 // Logo and welcome picture
 
-void paintLogo(QPainter &p, const QSize &size)
+void paintLogo(QPainter &p, const QSize &size, int)
 {
     const qreal s = qMin(size.width(), size.height()) - 6;
     const QRectF box(size.width() / 2.0 - s / 2, size.height() / 2.0 - s / 2, s, s);
@@ -534,7 +535,7 @@ void paintLogo(QPainter &p, const QSize &size)
 // 1200 x 750, transparent: brand heading, a lit keyboard, and a light panel
 // behind the model list and buttons that the start window places at
 // (411..791, 650..682).
-void paintWelcome(QPainter &p, const QSize &size)
+void paintWelcome(QPainter &p, const QSize &size, int)
 {
     const qreal w = size.width();
 
@@ -615,36 +616,73 @@ bool loadFonts(QString *error)
     return true;
 }
 
-QImage render(const Picture &picture)
+QImage render(const Picture &picture, int frame)
 {
     QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    picture.paint(p, picture.size);
+    picture.paint(p, picture.size, frame);
     p.end();
     return image;
 }
 
-bool writeAll(const QString &resourcesDir, QString *error)
+QString collectionFileName()
 {
-    const QDir root(resourcesDir);
-    for (const Picture &picture : pictures()) {
-        const QString file = root.filePath(picture.path);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-            if (error)
-                *error = QStringLiteral("cannot create the folder of %1").arg(file);
-            return false;
-        }
+    return QStringLiteral("pictures.qrc");
+}
+
+QByteArray collectionFile(const QVector<Picture> &list)
+{
+    QByteArray out("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n");
+    for (const Picture &picture : list)
+        out += "    <file>" + picture.path.toHtmlEscaped().toUtf8() + "</file>\n";
+    out += "</qresource>\n</RCC>\n";
+    return out;
+}
+
+namespace {
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Writes one picture in the format its suffix names. An animation needs a
+// writer that keeps its frames; a still picture is a PNG.
+bool writePicture(const Picture &picture, const QString &file, QString *error)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("png") && picture.frames == 1) {
         // Saved as plain ARGB32 so that the file holds exactly the colours
         // that a reader gets back.
-        if (!render(picture).convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            if (error)
-                *error = QStringLiteral("cannot write %1").arg(file);
-            return false;
-        }
+        if (!render(picture).convertToFormat(QImage::Format_ARGB32).save(file, "PNG"))
+            return fail(error, QStringLiteral("cannot write %1").arg(file));
+        return true;
     }
+    return fail(error, QStringLiteral("no writer for %1 with %2 frame(s)").arg(file).arg(picture.frames));
+}
+
+} // namespace
+
+bool writeAll(const QString &folder, QString *error)
+{
+    const QDir root(folder);
+    for (const Picture &picture : pictures()) {
+        const QString file = root.filePath(picture.path);
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+            return fail(error, QStringLiteral("cannot create the folder of %1").arg(file));
+        if (!writePicture(picture, file, error))
+            return false;
+    }
+    // The collection file comes last: the build takes it as the sign that
+    // every picture it lists has been written.
+    QSaveFile qrc(root.filePath(collectionFileName()));
+    if (!qrc.open(QIODevice::WriteOnly) || qrc.write(collectionFile(pictures())) < 0 || !qrc.commit())
+        return fail(error, QStringLiteral("cannot write %1").arg(qrc.fileName()));
     return true;
 }
 

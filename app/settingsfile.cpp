@@ -1,0 +1,294 @@
+#include "settingsfile.h"
+
+#include "app/prompts.h"
+#include "model/codetables.h"
+#include "model/constants.h"
+#include "model/hidconversion.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSettingsFile, "orvane.settingsfile")
+
+const char Signature[4] = {0x20, 0x14, 0x06, 0x04};
+constexpr int FlagOffset = 4;
+constexpr int LayoutOffset = 6;
+constexpr char Fill = char(0xFF);
+// The smallest stream form of one LedCode: a null label and the ten other
+// fields.
+constexpr qint64 MinStepSize = 17;
+constexpr int RecordStepsOffset = 4;
+
+const QString SaveTitle = QStringLiteral("file save");
+const QString OpenFailedTitle = QStringLiteral("file open");
+const QString InvalidTitle = QStringLiteral("Open");
+const QString OpenFailedText = QStringLiteral("File Open failed!");
+const QString SaveFailedText = QStringLiteral("File save failed!");
+const QString InvalidFileText = QStringLiteral("Invalid file");
+const QString InvalidLayoutText = QStringLiteral("Invalid country layout");
+
+void prepare(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_5_15);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
+QByteArray header(quint8 flag)
+{
+    QByteArray bytes(SettingsFile::HeaderSize, Fill);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = Signature[i];
+    bytes[FlagOffset] = char(flag);
+    bytes[FlagOffset + 1] = 0;
+    bytes[LayoutOffset] = 0;   // layout code; bytes 7..63 stay FF
+    return bytes;
+}
+
+QByteArray keyRecord(const SingleKey &key)
+{
+    QByteArray record(SettingsFile::RecordSize, Fill);
+    record[0] = char(key.macroIndex);
+    record[1] = 0;
+    record[2] = char(key.mode);
+    record[3] = char(key.modeValue(key.mode) & 0xFF);
+    int at = RecordStepsOffset;
+    for (const KeyCode &step : key.keyCodes) {
+        record[at++] = char(step.type);
+        record[at++] = char(step.hidCode & 0xFF);
+    }
+    return record;
+}
+
+// Reads a counted list of steps. Fails on a count that the bytes left
+// cannot hold, and on any step that cannot be read whole.
+bool readSteps(QDataStream &in, QList<LedCode> &list)
+{
+    list.clear();
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (qint64(count) > in.device()->bytesAvailable() / MinStepSize)
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        LedCode code;
+        in >> code;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        list.append(code);
+    }
+    return true;
+}
+
+bool readRecord(const QByteArray &bytes, SettingsFile::KeyRecord &record)
+{
+    record.macroIndex = quint8(bytes[0]);
+    record.mode = quint8(bytes[2]);
+    record.value = quint8(bytes[3]);
+    if (record.mode >= Constants::MODE_TOTAL)
+        return false;
+    record.steps.clear();
+    for (int i = 0; i < SettingsFile::RecordSteps; ++i) {
+        const int at = RecordStepsOffset + 2 * i;
+        if (bytes[at] == Fill)
+            break;
+        KeyCode step;
+        step.type = quint8(bytes[at]);
+        step.hidCode = quint8(bytes[at + 1]);
+        record.steps.append(step);
+    }
+    return true;
+}
+
+// The emoji codes of the code table by their low byte, each code once.
+QHash<quint8, QList<quint32>> emojiByLowByte()
+{
+    QHash<quint8, QList<quint32>> byLowByte;
+    const QVector<CodeTables::Row> rows = CodeTables::group(CodeTables::EmojiTable, QStringLiteral("emoji_code"));
+    for (const CodeTables::Row &row : rows) {
+        bool ok = false;
+        const quint32 code = row.value.toUInt(&ok, 0);
+        if (!ok || code == 0)
+            continue;
+        QList<quint32> &codes = byLowByte[quint8(code & 0xFF)];
+        if (!codes.contains(code))
+            codes.append(code);
+    }
+    return byLowByte;
+}
+} // namespace
+
+namespace SettingsFile {
+
+QByteArray encode(const Keyboard &keyboard, quint8 flag, const SingleKey **refused)
+{
+    if (refused)
+        *refused = nullptr;
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    prepare(out);
+
+    out.writeRawData(header(flag).constData(), HeaderSize);
+    for (const QList<LedCode> &list : keyboard.backlitLists)
+        out << list;
+    for (int slot = 0; slot < Keyboard::SlotCount; ++slot)
+        out << keyboard.codingRepeat[size_t(slot)] << keyboard.codingLists[size_t(slot)];
+
+    for (const SingleKey *key : keyboard.keys) {
+        if (!key->isMacroKey || key->mode == Constants::MODE_DEFAULT)
+            continue;
+        // A macro cut short might leave a key pressed: refuse the whole file.
+        if (key->keyCodes.size() > RecordSteps) {
+            if (refused)
+                *refused = key;
+            return QByteArray();
+        }
+        out.writeRawData(keyRecord(*key).constData(), RecordSize);
+    }
+    buffer.close();
+    return bytes;
+}
+
+ReadResult read(QIODevice &device, Contents &contents)
+{
+    QDataStream in(&device);
+    prepare(in);
+
+    QByteArray head(HeaderSize, 0);
+    if (in.readRawData(head.data(), HeaderSize) != HeaderSize)
+        return ReadResult::Invalid;
+    if (!head.startsWith(QByteArray(Signature, 4)))
+        return ReadResult::Invalid;
+    if (quint8(head[LayoutOffset]) > LayoutLimit)
+        return ReadResult::InvalidLayout;
+
+    for (QList<LedCode> &list : contents.backlitLists) {
+        if (!readSteps(in, list))
+            return ReadResult::Invalid;
+    }
+    for (int slot = 0; slot < Keyboard::SlotCount; ++slot) {
+        in >> contents.codingRepeat[size_t(slot)];
+        if (in.status() != QDataStream::Ok || !readSteps(in, contents.codingLists[size_t(slot)]))
+            return ReadResult::Invalid;
+    }
+
+    // Whole records only: the system never writes a piece of one.
+    if (device.bytesAvailable() % RecordSize != 0)
+        return ReadResult::Invalid;
+    contents.records.clear();
+    contents.records.reserve(int(device.bytesAvailable() / RecordSize));
+    QByteArray bytes(RecordSize, 0);
+    while (device.bytesAvailable() > 0) {
+        if (in.readRawData(bytes.data(), RecordSize) != RecordSize)
+            return ReadResult::Invalid;
+        KeyRecord record;
+        if (!readRecord(bytes, record))
+            return ReadResult::Invalid;
+        contents.records.append(record);
+    }
+    return ReadResult::Ok;
+}
+
+quint32 emojiFromLowByte(quint8 value)
+{
+    static const QHash<quint8, QList<quint32>> byLowByte = emojiByLowByte();
+    const QList<quint32> codes = byLowByte.value(value);
+    return codes.size() == 1 ? codes.first() : value;
+}
+
+void apply(Keyboard &keyboard, const Contents &contents)
+{
+    keyboard.backlitLists = contents.backlitLists;
+    keyboard.codingRepeat = contents.codingRepeat;
+    keyboard.codingLists = contents.codingLists;
+
+    const HidConversion conversion(Constants::LANG_US);
+    for (const KeyRecord &record : contents.records) {
+        SingleKey *key = keyboard.keyByMacroIndex(record.macroIndex);
+        if (!key)
+            continue;
+        key->mode = record.mode;
+        if (record.mode == Constants::MODE_EMOJI)
+            key->setEmojiCode(emojiFromLowByte(record.value));
+        else
+            key->setModeValue(record.mode, record.value);
+
+        key->keyCodes.clear();
+        for (KeyCode step : record.steps) {
+            if (step.type == KeyCode::Delay)
+                step.name = QStringLiteral("%1 sec").arg(step.hidCode / 10);
+            else
+                step.name = conversion.getKeyName(step.hidCode);
+            key->keyCodes.append(step);
+        }
+    }
+}
+
+bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *parent)
+{
+    const SingleKey *refused = nullptr;
+    const QByteArray bytes = encode(keyboard, flag, &refused);
+    if (refused) {
+        Prompts::warning(parent, SaveTitle,
+                         QStringLiteral("The macro of key \"%1\" has %2 steps, more than the %3 a settings "
+                                        "file keeps. Nothing was saved.")
+                             .arg(refused->name)
+                             .arg(refused->keyCodes.size())
+                             .arg(RecordSteps));
+        return false;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCDebug(lcSettingsFile).noquote() << "cannot open" << path << "for writing:" << file.errorString();
+        Prompts::critical(parent, SaveTitle, OpenFailedText);
+        return false;
+    }
+    // QSaveFile::commit does not notice a buffered write that fails while it
+    // closes the file, so everything is flushed and checked here first.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        file.cancelWriting();
+    if (!file.commit()) {
+        qCDebug(lcSettingsFile).noquote() << "cannot write" << path << ":" << file.errorString();
+        Prompts::critical(parent, SaveTitle, SaveFailedText);
+        return false;
+    }
+    return true;
+}
+
+bool open(Keyboard &keyboard, const QString &path, QWidget *parent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcSettingsFile).noquote() << "cannot open" << path << "for reading:" << file.errorString();
+        Prompts::critical(parent, OpenFailedTitle, OpenFailedText);
+        return false;
+    }
+
+    Contents contents;
+    const ReadResult result = read(file, contents);
+    file.close();
+    switch (result) {
+    case ReadResult::Ok:
+        apply(keyboard, contents);
+        return true;
+    case ReadResult::InvalidLayout:
+        Prompts::critical(parent, InvalidTitle, InvalidLayoutText);
+        return false;
+    case ReadResult::Invalid:
+        break;
+    }
+    qCDebug(lcSettingsFile).noquote() << "refused a damaged settings file:" << path;
+    Prompts::critical(parent, InvalidTitle, InvalidFileText);
+    return false;
+}
+
+} // namespace SettingsFile

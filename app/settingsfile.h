@@ -1,0 +1,112 @@
+// Settings files (".dk"): everything composed for the model on screen, the
+// eight backlight scripts, the eight coding scripts with their repeat counts
+// and the assignments of the macro-capable keys.
+//
+// The file is written with QDataStream's defaults (Qt 5.15 stream version,
+// big-endian) and carries no stream version of its own:
+//
+//   header, 64 bytes   20 14 06 04, flag (01), 00, layout code 0..3 (written
+//                      00), then 57 bytes FF
+//   backlight 0..7     u32 step count, then the steps (LedCode stream form)
+//   coding 0..7        i32 repeat count, u32 step count, then the steps
+//   key records        68 bytes each, up to the end of the file, no count:
+//                      macro slot, 00, mode 1..5, low byte of the mode's
+//                      value, then up to 32 (type, low byte of hidCode)
+//                      pairs and FF to the end of the record
+//
+// One record per macro-capable key whose mode is not the default, in key
+// order. Records are applied to the loaded model's keys by macro slot.
+//
+// Opening is all or nothing: the whole file is read and checked before the
+// registry is touched, so a damaged file changes nothing.
+#pragma once
+
+#include "model/keyboard.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+#include <array>
+
+class QIODevice;
+class QWidget;
+
+namespace SettingsFile {
+
+constexpr int HeaderSize = 64;
+constexpr int RecordSize = 68;
+// The step pairs one key record holds.
+constexpr int RecordSteps = 32;
+// The highest keyboard layout code a file may carry.
+constexpr int LayoutLimit = 3;
+// The flag byte the main window writes into the header.
+constexpr quint8 DefaultFlag = 1;
+
+// One key record as it stands in the file.
+struct KeyRecord
+{
+    quint8 macroIndex = 0;
+    quint8 mode = 0;
+    quint8 value = 0;
+    QVector<KeyCode> steps;   // type and hidCode (0..255) only, not named
+};
+
+// What a file holds, read and checked but not yet applied.
+struct Contents
+{
+    std::array<QList<LedCode>, Keyboard::SlotCount> backlitLists;
+    std::array<qint32, Keyboard::SlotCount> codingRepeat{};
+    std::array<QList<LedCode>, Keyboard::SlotCount> codingLists;
+    QVector<KeyRecord> records;
+};
+
+enum class ReadResult {
+    Ok,
+    Invalid,          // short, bad signature or damaged anywhere
+    InvalidLayout,    // the header's layout code is beyond LayoutLimit
+};
+
+// The file for `keyboard`, or an empty array when a key has more macro steps
+// than a record holds; that key is then put into `*refused` (when given).
+QByteArray encode(const Keyboard &keyboard, quint8 flag = DefaultFlag, const SingleKey **refused = nullptr);
+
+// Reads a whole file from `device` (positioned at its start) into
+// `contents`. Anything but Ok leaves `contents` unspecified. Step counts are
+// checked against the bytes left before anything is set aside for them.
+ReadResult read(QIODevice &device, Contents &contents);
+
+// Replaces the registry's sixteen scripts and eight repeat counts and applies
+// the key records: each goes to the first key in key order with its macro
+// slot (none: skipped). The key's mode, the value of that mode and its steps
+// are replaced; step names come from the US key-name table, delays read
+// "%1 sec" in whole seconds. An emoji value byte becomes the full emoji code
+// when exactly one emoji of the code table ends in that byte, and stays the
+// bare byte otherwise.
+void apply(Keyboard &keyboard, const Contents &contents);
+
+// The full emoji code that the low byte `value` stands for: the one emoji
+// code of the table whose low byte it is, or `value` itself when none or
+// several have it.
+quint32 emojiFromLowByte(quint8 value);
+
+// Saves `keyboard` to `path`, replacing the file only once all of it is
+// written. Failures are told in a box parented to `parent` (through the
+// prompts seam) and leave an existing file as it was:
+//   a key with more than 32 steps   warning  "file save" naming the key
+//   the file cannot be opened       critical "file save" / "File Open failed!"
+//   writing or replacing fails      critical "file save" / "File save failed!"
+// Returns true when the file was written.
+bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *parent);
+
+// Opens `path` into `keyboard`. Failures are told in a critical box
+// parented to `parent` and leave the registry as it was:
+//   the file cannot be opened   "file open" / "File Open failed!"
+//   layout code beyond 3        "Open" / "Invalid country layout"
+//   anything else damaged       "Open" / "Invalid file"
+// Returns true when the file was applied; success shows nothing.
+bool open(Keyboard &keyboard, const QString &path, QWidget *parent);
+
+} // namespace SettingsFile

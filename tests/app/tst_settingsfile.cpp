@@ -1,0 +1,775 @@
+// Settings files: the exact bytes written, what comes back on opening, the
+// damaged files that must change nothing, the failures of saving, and the
+// main window's save and open slots with their file dialogs.
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/settingsfile.h"
+#include "model/constants.h"
+#include "model/keyboard.h"
+
+#include "common/recordingresponder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QByteArray repeated(char byte, int count)
+{
+    return QByteArray(count, byte);
+}
+
+// The 64-byte header with the given layout code.
+QByteArray header(quint8 layout = 0)
+{
+    return hex("20 14 06 04 01 00") + QByteArray(1, char(layout)) + repeated(char(0xFF), 57);
+}
+
+// Eight empty backlight scripts, eight empty coding scripts with repeat 1.
+QByteArray emptyScripts()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes += hex("00000000");
+    for (int i = 0; i < 8; ++i)
+        bytes += hex("00000001 00000000");
+    return bytes;
+}
+
+// A key record: slot, mode, value byte and step pairs, FF to 68 bytes.
+QByteArray record(quint8 slot, quint8 mode, quint8 value, const QByteArray &pairs = QByteArray())
+{
+    QByteArray bytes;
+    bytes += char(slot);
+    bytes += char(0);
+    bytes += char(mode);
+    bytes += char(value);
+    bytes += pairs;
+    return bytes + repeated(char(0xFF), 68 - bytes.size());
+}
+
+// A registry with keys it owns (the registry itself never deletes keys).
+class Registry
+{
+public:
+    Keyboard keyboard;
+
+    ~Registry() { qDeleteAll(keyboard.keys); }
+
+    SingleKey *add(const QString &name, quint8 macroIndex, bool macroKey = true)
+    {
+        auto *key = new SingleKey;
+        key->name = name;
+        key->macroIndex = macroIndex;
+        key->isMacroKey = macroKey;
+        keyboard.keys.append(key);
+        return key;
+    }
+
+    // Macro keys M1..M4 on slots 1..4, Esc without a slot.
+    void addStandardKeys()
+    {
+        add(QStringLiteral("M1"), 1);
+        add(QStringLiteral("M2"), 2);
+        add(QStringLiteral("M3"), 3);
+        add(QStringLiteral("M4"), 4);
+        add(QStringLiteral("Esc"), 0, false);
+    }
+
+    SingleKey *key(const QString &name) const { return keyboard.keyByName(name); }
+};
+
+LedCode ledStep(quint8 type, const QString &label, quint8 effect, quint8 scanCode, quint8 red, quint8 green,
+                quint8 blue, qint32 waitMs, quint8 speed, quint8 brightness, quint8 modeKind)
+{
+    LedCode code;
+    code.type = type;
+    code.label = label;
+    code.effect = effect;
+    code.scanCode = scanCode;
+    code.red = red;
+    code.green = green;
+    code.blue = blue;
+    code.waitMs = waitMs;
+    code.speed = speed;
+    code.brightness = brightness;
+    code.modeKind = modeKind;
+    return code;
+}
+
+QList<KeyCode> steps(const QByteArray &pairs)
+{
+    QList<KeyCode> list;
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        KeyCode step;
+        step.type = quint8(pairs[i]);
+        step.hidCode = quint8(pairs[i + 1]);
+        step.name = QStringLiteral("recorded");
+        list.append(step);
+    }
+    return list;
+}
+
+QString describe(const LedCode &c)
+{
+    const QString label = c.label.isNull() ? QStringLiteral("<null>") : QLatin1Char('"') + c.label + QLatin1Char('"');
+    QStringList fields{QString::number(c.type), label};
+    for (int value : {int(c.effect), int(c.scanCode), int(c.red), int(c.green), int(c.blue), int(c.waitMs),
+                      int(c.speed), int(c.brightness), int(c.modeKind)})
+        fields << QString::number(value);
+    return fields.join(QLatin1Char(' '));
+}
+
+// Everything of the registry that opening a file may change, as text.
+QStringList snapshot(const Keyboard &keyboard)
+{
+    QStringList out;
+    for (int slot = 0; slot < 8; ++slot) {
+        for (const LedCode &c : keyboard.backlitLists[slot])
+            out << QStringLiteral("backlit %1: ").arg(slot) + describe(c);
+        out << QStringLiteral("repeat %1: %2").arg(slot).arg(keyboard.codingRepeat[slot]);
+        for (const LedCode &c : keyboard.codingLists[slot])
+            out << QStringLiteral("coding %1: ").arg(slot) + describe(c);
+    }
+    for (const SingleKey *key : keyboard.keys) {
+        QString line = QStringLiteral("key %1 slot %2 mode %3 values").arg(key->name).arg(key->macroIndex).arg(key->mode);
+        for (qint32 value : key->modeValues)
+            line += QLatin1Char(' ') + QString::number(quint32(value), 16);
+        for (const KeyCode &step : key->keyCodes)
+            line += QStringLiteral(" [%1 %2 %3]").arg(step.type).arg(step.hidCode).arg(step.name);
+        out << line;
+    }
+    return out;
+}
+
+// A registry with something in every part of a file.
+void fill(Registry &registry)
+{
+    registry.addStandardKeys();
+    Keyboard &kb = registry.keyboard;
+    kb.backlitLists[0] = {ledStep(1, QStringLiteral("Wave"), 3, 0, 10, 20, 30, 0, 1, 7, 1)};
+    kb.backlitLists[5] = {ledStep(1, QStringLiteral("Custom"), 15, 0, 0, 0, 0, 0, 0, 4, 1),
+                          ledStep(0, QStringLiteral("A"), 1, 4, 255, 0, 0, 0, 0, 0, 0)};
+    kb.codingRepeat[2] = 0;
+    kb.codingRepeat[6] = 5;
+    kb.codingLists[2] = {ledStep(0, QStringLiteral("Q"), 1, 0x14, 0, 255, 0, 0, 2, 3, 0),
+                         ledStep(2, QStringLiteral("<Wait>"), 0, 0, 0, 0, 0, 1500, 0, 0, 0)};
+    SingleKey *m1 = registry.key(QStringLiteral("M1"));
+    m1->mode = Constants::MODE_MACRO;
+    m1->keyCodes = steps(hex("0004 1019 0204"));
+    SingleKey *m3 = registry.key(QStringLiteral("M3"));
+    m3->mode = Constants::MODE_SHORTCUT;
+    m3->setModeValue(Constants::MODE_SHORTCUT, 17);
+}
+
+class TempFiles
+{
+public:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("in.dk")) const
+    {
+        const QString filePath = path(name);
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the test file %s", qPrintable(filePath));
+        return filePath;
+    }
+
+    static QByteArray read(const QString &filePath)
+    {
+        QFile file(filePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Lowers the largest file this process may write, for the duration of a
+// scope; writing beyond it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+const QString InvalidFile = QStringLiteral("Open|Invalid file");
+const QString InvalidLayout = QStringLiteral("Open|Invalid country layout");
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("orvane.settingsfile.debug=false"));
+    }
+
+    // ---- the bytes written ----
+
+    void freshRegistrySavesTheSmallestFile()
+    {
+        RecordingResponder responder;
+        TempFiles files;
+        Registry registry;
+        registry.addStandardKeys();   // all in the default mode: no records
+        const QString path = files.path(QStringLiteral("fresh.dk"));
+
+        QVERIFY(SettingsFile::save(registry.keyboard, path, 1, nullptr));
+        QVERIFY(responder.messages.isEmpty());
+        const QByteArray expected = header() + emptyScripts();
+        QCOMPARE(expected.size(), 160);
+        QCOMPARE(TempFiles::read(path), expected);
+    }
+
+    void contentSavesInFieldOrder()
+    {
+        Registry registry;
+        registry.addStandardKeys();
+        registry.add(QStringLiteral("M5"), 5);
+        Keyboard &kb = registry.keyboard;
+        // The 23-byte one-key step "<A>", effect 1, key 4, red.
+        kb.backlitLists[1] = {ledStep(0, QStringLiteral("<A>"), 1, 4, 255, 0, 0, 0, 0, 0, 0)};
+        kb.codingRepeat[0] = 0;
+        kb.codingRepeat[3] = 5;
+        kb.codingLists[0] = {ledStep(2, QString(), 0, 0, 0, 0, 0, 250, 2, 7, 1)};
+        kb.codingLists[3] = {ledStep(0, QString(""), 9, 0x29, 1, 2, 3, 0, 0, 0, 0)};
+
+        SingleKey *m1 = registry.key(QStringLiteral("M1"));   // default mode: steps not written
+        m1->keyCodes = steps(hex("0004 0204"));
+        SingleKey *m2 = registry.key(QStringLiteral("M2"));
+        m2->mode = Constants::MODE_MACRO;
+        m2->keyCodes = steps(hex("0004 0119 0204"));
+        SingleKey *m3 = registry.key(QStringLiteral("M3"));
+        m3->mode = Constants::MODE_EMOJI;
+        m3->setEmojiCode(0xD83DDE1D);
+        SingleKey *m4 = registry.key(QStringLiteral("M4"));
+        m4->mode = Constants::MODE_MULTIMEDIA;
+        m4->setModeValue(Constants::MODE_MULTIMEDIA, 0x106);
+        m4->keyCodes = steps(hex("00E1 02E1"));   // kept whatever the mode
+        SingleKey *esc = registry.key(QStringLiteral("Esc"));   // not macro-capable
+        esc->mode = Constants::MODE_NONE;
+        registry.key(QStringLiteral("M5"))->mode = Constants::MODE_NONE;
+
+        QByteArray expected = hex("20 14 06 04 07 00 00") + repeated(char(0xFF), 57);
+        expected += hex("00000000");
+        expected += hex("00000001 00 00000006 003C 0041 003E 01 04 FF 00 00 00000000 00 00 00");
+        for (int i = 2; i < 8; ++i)
+            expected += hex("00000000");
+        expected += hex("00000000 00000001 02 FFFFFFFF 00 00 00 00 00 000000FA 02 07 01");
+        expected += hex("00000001 00000000 00000001 00000000");
+        expected += hex("00000005 00000001 00 00000000 09 29 01 02 03 00000000 00 00 00");
+        for (int i = 4; i < 8; ++i)
+            expected += hex("00000001 00000000");
+        expected += record(2, 1, 0xFF, hex("0004 0119 0204"));
+        expected += record(3, 5, 0x1D);
+        expected += record(4, 2, 0x06, hex("00E1 02E1"));
+        expected += record(5, 4, 0xFF);
+
+        QCOMPARE(SettingsFile::encode(kb, 7).toHex(' '), expected.toHex(' '));
+    }
+
+    void thirtyTwoStepsFillTheRecord()
+    {
+        Registry registry;
+        registry.addStandardKeys();
+        SingleKey *m2 = registry.key(QStringLiteral("M2"));
+        m2->mode = Constants::MODE_MACRO;
+        QByteArray pairs;
+        for (int i = 0; i < 16; ++i)
+            pairs += hex("00") + char(4 + i) + hex("02") + char(4 + i);
+        m2->keyCodes = steps(pairs);
+
+        const QByteArray bytes = SettingsFile::encode(registry.keyboard);
+        QCOMPARE(bytes.size(), 160 + 68);
+        QCOMPARE(bytes.right(68), hex("02 00 01 FF") + pairs);
+    }
+
+    // ---- what opening gives back ----
+
+    void scriptsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint32>("repeat");
+        QTest::newRow("null label, forever") << QString() << 0;
+        QTest::newRow("empty label, once") << QString("") << 1;
+        QTest::newRow("CJK label, five times") << QStringLiteral("背光 效果") << 5;
+        QTest::newRow("label beyond the BMP") << QStringLiteral("😀<A>") << 2;
+    }
+
+    void scriptsRoundTrip()
+    {
+        QFETCH(QString, label);
+        QFETCH(qint32, repeat);
+        RecordingResponder responder;
+        TempFiles files;
+        Registry source;
+        source.keyboard.backlitLists[3] = {ledStep(1, label, 12, 0, 1, 2, 3, 0, 2, 5, 1),
+                                           ledStep(0, label, 7, 0xE0, 250, 251, 252, 0, 1, 6, 0)};
+        source.keyboard.codingRepeat[7] = repeat;
+        source.keyboard.codingLists[7] = {ledStep(2, label, 0, 0, 0, 0, 0, 0x12345678, 0, 0, 0),
+                                          ledStep(0, label, 4, 0x04, 9, 8, 7, 0, 2, 1, 0)};
+        const QString path = files.path(QStringLiteral("scripts.dk"));
+        QVERIFY(SettingsFile::save(source.keyboard, path, 1, nullptr));
+
+        Registry target;
+        target.keyboard.codingLists[0] = {ledStep(2, QStringLiteral("<Wait>"), 0, 0, 0, 0, 0, 100, 0, 0, 0)};
+        target.keyboard.backlitLists[7] = {ledStep(1, QStringLiteral("old"), 1, 0, 0, 0, 0, 0, 0, 0, 1)};
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        QVERIFY(responder.messages.isEmpty());
+        QCOMPARE(snapshot(target.keyboard), snapshot(source.keyboard));
+        QCOMPARE(target.keyboard.backlitLists[3].first().label.isNull(), label.isNull());
+    }
+
+    void keyRecordRoundTrip_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QByteArray>("pairs");
+        QTest::addColumn<quint32>("valueAfter");
+        QTest::addColumn<QStringList>("namesAfter");
+
+        QByteArray thirtyTwo;
+        QStringList thirtyTwoNames;
+        for (int i = 0; i < 16; ++i) {
+            thirtyTwo += hex("00") + char(0x04 + i) + hex("02") + char(0x04 + i);
+            const QString name(QChar('A' + i));
+            thirtyTwoNames << name << name;
+        }
+        QTest::newRow("macro, 32 steps") << int(Constants::MODE_MACRO) << 65535u << thirtyTwo << 0xFFu
+                                         << thirtyTwoNames;
+        QTest::newRow("macro with a delay of 25") << int(Constants::MODE_MACRO) << 65535u << hex("00E1 0119 021E 02E1")
+                                                  << 0xFFu
+                                                  << QStringList{"Left Shift", "2 sec", "1", "Left Shift"};
+        QTest::newRow("multimedia") << int(Constants::MODE_MULTIMEDIA) << 6u << QByteArray() << 6u << QStringList();
+        QTest::newRow("multimedia keeps its steps") << int(Constants::MODE_MULTIMEDIA) << 2u << hex("0028 0228") << 2u
+                                                    << QStringList{"Enter", "Enter"};
+        QTest::newRow("shortcut") << int(Constants::MODE_SHORTCUT) << 31u << QByteArray() << 31u << QStringList();
+        QTest::newRow("disabled") << int(Constants::MODE_NONE) << 65535u << QByteArray() << 0xFFu << QStringList();
+        QTest::newRow("emoji, unique low byte") << int(Constants::MODE_EMOJI) << 0xD83DDE00u << QByteArray()
+                                                << 0xD83DDE00u << QStringList();
+        QTest::newRow("emoji, two rows of one code") << int(Constants::MODE_EMOJI) << 0xD83DDE1Fu << QByteArray()
+                                                     << 0xD83DDE1Fu << QStringList();
+        QTest::newRow("emoji, ambiguous low byte") << int(Constants::MODE_EMOJI) << 0xD83DDE1Du << QByteArray() << 0x1Du
+                                                   << QStringList();
+        QTest::newRow("emoji, three with that byte") << int(Constants::MODE_EMOJI) << 0xD83DDE4Cu << QByteArray()
+                                                     << 0x4Cu << QStringList();
+        QTest::newRow("emoji, no table emoji") << int(Constants::MODE_EMOJI) << 0x2603u << QByteArray() << 0x03u
+                                               << QStringList();
+    }
+
+    void keyRecordRoundTrip()
+    {
+        QFETCH(int, mode);
+        QFETCH(quint32, value);
+        QFETCH(QByteArray, pairs);
+        QFETCH(quint32, valueAfter);
+        QFETCH(QStringList, namesAfter);
+        RecordingResponder responder;
+        TempFiles files;
+
+        Registry source;
+        source.addStandardKeys();
+        SingleKey *key = source.key(QStringLiteral("M2"));
+        key->mode = quint8(mode);
+        key->setModeValue(mode, qint32(value));
+        key->keyCodes = steps(pairs);
+        const QString path = files.path(QStringLiteral("keys.dk"));
+        QVERIFY(SettingsFile::save(source.keyboard, path, 1, nullptr));
+
+        Registry target;
+        target.addStandardKeys();
+        SingleKey *before = target.key(QStringLiteral("M2"));
+        before->mode = Constants::MODE_MACRO;
+        before->keyCodes = steps(hex("0005 0205 0006 0206"));   // replaced, not added to
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        QVERIFY(responder.messages.isEmpty());
+
+        const SingleKey *after = target.key(QStringLiteral("M2"));
+        QCOMPARE(int(after->mode), mode);
+        QCOMPARE(quint32(after->modeValue(mode)), valueAfter);
+        for (int m = 0; m < Constants::MODE_TOTAL; ++m) {
+            if (m != mode)
+                QCOMPARE(after->modeValue(m), SingleKey::NoModeValue);
+        }
+        QStringList names;
+        QByteArray pairsAfter;
+        for (const KeyCode &step : after->keyCodes) {
+            names << step.name;
+            pairsAfter += char(step.type);
+            pairsAfter += char(step.hidCode);
+        }
+        QCOMPARE(names, namesAfter);
+        QCOMPARE(pairsAfter.toHex(' '), pairs.toHex(' '));
+    }
+
+    void delayStepKeepsItsTenths()
+    {
+        TempFiles files;
+        Registry target;
+        target.add(QStringLiteral("M1"), 1);
+        const QString path = files.write(header() + emptyScripts() + record(1, 1, 0xFF, hex("0119 0109 01FF")));
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        const QList<KeyCode> &codes = target.key(QStringLiteral("M1"))->keyCodes;
+        QCOMPARE(codes.size(), 3);
+        QCOMPARE(codes[0].hidCode, 25);
+        QCOMPARE(codes[0].name, QStringLiteral("2 sec"));
+        QCOMPARE(codes[1].name, QStringLiteral("0 sec"));
+        QCOMPARE(codes[2].name, QStringLiteral("25 sec"));
+    }
+
+    void recordsGoToTheFirstKeyOfTheirSlot()
+    {
+        RecordingResponder responder;
+        TempFiles files;
+        Registry target;
+        SingleKey *first = target.add(QStringLiteral("X"), 2);
+        SingleKey *second = target.add(QStringLiteral("Y"), 2);
+        SingleKey *untouched = target.add(QStringLiteral("Z"), 4);
+        untouched->mode = Constants::MODE_SHORTCUT;
+        untouched->setModeValue(Constants::MODE_SHORTCUT, 9);
+        untouched->keyCodes = steps(hex("0004 0204"));
+        SingleKey *slotOnly = target.add(QStringLiteral("W"), 3, false);   // matched by slot alone
+
+        const QString path = files.write(header() + emptyScripts() + record(9, 2, 1)   // no key: skipped
+                                         + record(2, 3, 5) + record(3, 4, 0xFF) + record(2, 2, 4, hex("0028 0228")));
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        QVERIFY(responder.messages.isEmpty());
+
+        // Both records of slot 2 reach the first key, in file order.
+        QCOMPARE(int(first->mode), int(Constants::MODE_MULTIMEDIA));
+        QCOMPARE(first->modeValue(Constants::MODE_SHORTCUT), 5);
+        QCOMPARE(first->modeValue(Constants::MODE_MULTIMEDIA), 4);
+        QCOMPARE(first->keyCodes.size(), 2);
+        QCOMPARE(int(second->mode), int(Constants::MODE_DEFAULT));
+        QCOMPARE(second->modeValue(Constants::MODE_SHORTCUT), SingleKey::NoModeValue);
+        QCOMPARE(int(slotOnly->mode), int(Constants::MODE_NONE));
+        QCOMPARE(int(untouched->mode), int(Constants::MODE_SHORTCUT));
+        QCOMPARE(untouched->modeValue(Constants::MODE_SHORTCUT), 9);
+        QCOMPARE(untouched->keyCodes.size(), 2);
+        QCOMPARE(target.keyboard.keys.size(), 4);
+    }
+
+    // ---- damaged files change nothing ----
+
+    void rejected_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("box");   // empty: opens
+
+        const QByteArray valid = header() + emptyScripts();
+        QByteArray oddLabel = header() + hex("00000001 00 00000003 0041 00");
+        QByteArray hugeLabel = header() + hex("00000001 00 7FFFFFFE 0041");
+        QByteArray backlitAfterSlot0 = repeated(0, 4 * 7) + emptyScripts().mid(32);
+
+        QTest::newRow("empty") << QByteArray() << InvalidFile;
+        QTest::newRow("63 bytes") << valid.left(63) << InvalidFile;
+        QTest::newRow("header only") << header() << InvalidFile;
+        QTest::newRow("first byte 21") << hex("21") + valid.mid(1) << InvalidFile;
+        QTest::newRow("signature reversed") << hex("04 06 14 20") + valid.mid(4) << InvalidFile;
+        QTest::newRow("layout 3") << header(3) + emptyScripts() << QString();
+        QTest::newRow("layout 4") << header(4) + emptyScripts() << InvalidLayout;
+        QTest::newRow("layout FF, header only") << header(0xFF) << InvalidLayout;
+        QTest::newRow("flag and filler not looked at")
+            << hex("20 14 06 04 00 7F 00") + repeated(0, 57) + emptyScripts() << QString();
+        QTest::newRow("backlight count 7FFFFFFF") << header() + hex("7FFFFFFF") + backlitAfterSlot0 << InvalidFile;
+        QTest::newRow("backlight count FFFFFFFF") << header() + hex("FFFFFFFF") + backlitAfterSlot0 << InvalidFile;
+        QTest::newRow("coding count 7FFFFFFF") << header() + repeated(0, 32) + hex("00000001 7FFFFFFF") << InvalidFile;
+        QTest::newRow("count one past the steps")
+            << header() + hex("00000002 00 FFFFFFFF 00 00 00 00 00 00000000 00 00 00") << InvalidFile;
+        QTest::newRow("odd label length") << oddLabel + repeated(0, 200) << InvalidFile;
+        QTest::newRow("label length 7FFFFFFF") << header() + hex("00000001 00 7FFFFFFF") + repeated(0, 200)
+                                               << InvalidFile;
+        QTest::newRow("label longer than the file") << hugeLabel + repeated(0, 200) << InvalidFile;
+        QTest::newRow("step cut") << header() + hex("00000001 00 FFFFFFFF 00 00 00") << InvalidFile;
+        QTest::newRow("coding cut after a repeat") << header() + repeated(0, 32) + hex("00000001") << InvalidFile;
+        QTest::newRow("record of 67 bytes") << valid + record(1, 1, 0).left(67) << InvalidFile;
+        QTest::newRow("record and one byte") << valid + record(1, 1, 0) + hex("01") << InvalidFile;
+        QTest::newRow("mode 5") << valid + record(1, 5, 0x00) << QString();
+        QTest::newRow("mode 6") << valid + record(1, 6, 0) << InvalidFile;
+        QTest::newRow("mode FF") << valid + record(1, 0xFF, 0) << InvalidFile;
+        QTest::newRow("mode 6 in the last record") << valid + record(1, 3, 7) + record(2, 6, 0) << InvalidFile;
+    }
+
+    void rejected()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, box);
+        RecordingResponder responder;
+        TempFiles files;
+        Registry registry;
+        fill(registry);
+        const QStringList before = snapshot(registry.keyboard);
+
+        const bool opened = SettingsFile::open(registry.keyboard, files.write(file), nullptr);
+        if (box.isEmpty()) {
+            QVERIFY(opened);
+            QCOMPARE(responder.summaries(), QStringList());
+            QVERIFY(snapshot(registry.keyboard) != before);
+        } else {
+            QVERIFY(!opened);
+            QCOMPARE(responder.summaries(), QStringList{box});
+            QCOMPARE(responder.messages.first().icon, QMessageBox::Critical);
+            QCOMPARE(responder.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(snapshot(registry.keyboard), before);
+        }
+    }
+
+    void everyCutOfAFile()
+    {
+        RecordingResponder responder;
+        TempFiles files;
+        Registry source;
+        fill(source);   // two key records
+        const QByteArray whole = SettingsFile::encode(source.keyboard);
+        const int scriptsEnd = whole.size() - 2 * 68;
+        const QList<int> opening{scriptsEnd, scriptsEnd + 68, int(whole.size())};
+
+        for (int cut = 0; cut <= whole.size(); ++cut) {
+            Registry target;
+            fill(target);
+            target.keyboard.codingRepeat[1] = 3;
+            const QStringList before = snapshot(target.keyboard);
+            responder.clear();
+
+            const bool opened = SettingsFile::open(target.keyboard, files.write(whole.left(cut)), nullptr);
+            if (opening.contains(cut)) {
+                QVERIFY2(opened, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+                QVERIFY(responder.messages.isEmpty());
+                QCOMPARE(target.keyboard.codingRepeat[1], 1);
+            } else {
+                QVERIFY2(!opened, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+                QCOMPARE(responder.summaries(), QStringList{InvalidFile});
+                QCOMPARE(snapshot(target.keyboard), before);
+            }
+        }
+    }
+
+    void corruptBytesChangeNothingWhenRefused()
+    {
+        RecordingResponder responder;
+        TempFiles files;
+        Registry source;
+        fill(source);
+        const QByteArray whole = SettingsFile::encode(source.keyboard);
+        const char values[] = {0x00, 0x01, 0x06, 0x7F, char(0x80), char(0xFF)};
+
+        int refused = 0;
+        for (int at = 0; at < whole.size(); ++at) {
+            for (char value : values) {
+                if (whole[at] == value)
+                    continue;
+                QByteArray damaged = whole;
+                damaged[at] = value;
+                Registry target;
+                fill(target);
+                target.keyboard.codingRepeat[1] = 3;
+                const QStringList before = snapshot(target.keyboard);
+                responder.clear();
+
+                if (!SettingsFile::open(target.keyboard, files.write(damaged), nullptr)) {
+                    ++refused;
+                    QCOMPARE(responder.messages.size(), 1);
+                    QCOMPARE(snapshot(target.keyboard), before);
+                } else {
+                    QVERIFY(responder.messages.isEmpty());
+                }
+            }
+        }
+        QVERIFY(refused > 0);
+    }
+
+    // ---- failures of opening and saving ----
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no such file") << QStringLiteral("missing.dk");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+
+    void openFailures()
+    {
+        QFETCH(QString, name);
+        RecordingResponder responder;
+        TempFiles files;
+        QVERIFY(QDir(files.path(QString())).mkdir(QStringLiteral("folder")));
+        Registry registry;
+        fill(registry);
+        const QStringList before = snapshot(registry.keyboard);
+
+        QVERIFY(!SettingsFile::open(registry.keyboard, files.path(name), nullptr));
+        QCOMPARE(responder.summaries(), QStringList{QStringLiteral("file open|File Open failed!")});
+        QCOMPARE(responder.messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(snapshot(registry.keyboard), before);
+    }
+
+    void saveFailuresKeepTheOldFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("fileSizeLimit");   // 0: none
+        QTest::addColumn<int>("m2Steps");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("box");
+
+        QTest::newRow("folder missing") << QStringLiteral("missing/out.dk") << 0 << 2 << int(QMessageBox::Critical)
+                                        << QStringLiteral("file save|File Open failed!");
+        QTest::newRow("target is a folder") << QStringLiteral("folder") << 0 << 2 << int(QMessageBox::Critical)
+                                            << QStringLiteral("file save|File Open failed!");
+        QTest::newRow("writing fails") << QStringLiteral("out.dk") << 100 << 2 << int(QMessageBox::Critical)
+                                       << QStringLiteral("file save|File save failed!");
+        QTest::newRow("33 steps") << QStringLiteral("out.dk") << 0 << 33 << int(QMessageBox::Warning)
+                                  << QStringLiteral("file save|The macro of key \"M2\" has 33 steps, more than the 32 "
+                                                    "a settings file keeps. Nothing was saved.");
+        QTest::newRow("63 steps") << QStringLiteral("out.dk") << 0 << 63 << int(QMessageBox::Warning)
+                                  << QStringLiteral("file save|The macro of key \"M2\" has 63 steps, more than the 32 "
+                                                    "a settings file keeps. Nothing was saved.");
+    }
+
+    void saveFailuresKeepTheOldFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, fileSizeLimit);
+        QFETCH(int, m2Steps);
+        QFETCH(int, icon);
+        QFETCH(QString, box);
+        RecordingResponder responder;
+        TempFiles files;
+        QVERIFY(QDir(files.path(QString())).mkdir(QStringLiteral("folder")));
+        const QByteArray old = QByteArray("the old settings, kept");
+        files.write(old, QStringLiteral("out.dk"));
+
+        Registry registry;
+        fill(registry);
+        SingleKey *m2 = registry.key(QStringLiteral("M2"));
+        m2->mode = Constants::MODE_MACRO;
+        QByteArray pairs;
+        for (int i = 0; i < m2Steps; ++i)
+            pairs += hex(i % 2 ? "02 04" : "00 04");
+        m2->keyCodes = steps(pairs);
+
+        bool saved = true;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (fileSizeLimit > 0)
+                limit = std::make_unique<FileSizeLimit>(rlim_t(fileSizeLimit));
+            saved = SettingsFile::save(registry.keyboard, files.path(target), 1, nullptr);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(responder.summaries(), QStringList{box});
+        QCOMPARE(int(responder.messages.first().icon), icon);
+        QCOMPARE(TempFiles::read(files.path(QStringLiteral("out.dk"))), old);
+        const QStringList left = QDir(files.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(left, (QStringList{QStringLiteral("folder"), QStringLiteral("out.dk")}));
+    }
+
+    void defaultModeKeyWithManyStepsSaves()
+    {
+        Registry registry;
+        registry.addStandardKeys();
+        registry.key(QStringLiteral("M2"))->keyCodes = steps(repeated(0x04, 2 * 40));
+        QCOMPARE(SettingsFile::encode(registry.keyboard).size(), 160);
+    }
+
+    // ---- the main window's slots ----
+
+    void mainWindowSavesAndOpensThroughTheDialogs()
+    {
+        RecordingResponder responder;
+        TempFiles files;
+        const QString oldCurPath = curPath;
+        curPath = files.path(QString());
+        curLang = QStringLiteral("EN");
+
+        MainWindow window;
+        Registry keys;   // owns the keys put into the window's registry
+        Keyboard &kb = *MainWindow::sg_keyboard;
+        auto *m1 = new SingleKey;
+        m1->name = QStringLiteral("M1");
+        m1->macroIndex = 1;
+        m1->isMacroKey = true;
+        m1->mode = Constants::MODE_SHORTCUT;
+        m1->setModeValue(Constants::MODE_SHORTCUT, 12);
+        keys.keyboard.keys.append(m1);
+        kb.keys.append(m1);
+        kb.codingRepeat[4] = 9;
+
+        // Save: the name is used as the dialog gives it, no extension added.
+        const QString path = files.path(QStringLiteral("mine"));
+        responder.queueFile(path);
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbSave_clicked"));
+        QCOMPARE(responder.files.size(), 1);
+        QCOMPARE(responder.files[0].kind, Prompts::FileDialogKind::Save);
+        QCOMPARE(responder.files[0].caption, QStringLiteral("save"));
+        QCOMPARE(responder.files[0].directory, curPath);
+        QCOMPARE(responder.files[0].filter, QStringLiteral("Setting File(*.dk);;All Files(*.*)"));
+        QVERIFY(responder.messages.isEmpty());
+        QCOMPARE(TempFiles::read(path), SettingsFile::encode(kb, 1));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".dk")));
+
+        // Cancel saves nothing.
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbSave_clicked"));
+        QCOMPARE(responder.files.size(), 2);
+        QCOMPARE(QDir(curPath).entryList(QDir::Files), QStringList{QStringLiteral("mine")});
+
+        // Open brings the saved state back.
+        kb.codingRepeat[4] = 1;
+        m1->mode = Constants::MODE_DEFAULT;
+        responder.queueFile(path);
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbOpen_clicked"));
+        QCOMPARE(responder.files.size(), 3);
+        QCOMPARE(responder.files[2].kind, Prompts::FileDialogKind::Open);
+        QCOMPARE(responder.files[2].caption, QStringLiteral("open a file"));
+        QCOMPARE(responder.files[2].directory, curPath);
+        QCOMPARE(responder.files[2].filter, QStringLiteral("Setting File(*.dk);;All Files(*.*)"));
+        QVERIFY(responder.messages.isEmpty());
+        QCOMPARE(kb.codingRepeat[4], 9);
+        QCOMPARE(int(m1->mode), int(Constants::MODE_SHORTCUT));
+
+        // Cancel opens nothing; a damaged file is refused with its box.
+        kb.codingRepeat[4] = 2;
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbOpen_clicked"));
+        QCOMPARE(kb.codingRepeat[4], 2);
+        responder.queueFile(files.write(header()));
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbOpen_clicked"));
+        QCOMPARE(responder.summaries(), QStringList{InvalidFile});
+        QCOMPARE(kb.codingRepeat[4], 2);
+
+        kb.keys.clear();
+        curPath = oldCurPath;
+    }
+};
+
+QTEST_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
