@@ -1,5 +1,10 @@
 #include "pictures.h"
 
+#include "animations.h"
+#include "drawing.h"
+#include "gifwriter.h"
+#include "keyboardpictures.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -73,6 +78,15 @@ QPainterPath textPath(const QString &text, Face face, qreal pixelSize)
     }
     return path;
 }
+
+} // namespace
+
+QPainterPath textOutline(const QString &text, qreal pixelSize, bool bold)
+{
+    return textPath(text, bold ? Face::SansBold : Face::Sans, pixelSize);
+}
+
+namespace {
 
 // Outline of the text placed so that its ink box is centred on `centre`.
 QPainterPath centredText(const QString &text, Face face, qreal pixelSize, const QPointF &centre)
@@ -585,7 +599,7 @@ void paintWelcome(QPainter &p, const QSize &size, int)
 
 const QVector<Picture> &pictures()
 {
-    static const QVector<Picture> all{
+    static const QVector<Picture> all = QVector<Picture>{
         {QStringLiteral("images/welcome_zh.png"), QSize(1200, 750), paintWelcome},
         {QStringLiteral("images/icons/logo_zh.png"), QSize(80, 71), paintLogo},
         {QStringLiteral("images/icons/open.png"), QSize(64, 64), paintOpen},
@@ -596,7 +610,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/coding.png"), QSize(64, 64), paintCoding},
         {QStringLiteral("images/icons/record.png"), QSize(30, 30), paintRecord},
         {QStringLiteral("images/icons/stop.png"), QSize(30, 30), paintStop},
-    };
+    } + keyboardPictures() + effectAnimations();
     return all;
 }
 
@@ -616,15 +630,24 @@ bool loadFonts(QString *error)
     return true;
 }
 
-QImage render(const Picture &picture, int frame)
+namespace {
+
+// Clears `image` (of the picture's size) and paints the frame onto it.
+void paintInto(const Picture &picture, int frame, QImage &image)
 {
-    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     picture.paint(p, picture.size, frame);
-    p.end();
+}
+
+} // namespace
+
+QImage render(const Picture &picture, int frame)
+{
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    paintInto(picture, frame, image);
     return image;
 }
 
@@ -660,6 +683,23 @@ bool writePicture(const Picture &picture, const QString &file, QString *error)
         // Saved as plain ARGB32 so that the file holds exactly the colours
         // that a reader gets back.
         if (!render(picture).convertToFormat(QImage::Format_ARGB32).save(file, "PNG"))
+            return fail(error, QStringLiteral("cannot write %1").arg(file));
+        return true;
+    }
+    if (suffix == QLatin1String("gif") && picture.frames > 1 && picture.palette) {
+        // One image for all frames, handed to the writer as painted.
+        GifWriter writer;
+        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+        bool ok = writer.begin(picture.size, picture.palette(), picture.frameDelayMs);
+        for (int frame = 0; ok && frame < picture.frames; ++frame) {
+            paintInto(picture, frame, image);
+            ok = writer.addFrame(image);
+        }
+        const QByteArray bytes = ok ? writer.finish() : QByteArray();
+        if (bytes.isEmpty())
+            return fail(error, QStringLiteral("%1: %2").arg(file, writer.error()));
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
             return fail(error, QStringLiteral("cannot write %1").arg(file));
         return true;
     }
