@@ -4,6 +4,7 @@
 #include "drawing.h"
 #include "gifwriter.h"
 #include "keyboardpictures.h"
+#include "gnpictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -610,7 +611,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/coding.png"), QSize(64, 64), paintCoding},
         {QStringLiteral("images/icons/record.png"), QSize(30, 30), paintRecord},
         {QStringLiteral("images/icons/stop.png"), QSize(30, 30), paintStop},
-    } + keyboardPictures() + effectAnimations();
+    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations();
     return all;
 }
 
