@@ -94,6 +94,14 @@ private slots:
         QTest::newRow("coding") << ":/images/icons/coding.png" << QSize(64, 64);
         QTest::newRow("record") << ":/images/icons/record.png" << QSize(30, 30);
         QTest::newRow("stop") << ":/images/icons/stop.png" << QSize(30, 30);
+        // Keyboard information: battery labels, and the operating-system
+        // badges drawn for the large label and scaled into the small ones.
+        QTest::newRow("33 percent") << ":/images/icons/33_percent.png" << QSize(40, 23);
+        QTest::newRow("66 percent") << ":/images/icons/66_percent.png" << QSize(40, 23);
+        QTest::newRow("99 percent") << ":/images/icons/99_percent.png" << QSize(40, 23);
+        QTest::newRow("fully charged") << ":/images/icons/fully_charged.png" << QSize(40, 23);
+        QTest::newRow("Windows badge") << ":/images/icons/win_logo.png" << QSize(130, 60);
+        QTest::newRow("Mac badge") << ":/images/icons/mac_logo.png" << QSize(130, 60);
         // The two picture labels of the W71 view.
         QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
         QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
