@@ -267,7 +267,12 @@ void MainWindow::saveSettingFile(QString &fileName)
 
 void MainWindow::openSettingFile(QString &fileName)
 {
-    SettingsFile::open(*sg_keyboard, fileName, this);
+    // The pages show what the file brought, so that edits and downloads
+    // act on the lists the file put in place.
+    if (SettingsFile::open(*sg_keyboard, fileName, this)) {
+        m_formBacklit->reload();
+        m_formCoding->reload();
+    }
 }
 
 void MainWindow::loadKeyboard()
