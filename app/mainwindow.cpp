@@ -269,9 +269,11 @@ void MainWindow::openSettingFile(QString &fileName)
 {
     // The pages show what the file brought, so that edits and downloads
     // act on the lists the file put in place.
+    // The coding page first: it stops a coding preview, whose reset would
+    // put out the keys the backlight page lights.
     if (SettingsFile::open(*sg_keyboard, fileName, this)) {
-        m_formBacklit->reload();
         m_formCoding->reload();
+        m_formBacklit->reload();
     }
 }
 

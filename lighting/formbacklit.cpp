@@ -292,6 +292,9 @@ void FormBacklit::reload()
     emit sendEffect(false, 0, QString());
     clearView();
     loadBacklitData(currentSlot);
+    // The keys of a custom slot show only on this page.
+    if (MainWindow::sg_selectedMode != 2)
+        LightingPage::clearFrames();
 }
 
 void FormBacklit::selectKeyButton()

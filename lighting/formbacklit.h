@@ -41,7 +41,8 @@ public:
     static QString s_backlitColor;
 
     // Shows the current slot from the registry again (after the lists were
-    // replaced, e.g. by opening a settings file).
+    // replaced, e.g. by opening a settings file); its picked keys light up
+    // only while this page is on show.
     void reload();
 
     // The rainbow fill of keys picked with the colour cycle.

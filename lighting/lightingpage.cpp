@@ -85,6 +85,12 @@ void clearView()
     }
 }
 
+void clearFrames()
+{
+    for (const ViewClass &view : ViewClasses)
+        view.clearBacklitColor();
+}
+
 void lightKey(int index, const QString &styleSheet)
 {
     for (const ViewClass &view : ViewClasses) {

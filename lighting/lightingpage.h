@@ -43,6 +43,8 @@ QString effectName(EffectGroup group, int number);
 // no view (while the main window is still being built) these do nothing.
 // Un-marks every key button and puts out every LED frame.
 void clearView();
+// Puts out every LED frame only.
+void clearFrames();
 // Lights the LED frame of key `index` with a whole style sheet.
 void lightKey(int index, const QString &styleSheet);
 
