@@ -12,6 +12,8 @@ Q_LOGGING_CATEGORY(lcSimulator, "orvane.simulator")
 namespace {
 // What a report to or from an unplugged or closed device returns.
 constexpr int DeviceGone = -1;
+// What a set of a report the device does not have returns.
+constexpr int ReportRefused = -1;
 
 QByteArray toBytes(const std::vector<uint8_t> &v)
 {
@@ -57,12 +59,18 @@ int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
     if (!m_plugged || m_closed)
         return DeviceGone;
 
+    // Only feature report 1 exists: any other is refused, as a device
+    // stalls a request for a report it does not have.
+    if (report[0] != FrameCodec::ReportId)
+        return ReportRefused;
+
     ++m_reportInFrame;
     if (m_failSetAt != 0 && m_reportInFrame == m_failSetAt) {
+        // The report never arrived: the device keeps the part of the frame
+        // it has, and the next reports continue it.
         const int code = m_failSetCode;
         m_failSetAt = 0;
         m_reportInFrame = 0;
-        m_assembler.reset();
         return code;
     }
 
@@ -80,7 +88,7 @@ int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
     const std::vector<uint8_t> frame = m_assembler.frame();
     const bool checksumOk = m_assembler.checksumOk();
     m_assembler.reset();
-    m_log.append({LoggedFrame::Command, toBytes(frame)});
+    logFrame({LoggedFrame::Command, toBytes(frame)});
     SimulatorLog::append(m_productId, SimulatorLog::Direction::Received, m_log.last().bytes);
     m_pendingReply.clear();   // a new command replaces a reply that was never read
     if (!checksumOk) {
@@ -123,7 +131,7 @@ void SimulatedDevice::onCommandFrame(const std::vector<uint8_t> &frame)
         else if (fault == ReplyFault::ShortReply)
             out = {FrameCodec::ReplyMarker, 0x02, command, uint8_t(FrameCodec::ReplyMarker ^ 0x02 ^ command)};
     }
-    m_log.append({LoggedFrame::Reply, toBytes(out)});
+    logFrame({LoggedFrame::Reply, toBytes(out)});
     SimulatorLog::append(m_productId, SimulatorLog::Direction::Sent, m_log.last().bytes);
     for (const auto &report : FrameCodec::splitReplyFrame(out))
         m_pendingReply.push_back(report);
@@ -243,6 +251,21 @@ QList<SimulatedDevice::LoggedFrame> SimulatedDevice::commandLog() const
             commands.append(entry);
     }
     return commands;
+}
+
+void SimulatedDevice::logFrame(LoggedFrame entry)
+{
+    m_log.append(std::move(entry));
+    while (m_log.size() > m_logLimit)
+        m_log.removeFirst();
+}
+
+void SimulatedDevice::setFrameLogLimit(int entries)
+{
+    QMutexLocker locker(&m_lock);
+    m_logLimit = qMax(1, entries);
+    while (m_log.size() > m_logLimit)
+        m_log.removeFirst();
 }
 
 void SimulatedDevice::clearFrameLog()

@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 
 class SimulatedBackend;
 
@@ -85,7 +85,9 @@ public:
     void injectReplyFault(ReplyFault fault);
     // The next reply is exactly these frame bytes (any marker, length, checksum).
     void injectRawReply(const QByteArray &frame);
-    // Report k (1-based) of the next command fails with `errorCode`.
+    // Report k (1-based) of the next command fails with `errorCode`. The
+    // device keeps the reports before it as a partial frame, which the next
+    // reports continue: the next command then gets no valid reply.
     void failSetReport(int k, int errorCode);
     // The next get-report fails with `errorCode`.
     void failGetReport(int errorCode);
@@ -93,6 +95,11 @@ public:
     void removeOnNextCommand();
 
     // ---- observation ----
+    // The frame log keeps the most recent entries only (a ring), so that a
+    // long run does not grow it without end: by default DefaultFrameLogLimit
+    // entries, room for the frames of a 256 KiB flash image.
+    static constexpr int DefaultFrameLogLimit = 16384;
+    void setFrameLogLimit(int entries);
     QList<LoggedFrame> frameLog() const;
     QList<LoggedFrame> commandLog() const;   // the Command entries only
     void clearFrameLog();
@@ -118,6 +125,7 @@ protected:
 private:
     friend class SimulatedBackend;
     void sleepLatency() const;
+    void logFrame(LoggedFrame entry);   // state lock held
     void onCommandFrame(const std::vector<uint8_t> &frame);
 
     const uint16_t m_vendorId, m_productId, m_usagePage, m_usage;
@@ -143,6 +151,7 @@ private:
     int m_setReports = 0;
     int m_getReports = 0;
     QList<LoggedFrame> m_log;
+    int m_logLimit = DefaultFrameLogLimit;
 };
 
 class SimulatedBackend : public HidBackend

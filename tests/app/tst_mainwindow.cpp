@@ -573,6 +573,37 @@ private slots:
         }
     }
 
+    // The keyboard view of the chosen model sits in the stack and has
+    // filled the key registry; other models have none yet.
+    void keyboardView_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("viewClass");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("W71") << "W71" << "FormKeyboard96" << 99;
+        QTest::newRow("W71A") << "W71A" << "FormKeyboard96" << 99;
+        QTest::newRow("T325") << "T325" << "" << 0;
+    }
+    void keyboardView()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, viewClass);
+        QFETCH(int, keys);
+        g_mode = model;
+        SimulatedLink link;
+        MainWindow window;
+        auto *stack = window.findChild<QStackedWidget *>(QStringLiteral("stwKeyboard"));
+        QVERIFY(stack);
+        QCOMPARE(stack->geometry(), QRect(50, 315, 1110, 422));
+        // Without a view the stack stays on the form's first empty page.
+        QCOMPARE(viewClass.isEmpty() ? stack->currentWidget()->objectName()
+                                     : QString::fromLatin1(stack->currentWidget()->metaObject()->className()),
+                 viewClass.isEmpty() ? QStringLiteral("page_3") : viewClass);
+        QCOMPARE(MainWindow::sg_keyboard->keys.size(), keys);
+        for (SingleKey *key : MainWindow::sg_keyboard->keys)
+            QCOMPARE(key->button->window(), &window);
+    }
+
     // The page switches on the W71: page, marks, page number, and the view
     // cleared of coding marks, LED frames and running previews.
     void pageSwitches_data()
