@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -759,6 +760,55 @@ private slots:
         w.steps()->setCurrentRow(0);
         w.codingButton(QStringLiteral("btnDelete"))->click();
         QCOMPARE(MainWindow::sg_keyboard->codingLists[0].size(), 1);
+    }
+
+    // The slot buttons are transparent: the letters the user sees are the
+    // caps of the picture under them, on both pages.
+    void slotLettersLieUnderTheSlotButtons_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("backlight") << "FormBacklit" << "label";
+        QTest::newRow("coding") << "FormCoding" << "label_2";
+    }
+    void slotLettersLieUnderTheSlotButtons()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, picture);
+        Window w;
+        QWidget *form = page == QLatin1String("FormBacklit") ? static_cast<QWidget *>(w.backlit) : w.coding;
+        auto *label = child<QLabel>(form, picture);
+        QVERIFY(label->styleSheet().contains(QLatin1String("border-image: url(:/images/icons/backlit_s-l.png)")));
+        const QImage letters(QStringLiteral(":/images/icons/backlit_s-l.png"));
+        QCOMPARE(letters.size(), label->size());   // drawn at its label's size: not stretched
+
+        const auto alphaAt = [&](const QPoint &p) { return qAlpha(letters.pixel(p)); };
+        QRect previous;
+        for (int s = 0; s < Keyboard::SlotCount; ++s) {
+            QWidget *button = child<QWidget>(form, QStringLiteral("tb") + slotLetter(s));
+            const QRect r(button->mapTo(form, QPoint(0, 0)) - label->mapTo(form, QPoint(0, 0)), button->size());
+            QVERIFY2(QRect(QPoint(0, 0), letters.size()).contains(r), qPrintable(slotLetter(s)));
+            // The cap fills the button's area (within a pixel at its edges)...
+            const QPoint c = r.center();
+            for (const QPoint &p : {c, QPoint(r.left() + 2, c.y()), QPoint(r.right() - 2, c.y()),
+                                    QPoint(c.x(), r.top() + 2), QPoint(c.x(), r.bottom() - 2)})
+                QVERIFY2(alphaAt(p) == 255, qPrintable(slotLetter(s)));
+            // ...and nothing lies between two buttons or above them.
+            QCOMPARE(alphaAt(QPoint(r.center().x(), r.top() - 2)), 0);
+            if (!previous.isNull())
+                QCOMPARE(alphaAt(QPoint((previous.right() + r.left()) / 2, r.center().y())), 0);
+            previous = r;
+            // The letter shows on the cap: the cap's middle holds two colours.
+            QSet<QRgb> colours;
+            for (int y = r.top() + 8; y < r.bottom() - 8; ++y) {
+                for (int x = r.left() + 8; x < r.right() - 8; ++x)
+                    colours.insert(letters.pixel(x, y));
+            }
+            QVERIFY(colours.size() > 2);
+        }
+        // Under the buttons, not over them.
+        QVERIFY(form->findChildren<QWidget *>().indexOf(label)
+                < form->findChildren<QWidget *>().indexOf(child<QWidget>(form, QStringLiteral("tbS"))));
     }
 
     // ---- Per-slot downloads ----
