@@ -827,6 +827,25 @@ private slots:
         QCOMPARE(w.prompts.messages.first().icon, QMessageBox::Information);
     }
 
+    // Custom SteadyColor with A, S and D picked and A released: the slot's
+    // program lights S and D, nothing else.
+    void customSlotDownload()
+    {
+        Window w;
+        for (const char *action : {"effect:15", "click:rbDimming", "pick:A", "pick:S", "pick:D", "pick:A"})
+            w.run(QString::fromLatin1(action));
+        w.kb->clearFrameLog();
+        w.backlitButton(QStringLiteral("btnDownload"))->click();
+        QCOMPARE(w.prompts.summaries(), QStringList{"LED Update|Update successfully"});
+        QStringList lines;
+        for (const auto &frame : w.kb->commandLog()) {
+            if (frame.command() == 0x47)
+                lines << hex(frame.payload());
+        }
+        // SteadyColor is one-key code 0x05; S is usage 0x16, D 0x07.
+        QCOMPARE(lines, (QStringList{"00 44 05 16 FF 00 00", "01 06 1B", "02 44 05 07 FF 00 00", "03 06 1B", "04 FF"}));
+    }
+
     void downloads_data()
     {
         QTest::addColumn<QString>("page");
