@@ -290,7 +290,14 @@ void MainWindow::saveSettingFile(QString &fileName)
 
 void MainWindow::openSettingFile(QString &fileName)
 {
-    SettingsFile::open(*sg_keyboard, fileName, this);
+    // The pages show what the file brought, so that edits and downloads
+    // act on the lists the file put in place.
+    // The coding page first: it stops a coding preview, whose reset would
+    // put out the keys the backlight page lights.
+    if (SettingsFile::open(*sg_keyboard, fileName, this)) {
+        m_formCoding->reload();
+        m_formBacklit->reload();
+    }
 }
 
 void MainWindow::loadKeyboard()

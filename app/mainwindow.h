@@ -132,7 +132,8 @@ public:
     // ---- Settings file ----
 
     // Writes the registry to a settings file / reads one into it (boxes on
-    // failure, parented to the window). The name is used as given.
+    // failure, parented to the window); after a successful open both
+    // lighting pages show the file's lists. The name is used as given.
     void saveSettingFile(QString &fileName);
     void openSettingFile(QString &fileName);
 

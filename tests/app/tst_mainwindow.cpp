@@ -760,6 +760,10 @@ private slots:
         if (kb)
             kb->clearFrameLog();
 
+        // The backlight page gives slot S its default header when it is
+        // built; each row starts from nothing programmed.
+        for (QList<LedCode> &list : MainWindow::sg_keyboard->backlitLists)
+            list.clear();
         constexpr int Slot = 5;
         const QList<SingleKey *> assigned = macroKeys().mid(0, 2);
         if (content) {

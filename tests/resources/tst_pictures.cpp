@@ -103,6 +103,15 @@ private slots:
         QTest::newRow("Windows badge") << ":/images/icons/win_logo.png" << QSize(130, 60);
         QTest::newRow("Mac badge") << ":/images/icons/mac_logo.png" << QSize(130, 60);
         // The two picture labels of the W71 view.
+        // The lighting pages: slot letters, row icons and the two scales,
+        // each at its label's size.
+        QTest::newRow("slot letters") << ":/images/icons/backlit_s-l.png" << QSize(421, 55);
+        QTest::newRow("effects icon") << ":/images/icons/Effects_b.png" << QSize(31, 30);
+        QTest::newRow("brightness icon") << ":/images/icons/brightness_b.png" << QSize(22, 22);
+        QTest::newRow("speed icon") << ":/images/icons/Speed_b.png" << QSize(22, 22);
+        QTest::newRow("colours icon") << ":/images/icons/Colors.png" << QSize(22, 22);
+        QTest::newRow("speed bar") << ":/images/icons/SpeedBar.png" << QSize(91, 13);
+        QTest::newRow("brightness bar") << ":/images/icons/BrightnessBar.png" << QSize(240, 6);
         QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
         QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
         // The GN views' pictures.
