@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "macropictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -585,7 +586,7 @@ void paintWelcome(QPainter &p, const QSize &size, int)
 
 const QVector<Picture> &pictures()
 {
-    static const QVector<Picture> all{
+    static const QVector<Picture> all = QVector<Picture>{
         {QStringLiteral("images/welcome_zh.png"), QSize(1200, 750), paintWelcome},
         {QStringLiteral("images/icons/logo_zh.png"), QSize(80, 71), paintLogo},
         {QStringLiteral("images/icons/open.png"), QSize(64, 64), paintOpen},
@@ -596,7 +597,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/coding.png"), QSize(64, 64), paintCoding},
         {QStringLiteral("images/icons/record.png"), QSize(30, 30), paintRecord},
         {QStringLiteral("images/icons/stop.png"), QSize(30, 30), paintStop},
-    };
+    } + macroPagePictures();
     return all;
 }
 
