@@ -84,7 +84,9 @@ MainWindow::MainWindow(QWidget *parent)
     // right; the firmware label joins the left side on the poll's first
     // reading. None of these texts is translated.
     m_versionLabel = new QLabel(this);
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_firmwareLabel = new QLabel(this);
+    m_firmwareLabel->setObjectName(QStringLiteral("firmwareLabel"));
     m_firmwareLabel->hide();
     m_versionLabel->setText(QStringLiteral("Version 1.0.18c"));
     statusBar()->addWidget(new QLabel(QStringLiteral(" FirmwareVer:"), this), 0);

@@ -17,10 +17,11 @@
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QToolButton>
+#include <QVector>
 
 #include <cstdio>
 #include <memory>
@@ -92,12 +93,12 @@ bool benchMacros()
     Bench bench(uint16_t(pid), VidPid::T325Emoji.toUtf8());
     g_pid = pid;
 
-    QWidget parent;
-    QList<QToolButton *> buttons;
-    for (int i = 0; i < 108; ++i)
-        buttons << new QToolButton(&parent);
+    // The model's key table without a view: the keys have no buttons.
     Keyboard keyboard;
-    keyboard.CreateT325Emoji(buttons);
+    keyboard.CreateT325Emoji(QVector<QToolButton *>(108, nullptr).toList());
+    const std::unique_ptr<Keyboard, void (*)(Keyboard *)> ownKeys(&keyboard, [](Keyboard *k) {
+        qDeleteAll(k->keys);
+    });
 
     // Shortcuts fill the whole 65-byte record.
     QList<SingleKey *> macroKeys;
@@ -126,10 +127,7 @@ bool benchMacros()
         if (macroKeys[i]->mode != Constants::MODE_SHORTCUT || macroKeys[i]->modeValue(Constants::MODE_SHORTCUT) != i % 32)
             return false;
     }
-    const bool counted = printFigure("macros of the T325A Emoji, written and read", elapsed,
-                                     bench.reports() - before, bound);
-    qDeleteAll(keyboard.keys);
-    return counted;
+    return printFigure("macros of the T325A Emoji, written and read", elapsed, bench.reports() - before, bound);
 }
 
 bool benchScripts(LedScripts::Scheme scheme)
@@ -190,9 +188,7 @@ bool benchScripts(LedScripts::Scheme scheme)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
     bool ok = benchMacros();
     ok = benchScripts(LedScripts::Scheme::Backlight) && ok;

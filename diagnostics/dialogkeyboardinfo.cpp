@@ -44,6 +44,17 @@ constexpr int OsProfiles = 5;
 
 const QColor LabelBackground(217, 217, 217);
 
+// The table's fonts are sized for its fixed cells: at 15 (13 for the log
+// line) points of 1/72 inch, as the cells' geometry assumes, which is that
+// many pixels whatever the screen's resolution. Sized in points on a 96 dpi
+// screen the versions and the log line would not fit their cells.
+QFont tableFont(int size)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(size);
+    return font;
+}
+
 QString batteryPicture(uint8_t level)
 {
     switch (level) {
@@ -118,7 +129,7 @@ void DialogKeyboardInfo::setTableFormat()
     for (int row : {RowBattery, RowFunctionKeys, RowLastConnection, RowLog})
         table->setSpan(row, 1, 1, 2);
 
-    table->setFont(QFont(QStringLiteral("Arial"), 15));
+    table->setFont(tableFont(15));
     table->setStyleSheet(QStringLiteral("QTableWidget::item{color: black;}"));
 
     for (int row = 0; row < RowCount; ++row) {
@@ -221,6 +232,6 @@ void DialogKeyboardInfo::loadKeyboardInfo()
     }
 
     QTableWidgetItem *log = valueItem(QString::fromLatin1(QByteArray(info, sizeof info).toHex().toUpper()));
-    log->setFont(QFont(QStringLiteral("Arial"), 13));
+    log->setFont(tableFont(13));
     table->setItem(RowLog, 1, log);
 }

@@ -37,8 +37,10 @@ public:
     LedDownload(Keyboard &keyboard, QWidget *parent);
 
     // Writes one slot (0..7) of the scheme's lists; the success box uses
-    // `texts`. The caller has checked the keyboard and that the slot holds
-    // something. True when the whole program was written.
+    // `texts`. True when the whole program was written. A page's download
+    // first shows texts.noKeyboard* when no keyboard is attached (the model
+    // is not compared) and texts.empty* for an empty slot, then calls this
+    // with its own texts and itself as the parent.
     bool writeSlot(LedScripts::Scheme scheme, int slot, const Texts &texts);
 
     // Writes every non-empty slot of the scheme in slot order, with the main

@@ -304,12 +304,13 @@ private slots:
         QCOMPARE(window.form.isVisible(), !opens);
         if (keyboard) {
             // Open probes the keyboard with the firmware-version query only;
-            // all that follows is the main window reading the macros back.
+            // all that follows is the main window: its macro read-back and
+            // the version poll, which may already have ticked.
             const auto commands = keyboard->commandLog();
             QVERIFY(!commands.isEmpty());
             QCOMPARE(commands.first().command(), uint8_t(0xA6));
             for (int i = 1; i < commands.size(); ++i)
-                QCOMPARE(commands.at(i).command(), uint8_t(0x2B));
+                QVERIFY(commands.at(i).command() == 0x2B || commands.at(i).command() == 0xA6);
         }
     }
 

@@ -410,6 +410,9 @@ private slots:
             buttons << new QToolButton(&parent);
         Keyboard keyboard;
         keyboard.CreateT325Emoji(buttons);
+        const std::unique_ptr<Keyboard, void (*)(Keyboard *)> ownKeys(&keyboard, [](Keyboard *k) {
+            qDeleteAll(k->keys);
+        });
         QCOMPARE(keyboard.countMacroKey(), 28);
 
         QList<SingleKey *> macroKeys;

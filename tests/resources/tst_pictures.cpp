@@ -1,13 +1,71 @@
 // The pictures of the resource collection: each one the windows name is
 // there at the size of the widget that shows it, with the transparency the
 // windows rely on, and the collection holds exactly the pictures the
-// project's generator draws.
+// project's generator draws: the stills, the keyboard pictures of the views
+// and the effect animations they play.
 #include "pictures.h"
 
 #include <QDomDocument>
 #include <QImageReader>
+#include <QMovie>
 #include <QPainter>
 #include <QtTest>
+
+#include "views/geometry/w71geometry.h"
+
+namespace {
+
+QPoint centre(const ViewGeometry::Rect &r)
+{
+    return QPoint(r.centreX2() / 2, r.centreY2() / 2);
+}
+
+struct Played
+{
+    bool valid = false;
+    int loopCount = 0;
+    int frameCount = 0;
+    QVector<QImage> frames; // in play order, ARGB32
+    QVector<int> delays;    // as the file gives them
+};
+
+// Opens the file as the views do (QMovie) and reads its frames in order.
+Played play(const QString &path)
+{
+    Played played;
+    QMovie movie(path);
+    played.valid = movie.isValid();
+    played.loopCount = movie.loopCount();
+    played.frameCount = movie.frameCount();
+
+    QImageReader reader(path);
+    QImage frame;
+    while (reader.read(&frame)) {
+        played.frames << frame.convertToFormat(QImage::Format_ARGB32);
+        played.delays << reader.nextImageDelay();
+    }
+    return played;
+}
+
+// Share of the image's pixels with alpha 0 and with alpha 255.
+void alphaShares(const QImage &image, qreal *clear, qreal *opaque)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    qint64 zero = 0, full = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            zero += a == 0;
+            full += a == 255;
+        }
+    }
+    const qreal all = qreal(argb.width()) * argb.height();
+    *clear = zero / all;
+    *opaque = full / all;
+}
+
+} // namespace
 
 class TestPictures : public QObject
 {
@@ -30,6 +88,17 @@ private slots:
         QTest::newRow("coding") << ":/images/icons/coding.png" << QSize(64, 64);
         QTest::newRow("record") << ":/images/icons/record.png" << QSize(30, 30);
         QTest::newRow("stop") << ":/images/icons/stop.png" << QSize(30, 30);
+        // Keyboard information: battery labels, and the operating-system
+        // badges drawn for the large label and scaled into the small ones.
+        QTest::newRow("33 percent") << ":/images/icons/33_percent.png" << QSize(40, 23);
+        QTest::newRow("66 percent") << ":/images/icons/66_percent.png" << QSize(40, 23);
+        QTest::newRow("99 percent") << ":/images/icons/99_percent.png" << QSize(40, 23);
+        QTest::newRow("fully charged") << ":/images/icons/fully_charged.png" << QSize(40, 23);
+        QTest::newRow("Windows badge") << ":/images/icons/win_logo.png" << QSize(130, 60);
+        QTest::newRow("Mac badge") << ":/images/icons/mac_logo.png" << QSize(130, 60);
+        // The two picture labels of the W71 view.
+        QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
+        QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
         // The macro page: letter strips in its 535 x 55 picture label (GN59Y
         // fixes the label at 48), caps in the 44 x 44 labels and buttons of
         // the M keys (GN59u narrows three to 38), the groups' own pictures.
@@ -94,6 +163,89 @@ private slots:
             for (int x = 0; x < 51; ++x)
                 QCOMPARE(qAlpha(image.pixel(x, y)), 0);
         }
+    }
+
+    // The W71 view shows its front picture over the LED frames and the
+    // effect overlay: lit frames and animations must show through it, in the
+    // middle of every key above all. Its back picture is the whole keyboard.
+    void w71FrontPictureLetsTheLightThrough()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::W71Form;
+        const QImage front = QImage(QStringLiteral(":/images/W71Y-US-Effect.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!front.isNull());
+        qreal clear = 0, opaque = 0;
+        alphaShares(front, &clear, &opaque);
+        QVERIFY2(clear >= 0.9, qPrintable(QString::number(clear)));
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
+            QVERIFY2(qAlpha(front.pixel(centre(frame))) == 0, form.keys[i].frame);
+        }
+    }
+    void w71BackPictureCoversEveryKey()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::W71Form;
+        const QImage back = QImage(QStringLiteral(":/images/W71Y-US.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!back.isNull());
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const QPoint c = centre(ViewGeometry::inPicture(form, form.keys[i].buttonRect));
+            QVERIFY2(qAlpha(back.pixel(c)) == 255, form.keys[i].button);
+        }
+    }
+
+    // The effect animations the views play: endless full-field loops at the
+    // size of the keyboard pictures. Those of effects 13 and 14 are dark with
+    // transparent gaps for the colour layer beneath them; the others cover
+    // everything.
+    void effectAnimations_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("colourLayer");
+        for (int effect : {4, 5, 6, 10, 11, 12})
+            QTest::newRow(qPrintable(QStringLiteral("Effect_%1").arg(effect)))
+                << QStringLiteral(":/images/Effect_%1.gif").arg(effect) << false;
+        QTest::newRow("Effect_13") << ":/images/Effect_13.gif" << true;
+        QTest::newRow("Effect_14") << ":/images/Effect_14.gif" << true;
+        QTest::newRow("laser") << ":/images/laser.gif" << false;
+        QTest::newRow("explosion") << ":/images/explosion.gif" << false;
+    }
+    void effectAnimations()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, colourLayer);
+        const Played played = play(path);
+        QVERIFY(played.valid);
+        QCOMPARE(played.loopCount, -1);
+        QCOMPARE(played.frames.size(), played.frameCount);
+        QVERIFY2(played.frames.size() >= 12 && played.frames.size() <= 24,
+                 qPrintable(QString::number(played.frames.size())));
+        for (int i = 0; i < played.frames.size(); ++i) {
+            const QImage &frame = played.frames.at(i);
+            QCOMPARE(frame.size(), QSize(1080, 397));
+            QVERIFY2(played.delays.at(i) >= 80 && played.delays.at(i) <= 100,
+                     qPrintable(QString::number(played.delays.at(i))));
+            // It moves: no frame repeats the one before it.
+            QVERIFY(frame != played.frames.at((i + played.frames.size() - 1) % played.frames.size()));
+
+            qreal clear = 0, opaque = 0;
+            alphaShares(frame, &clear, &opaque);
+            if (colourLayer) {
+                // Enough of each that the colour shows and the pattern too,
+                // and nothing half transparent.
+                QVERIFY2(clear > 0.02 && clear < 0.7, qPrintable(QString::number(clear)));
+                QCOMPARE(clear + opaque, 1.0);
+            } else {
+                QCOMPARE(opaque, 1.0);
+            }
+        }
+    }
+
+    // The effects the preview shows without a picture have none: the views
+    // rely on an empty movie for them.
+    void noAnimationForPictureLessEffects()
+    {
+        for (int effect : {0, 1, 2, 3, 7, 8, 9, 15})
+            QVERIFY2(!QFile::exists(QStringLiteral(":/images/Effect_%1.gif").arg(effect)), qPrintable(QString::number(effect)));
     }
 
     // The collection holds every picture the generator draws, at the size it

@@ -15,6 +15,7 @@
 // compare a drawing with a stored file.
 
 #include <QImage>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -35,6 +36,10 @@ struct Picture
     PaintFunction paint;
     int frames = 1;     // more than one for an animation
     int frameDelayMs = 0; // time each frame of an animation is shown
+    // The colours of an animation's palette (a GIF holds one palette: at
+    // most 255 colours and the transparent one); the painter knows them.
+    // Antialiased blends take the nearest entry. Null for a still picture.
+    QVector<QRgb> (*palette)() = nullptr;
 };
 
 // Every picture the generator draws, in a fixed order. The build step, the
