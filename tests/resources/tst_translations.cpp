@@ -157,7 +157,7 @@ private slots:
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
         QCOMPARE(int(catalogue().size()), 13);
-        QCOMPARE(messages, 144);
+        QCOMPARE(messages, 148);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));
