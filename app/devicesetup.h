@@ -15,9 +15,20 @@ namespace DeviceSetup {
 // names an unknown device.
 bool installBackendFromEnvironment();
 
-// Builds a simulated backend holding the devices of `spec`; nullptr with
-// `error` set when an item is unknown. Its keyboards deliver the key presses
-// of a Bluetooth burst through deliverKeyBurst.
+// The text to show where a device action finds no keyboard: `usual` ("No
+// keyboard is plugged!"), or, once after a keyboard of the family was found
+// but could not be opened, a message that says so and how to install the
+// udev rule.
+QString noKeyboardText(const QString &usual);
+
+// Get-reports that answer "not yet" before a simulated device's reply shows,
+// so that the running application goes through its reply polling.
+constexpr int SimulatorReplyDelayPolls = 1;
+
+// Builds a simulated backend holding the devices of `spec`, each answering
+// after SimulatorReplyDelayPolls polls; nullptr with `error` set when an
+// item is unknown. Its keyboards deliver the key presses of a Bluetooth
+// burst through deliverKeyBurst.
 HidBackend *createSimulatedBackend(const QString &spec, QString *error);
 
 // Delivers the key presses (HID usages, in order) of a simulated keyboard's

@@ -7,7 +7,7 @@
 // with the ratio of the two.
 #include "app/globals.h"
 #include "app/prompts.h"
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "lighting/leddownload.h"
 #include "macro/macrotransfer.h"

@@ -406,30 +406,38 @@ private slots:
         QCOMPARE(ran, dialog);
     }
 
-    // The checks before the actions that need the chosen model's keyboard.
+    // The actions that need the chosen model's keyboard: their checks, and
+    // what they send once those pass.
     void keyboardChecks_data()
     {
         QTest::addColumn<QString>("object");
         QTest::addColumn<int>("attachedPid");
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("commands");   // consecutive repeats merged
 
         const QString mismatch = QStringLiteral("Error|Keyboard model number does not match!");
         const QString unavailable = QStringLiteral("Firmware Update|This function is not available in this version.");
-        QTest::newRow("download, other model") << "tbDownload" << OtherPid << QStringList{mismatch};
+        QTest::newRow("download, other model") << "tbDownload" << OtherPid << QStringList{mismatch} << "";
         QTest::newRow("keyboard information, other model")
-            << "actionKeyboard_Information" << OtherPid << QStringList{mismatch};
+            << "actionKeyboard_Information" << OtherPid << QStringList{mismatch} << "";
         QTest::newRow("factory default, other model")
-            << "actionLoad_Factory_Default" << OtherPid << QStringList{mismatch};
+            << "actionLoad_Factory_Default" << OtherPid << QStringList{mismatch} << "";
         QTest::newRow("factory default, chosen model")
-            << "actionLoad_Factory_Default" << W71Pid << QStringList{unavailable};
+            << "actionLoad_Factory_Default" << W71Pid << QStringList{unavailable} << "";
         QTest::newRow("manual keyboard update, keyboard attached")
-            << "actionKeyboard" << W71Pid << QStringList{unavailable};
+            << "actionKeyboard" << W71Pid << QStringList{unavailable} << "";
+        // The menu's read-back ends without the success box.
+        QTest::newRow("retrieve keyboard") << "actionRetrieve_Keyboard" << W71Pid << QStringList() << "2B";
+        QTest::newRow("retrieve keyboard, other model")
+            << "actionRetrieve_Keyboard" << OtherPid << QStringList{mismatch} << "";
     }
     void keyboardChecks()
     {
         QFETCH(QString, object);
         QFETCH(int, attachedPid);
         QFETCH(QStringList, boxes);
+        QFETCH(QString, commands);
+        g_mode = VidPid::W71;
 
         SimulatedLink link;
         SimulatedKeyboard *kb = link.plug(std::make_unique<SimulatedKeyboard>(uint16_t(attachedPid), "W71"));
@@ -441,7 +449,9 @@ private slots:
 
         activate(window, object);
         QCOMPARE(prompts.summaries(), boxes);
-        QCOMPARE(kb->commandLog().size(), 0);
+        QCOMPARE(commandRun(*kb), commands);
+        if (!commands.isEmpty())
+            QCOMPARE(commandCount(*kb, 0x2B), MainWindow::sg_keyboard->countMacroKey());
         QCOMPARE(kb->state()->factoryResets, 0);
     }
 

@@ -1,7 +1,7 @@
 // LED script programs: what backlight and coding slots compile to, read from
 // the simulated keyboard's frame log; the limits checked before any frame;
 // the failure of every instruction; the texts of the downloads.
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "lighting/leddownload.h"
 #include "lighting/ledscripts.h"

@@ -1,7 +1,7 @@
 // Macro records: the codec between key assignments and slot bytes, and the
 // download and read-back against a simulated keyboard.
 #include "app/globals.h"
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "macro/macrorecords.h"
 #include "macro/macrotransfer.h"
