@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "macropictures.h"
 
 #include "animations.h"
 #include "drawing.h"
@@ -721,7 +722,8 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations() + lightingPictures();
+    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations()
+      + lightingPictures() + macroPagePictures();
     return all;
 }
 
