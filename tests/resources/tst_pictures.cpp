@@ -99,6 +99,37 @@ private slots:
         // The two picture labels of the W71 view.
         QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
         QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
+        // The macro page: letter strips in its 535 x 55 picture label (GN59Y
+        // fixes the label at 48), caps in the 44 x 44 labels and buttons of
+        // the M keys (GN59u narrows three to 38), the groups' own pictures.
+        const auto rows = [](const QStringList &names, const QString &pattern, const QSize &size) {
+            for (const QString &name : names)
+                QTest::newRow(qPrintable(name)) << pattern.arg(name) << size;
+        };
+        const QString icons = QStringLiteral(":/images/icons/%1.png");
+        rows({"macro_q-p", "V35_macro_q-p", "V71_macro_q-p", "V325_macro_q-p", "T325A_q-p", "T35_macro_QWERTY",
+              "T71_macro_QWERTY", "Q31_macro_QWERTY", "GN59u_macro_q-p"}, icons, QSize(535, 55));
+        rows({"GN59y_macro_q-p"}, icons, QSize(535, 48));
+        QStringList caps{"Q325A-M", "GN59u_M4", "GN59u_M5", "GN59u_M6", "GN59u_M7", "GN59u_M8"};
+        for (int i = 1; i <= 4; ++i) {
+            for (const char *model : {"V35", "V71", "V325", "Q325", "T325u"})
+                caps << QStringLiteral("%1-M%2").arg(QLatin1String(model)).arg(i);
+        }
+        for (const char *k : {"Q", "W", "E", "R"})
+            caps << QStringLiteral("Q53A-%1").arg(QLatin1String(k)) << QStringLiteral("Q53J-%1").arg(QLatin1String(k));
+        for (int i = 1; i <= 3; ++i)
+            caps << QStringLiteral("GN59y_m%1").arg(i);
+        rows(caps, icons, QSize(44, 44));
+        rows({"GN59u_M1", "GN59u_M2", "GN59u_M3"}, icons, QSize(38, 44));
+        rows({"gn374u_macro"}, icons, QSize(535, 107));
+        QTest::newRow("T325 emoji keys") << ":/images/t325argb/T325A-RGB-EMOJI_.png" << QSize(551, 139);
+        QTest::newRow("T325 emoji pro keys") << ":/images/t325argb/T325A-Emoji-Pro-macros.png" << QSize(498, 150);
+        // Rows of the recorder and the popup; the dialog's 50 x 50 mode icons.
+        rows({"up", "down"}, icons, QSize(32, 32));
+        rows({"Single", "macro2", "Multimedia", "Shortcut", "Disabled", "emoji"}, icons, QSize(50, 50));
+        // The 100 x 100 help pictures of the shortcut and emoji pages.
+        rows({"Search", "Dictation", "DoNotDisturb", "Calculator", "Calendar", "WebBrowser", "Siri", "quorvex_mac"},
+             QStringLiteral(":/images/%1.png"), QSize(100, 100));
     }
     void namedPictures()
     {

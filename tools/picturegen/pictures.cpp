@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "macropictures.h"
 
 #include "animations.h"
 #include "drawing.h"
@@ -719,7 +720,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + effectAnimations();
+    } + keyboardPictures() + effectAnimations() + macroPagePictures();
     return all;
 }
 
