@@ -5,6 +5,7 @@
 #include "drawing.h"
 #include "gifwriter.h"
 #include "keyboardpictures.h"
+#include "pictureonlypictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -720,7 +721,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + effectAnimations() + macroPagePictures();
+    } + keyboardPictures() + pictureOnlyPictures() + effectAnimations() + macroPagePictures();
     return all;
 }
 
