@@ -51,10 +51,16 @@ struct LinkState
     // echoes another command (accepted, but worth a warning).
     HidDeviceRef lastDevice = nullptr;
     uint8_t lastCommand = 0;
+    // The keyboard that held the keyboard role before the loader took it
+    // over, while it stays attached: it gets the role back when the loader
+    // leaves (a receiver's loader must not make a keyboard look unplugged).
+    HidDeviceRef keyboardBehindLoader = nullptr;
     // A family device that could not be opened, not yet told to the user.
     // Set and taken on the GUI thread.
     std::optional<DeviceAccessProblem> accessProblem;
 };
+
+std::atomic<int> g_attachCounts[3] = {};
 
 LinkState &state()
 {
@@ -132,12 +138,13 @@ bool holdsAnyRole(HidDeviceRef device)
     return false;
 }
 
-// Gives `role` the device; a replaced device that no role holds any more is closed.
+// Gives `role` the device; a replaced device that no role holds any more
+// (and that does not wait behind the loader) is closed.
 void assignRole(HidDeviceRef &role, HidDeviceRef device)
 {
     HidDeviceRef previous = role;
     role = device;
-    if (previous && previous != device && !holdsAnyRole(previous))
+    if (previous && previous != device && !holdsAnyRole(previous) && previous != state().keyboardBehindLoader)
         previous->close();
 }
 
@@ -153,6 +160,17 @@ void storeModel(const QByteArray &utf8)
             --length;
     }
     std::memcpy(usb_model, utf8.constData(), size_t(length));
+}
+
+// Gives the keyboard role back to a keyboard that stayed attached.
+void restoreKeyboardRole(HidDeviceRef keyboard)
+{
+    myIOHIDDeviceRef = keyboard;
+    usb_pid = int(keyboard->productId());
+    std::memset(usb_model, 0, sizeof usb_model);
+    if (const std::optional<QByteArray> product = keyboard->productString())
+        storeModel(*product);
+    qCDebug(lcDeviceLink, "(Keyboard role back to productID = %04X)", unsigned(keyboard->productId()));
 }
 
 void connectBackend(HidBackend *backend, void *context)
@@ -189,6 +207,7 @@ void setHidBackend(HidBackend *backend)
         isp_pid = NO_DEVICE_PID;
         std::memset(usb_model, 0, sizeof usb_model);
         state().lastDevice = nullptr;
+        state().keyboardBehindLoader = nullptr;
         {
             std::lock_guard<std::mutex> guard(pending().lock);
             pending().queue.clear();
@@ -233,6 +252,9 @@ void resetDeviceLink()
     state().pollIntervalMs = DefaultPollInterval.count();
     state().lastDevice = nullptr;
     state().lastCommand = 0;
+    state().keyboardBehindLoader = nullptr;
+    for (std::atomic<int> &count : g_attachCounts)
+        count = 0;
     state().accessProblem.reset();
 }
 
@@ -319,13 +341,25 @@ void applyAttach(HidDeviceRef device)
         productId = 0;
     if (productId == DONGLE_PID) {
         assignRole(dongleIOHIDDeviceRef, device);
+        ++g_attachCounts[HANDLE_DONGLE];
         qCDebug(lcDeviceLink, "(Dongle Open device)");
         return;
     }
     if (!isKeyboardPid(productId) && productId != ISP_PID)
         return;
 
+    LinkState &link = state();
+    if (productId == ISP_PID) {
+        if (myIOHIDDeviceRef && myIOHIDDeviceRef != ispIOHIDDeviceRef && usb_pid != int(ISP_PID))
+            link.keyboardBehindLoader = myIOHIDDeviceRef;
+    } else if (HidDeviceRef waiting = link.keyboardBehindLoader) {
+        // A keyboard attached anew: the one behind the loader is not coming back.
+        link.keyboardBehindLoader = nullptr;
+        if (!holdsAnyRole(waiting))
+            waiting->close();
+    }
     assignRole(myIOHIDDeviceRef, device);
+    ++g_attachCounts[HANDLE_KEYBOARD];
     usb_pid = int(productId);
     qCDebug(lcDeviceLink, "(Open device - vendorID = %04X, productID = %04X)", unsigned(LinkConfig::FamilyVendorId),
             unsigned(productId));
@@ -336,6 +370,7 @@ void applyAttach(HidDeviceRef device)
     if (productId == ISP_PID) {
         assignRole(ispIOHIDDeviceRef, device);
         isp_pid = 1;
+        ++g_attachCounts[HANDLE_ISP];
         qCDebug(lcDeviceLink, "(QZISP Open device)");
     }
 }
@@ -360,6 +395,17 @@ void applyRemoval(HidDeviceRef device)
     }
     if (held)
         device->close();
+
+    LinkState &link = state();
+    if (link.keyboardBehindLoader == device) {
+        link.keyboardBehindLoader = nullptr;
+        if (!held)
+            device->close();
+    } else if (link.keyboardBehindLoader && !myIOHIDDeviceRef && !ispIOHIDDeviceRef) {
+        // The loader has left while the keyboard it displaced is still attached.
+        restoreKeyboardRole(link.keyboardBehindLoader);
+        link.keyboardBehindLoader = nullptr;
+    }
 }
 
 // Applies the waiting notifications in the order they arrived. The link is
@@ -579,4 +625,9 @@ int get_ISP_PID()
 const char *get_USB_Model()
 {
     return usb_model;
+}
+
+int attachCount(HidHandleType role)
+{
+    return role <= HANDLE_ISP ? g_attachCounts[role].load() : 0;
 }

@@ -80,6 +80,12 @@ int get_USB_PID();
 int get_ISP_PID();
 const char *get_USB_Model();
 
+// How many devices have taken `role` since the link was started (the loader
+// counts for the keyboard role as well as its own). A wait for a device that
+// restarts compares it with the count from before the restart, so that a
+// device that has not left yet is not taken for the one that came back.
+int attachCount(HidHandleType role);
+
 // ---- Keyboard and receiver command set ----
 //
 // Every command function runs one or two whole exchanges under a

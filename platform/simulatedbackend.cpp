@@ -1,6 +1,7 @@
 #include "simulatedbackend.h"
 
 #include "platform/linkconfig.h"
+#include "platform/pacer.h"
 #include "platform/simulatorlog.h"
 
 #include <QLoggingCategory>
@@ -90,6 +91,8 @@ int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
     m_assembler.reset();
     logFrame({LoggedFrame::Command, toBytes(frame)});
     SimulatorLog::append(m_productId, SimulatorLog::Direction::Received, m_log.last().bytes);
+    if (m_backend)
+        m_backend->logCommand(this, toBytes(frame));
     m_pendingReply.clear();   // a new command replaces a reply that was never read
     if (!checksumOk) {
         qCDebug(lcSimulator, "device %04X drops a command frame with a bad checksum", m_productId);
@@ -321,8 +324,18 @@ bool SimulatedBackend::matches(const SimulatedDevice *device) const
 
 void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
 {
-    QMutexLocker locker(&m_lock);
     SimulatedDevice *raw = device.get();
+    {
+        // Outside the bus lock: a device takes its own lock first, then the bus lock.
+        std::chrono::microseconds latency;
+        {
+            QMutexLocker locker(&m_lock);
+            latency = m_latency;
+        }
+        if (latency.count() > 0)
+            raw->setReportLatency(latency);
+    }
+    QMutexLocker locker(&m_lock);
     raw->m_backend = this;
     m_owned.push_back(std::move(device));
     m_plugged.append(raw);
@@ -342,6 +355,66 @@ void SimulatedBackend::remove(SimulatedDevice *device)
         return;
     if (m_started)
         announceRemoval(device);
+}
+
+void SimulatedBackend::setRestartTiming(const RestartTiming &timing)
+{
+    QMutexLocker locker(&m_lock);
+    m_restartTiming = timing;
+}
+
+SimulatedBackend::RestartTiming SimulatedBackend::restartTiming() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_restartTiming;
+}
+
+void SimulatedBackend::restart(SimulatedDevice *leaving, std::function<std::unique_ptr<SimulatedDevice>()> next)
+{
+    const RestartTiming timing = restartTiming();
+    auto comeBack = [this, next] {
+        if (next)
+            attach(next());
+    };
+    auto leave = [this, leaving, timing, comeBack] {
+        remove(leaving);
+        if (!timing.attachAfterMs)
+            return;   // the next device never attaches
+        if (*timing.attachAfterMs <= 0)
+            comeBack();
+        else
+            Pacer::current()->schedule(*timing.attachAfterMs, this, comeBack);
+    };
+    if (timing.leaveAfterMs <= 0)
+        leave();
+    else
+        Pacer::current()->schedule(timing.leaveAfterMs, this, leave);
+}
+
+void SimulatedBackend::logCommand(SimulatedDevice *device, const QByteArray &frame)
+{
+    QMutexLocker locker(&m_busLogLock);
+    m_busLog.append({device->productId(), device, frame});
+    while (m_busLog.size() > BusLogLimit)
+        m_busLog.removeFirst();
+}
+
+QList<SimulatedBackend::BusCommand> SimulatedBackend::busCommandLog() const
+{
+    QMutexLocker locker(&m_busLogLock);
+    return m_busLog;
+}
+
+void SimulatedBackend::clearBusCommandLog()
+{
+    QMutexLocker locker(&m_busLogLock);
+    m_busLog.clear();
+}
+
+void SimulatedBackend::setReportLatency(std::chrono::microseconds latency)
+{
+    QMutexLocker locker(&m_lock);
+    m_latency = latency;
 }
 
 QList<SimulatedDevice *> SimulatedBackend::devices() const

@@ -183,6 +183,39 @@ public:
     QList<SimulatedDevice *> devices() const;      // plugged devices, in attach order
     bool isStarted() const { return m_started; }
 
+    // How a restarting device (one entering or leaving its loader) goes: it
+    // leaves the bus `leaveAfterMs` after the host has read its reply, and
+    // the device it restarts as attaches `attachAfterMs` after that, or
+    // never (nullopt). Times run on Pacer::current(); all zero (the default)
+    // makes the restart happen at once, within the reply's last report.
+    struct RestartTiming
+    {
+        int leaveAfterMs = 0;
+        std::optional<int> attachAfterMs = 0;
+    };
+    void setRestartTiming(const RestartTiming &timing);
+    RestartTiming restartTiming() const;
+    // `leaving` leaves the bus and `next` (when given) attaches in its place,
+    // by the restart timing.
+    void restart(SimulatedDevice *leaving, std::function<std::unique_ptr<SimulatedDevice>()> next);
+
+    // Every command frame any device of this bus received, in order, with
+    // the receiving device's product ID: one log across restarts. Keeps the
+    // last BusLogLimit entries.
+    struct BusCommand
+    {
+        uint16_t productId;
+        SimulatedDevice *device;
+        QByteArray frame;
+    };
+    static constexpr int BusLogLimit = 65536;
+    QList<BusCommand> busCommandLog() const;
+    void clearBusCommandLog();
+
+    // The report latency of every device attached from now on (restarted
+    // devices included); devices already plugged keep theirs.
+    void setReportLatency(std::chrono::microseconds latency);
+
     // Builds the devices named by a comma-separated list such as
     // "W71,receiver,loader": "receiver", "loader", or a keyboard model name,
     // resolved to its product ID by `pidForModel` (negative: unknown model).
@@ -201,6 +234,8 @@ private:
     void attachDevice(std::unique_ptr<SimulatedDevice> device);
     void announceAttach(SimulatedDevice *device);
     void announceRemoval(SimulatedDevice *device);
+    friend class SimulatedDevice;
+    void logCommand(SimulatedDevice *device, const QByteArray &frame);
     bool matches(const SimulatedDevice *device) const;
 
     mutable QMutex m_lock;
@@ -208,4 +243,8 @@ private:
     QList<SimulatedDevice *> m_plugged;
     bool m_started = false;
     QList<uint16_t> m_vendorIds;
+    RestartTiming m_restartTiming;
+    mutable QMutex m_busLogLock;   // taken under a device's lock: never the other way round
+    QList<BusCommand> m_busLog;
+    std::chrono::microseconds m_latency{0};
 };

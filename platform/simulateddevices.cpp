@@ -173,10 +173,10 @@ void SimulatedFamilyDevice::replyTaken()
 void SimulatedFamilyDevice::restartAfterReply(std::function<std::unique_ptr<SimulatedDevice>()> next)
 {
     m_afterReply = [this, next = std::move(next)] {
-        SimulatedBackend *bus = backend();
-        unplugSelf();
-        if (next && bus)
-            bus->attach(next());
+        if (SimulatedBackend *bus = backend())
+            bus->restart(this, next);
+        else
+            unplugSelf();
     };
 }
 

@@ -5,6 +5,7 @@
 #include "drawing.h"
 #include "gifwriter.h"
 #include "keyboardpictures.h"
+#include "gnpictures.h"
 #include "pictureonlypictures.h"
 
 #include <QDir>
@@ -721,7 +722,8 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + pictureOnlyPictures() + effectAnimations() + macroPagePictures();
+    } + keyboardPictures() + pictureOnlyPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations()
+      + macroPagePictures();
     return all;
 }
 
