@@ -507,6 +507,14 @@ private slots:
 
         child<QToolButton>(window, "tbDownload")->click();
         QCOMPARE(prompts.summaries(), QStringList{"Macro Update|Update Successfully"});
+        // One macro record written (command 0x2A), naming the key's slot.
+        QList<QByteArray> records;
+        for (const auto &frame : kb->commandLog()) {
+            if (frame.command() == 0x2A)
+                records << frame.payload();
+        }
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(int(quint8(records.first().at(0))), slot);
         // The record lands under the key's slot, and under no other.
         for (int n = 1; n <= kb->state()->macroSlotCount; ++n)
             QCOMPARE(kb->state()->macroSlot(n).startsWith(QByteArray::fromHex("C3FF")), n == slot);
