@@ -51,7 +51,15 @@ namespace DeviceSetup {
 HidBackend *createSimulatedBackend(const QString &spec, QString *error)
 {
     auto *backend = new SimulatedBackend;
-    const auto pidForModel = [](const QString &name) { return VidPid::KeyboardMode.value(name, -1); };
+    // A model of the model table, alone or within a combined item
+    // ("Q325" and "Q325A" of "Q325/Q325A").
+    const auto pidForModel = [](const QString &name) {
+        for (auto it = VidPid::KeyboardMode.cbegin(); it != VidPid::KeyboardMode.cend(); ++it) {
+            if (it.key() == name || it.key().split(QLatin1Char('/')).contains(name))
+                return it.value();
+        }
+        return -1;
+    };
     // Devices that answer the whole command set and keep what is written,
     // a poll late as a real device is.
     const auto factory = [](uint16_t pid, const QByteArray &product) {

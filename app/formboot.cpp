@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,6 +32,15 @@ bool isTableModel(const QString &name)
             return true;
     }
     return false;
+}
+// `name` selects a keyboard view of the main window's dispatch, as models
+// without an item of their own ("Q53J", "W71A") do.
+bool hasView(const QString &name)
+{
+    const QVector<MainWindow::ViewRow> &rows = MainWindow::viewRows();
+    return !name.isEmpty() && std::any_of(rows.cbegin(), rows.cend(), [&name](const MainWindow::ViewRow &row) {
+        return row.names.contains(name, Qt::CaseSensitive);
+    });
 }
 } // namespace
 
@@ -91,9 +101,10 @@ void FormBoot::onOpenClicked()
     if (chosenPid != g_pid) {
         g_pid = chosenPid;
         g_mode = chosenName;
-    } else if (!isTableModel(g_mode)) {
+    } else if (!isTableModel(g_mode) && !hasView(g_mode)) {
         // Same product ID: the attached keyboard's own name tells the models
-        // of that ID apart, but only when it is a model name at all.
+        // of that ID apart, but only when it is a model name at all: one of
+        // the model table or one the model dispatch has a view for.
         g_mode = chosenName;
     }
 

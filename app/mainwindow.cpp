@@ -24,6 +24,7 @@
 #include "views/formkeyboardgn59u.h"
 #include "views/formkeyboardgn59y.h"
 #include "views/formkeyboardgn71y.h"
+#include "views/pictureonlyviews.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -45,6 +48,15 @@ const QString ChineseItem = QStringLiteral("中文");
 
 constexpr int VersionPollInterval = 1000;
 } // namespace
+
+// The row of a picture-only view: made with the window as parent and kept
+// in its member; nothing happens to it on the macro page.
+template<auto Member>
+MainWindow::ViewRow MainWindow::picture(const QStringList &names, ViewKind kind)
+{
+    using View = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<MainWindow &>().*Member)>>;
+    return {names, kind, [](MainWindow &w) -> QWidget * { return w.*Member = new View(&w); }, {}};
+}
 
 QVector<MainWindow::ViewRow> &MainWindow::viewRows()
 {
@@ -58,6 +70,20 @@ QVector<MainWindow::ViewRow> &MainWindow::viewRows()
          ViewKind::Interactive,
          [](MainWindow &w) -> QWidget * { return w.m_formKeyboard96 = new FormKeyboard96(&w); },
          {true, {&FormKeyboard96::clearCodeMask, &FormKeyboard96::clearBacklitColor}, true}},
+        picture<&MainWindow::m_formKeyboardV35>({VidPid::V35}),
+        picture<&MainWindow::m_formKeyboardV71>({VidPid::V71}),
+        picture<&MainWindow::m_formKeyboardV325>({VidPid::V325}),
+        picture<&MainWindow::m_formKeyboardQ325>({VidPid::Q325, QStringLiteral("Q325/Q325A")}),
+        picture<&MainWindow::m_formKeyboardQ325A>({VidPid::Q325A}),
+        picture<&MainWindow::m_formKeyboardK71>({VidPid::K71}, ViewKind::Restricted),
+        picture<&MainWindow::m_formKeyboardK42>({VidPid::K42}, ViewKind::Restricted),
+        picture<&MainWindow::m_formKeyboardQ53A>({VidPid::Q53A}),
+        picture<&MainWindow::m_formKeyboardT325A>({VidPid::T325A}),
+        picture<&MainWindow::m_formKeyboardT325>({VidPid::T325}),
+        picture<&MainWindow::m_formKeyboardT35>({VidPid::T35}),
+        picture<&MainWindow::m_formKeyboardT71>({VidPid::T71}),
+        picture<&MainWindow::m_formKeyboardQ53J>({VidPid::Q53J}),
+        picture<&MainWindow::m_formKeyboardQ31>({VidPid::Q31}),
         {{VidPid::GN59u},
          ViewKind::InteractiveMenuOff,
          [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59u = new FormKeyboardGN59u(&w); },
@@ -74,6 +100,7 @@ QVector<MainWindow::ViewRow> &MainWindow::viewRows()
          ViewKind::Interactive,
          [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59Y = new FormKeyboardGN59Y(&w); },
          {true, {&FormKeyboardGN59Y::clearBacklitColor, &FormKeyboardGN59Y::clearCodeMask}, false}},
+        picture<&MainWindow::m_formKeyboardT325u>({VidPid::T325U}),
     };
     return rows;
 }

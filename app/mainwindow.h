@@ -112,6 +112,10 @@ public:
     // The dispatch table in comparison order; the first row naming g_mode
     // (case-sensitive) wins. Each view class adds its row here.
     static QVector<ViewRow> &viewRows();
+    // A row of the picture-only kind (or restricted) for the view that the
+    // member `Member` keeps.
+    template<auto Member>
+    static ViewRow picture(const QStringList &names, ViewKind kind = ViewKind::Picture);
     // The statics the backlight and coding switches call, in order, whatever
     // the model.
     static QVector<ViewStatic> &lightingSwitchClears();

@@ -18,9 +18,11 @@ namespace KeyTable {
 // One key of a model. Row i of a table describes key i of the registry.
 struct Row
 {
-    const char *name;  // the key's label, UTF-8, unique within its table
+    const char *name;  // the key's label, UTF-8, unique within its table;
+                       // "" only in tables that allow unnamed keys
     quint8 scanCode;   // USB HID usage (keyboard page), 0 = none
     quint8 macroIndex; // macro slot 1..M, 0 = not macro-capable
+    quint8 position = 0; // cell in a key matrix, 5 x column + row; 0 unless the table has one
 };
 
 // Appends one key per button to `keyboard.keys`, key i bound to button i,
@@ -39,8 +41,23 @@ void fill(Keyboard &keyboard, const QList<QToolButton *> &buttons, const Row (&r
     fill(keyboard, buttons, rows, int(N), table);
 }
 
-// Compile-time checks of a table: names non-empty and distinct, non-zero
-// usages distinct, macro slots exactly 1..M, each once.
+// The same for models whose picture has no key buttons: appends rowCount
+// keys without a button. Refused, like the fill above, when the registry
+// is not empty.
+void fill(Keyboard &keyboard, const Row *rows, int rowCount, const char *table);
+
+template<std::size_t N>
+void fill(Keyboard &keyboard, const Row (&rows)[N], const char *table)
+{
+    fill(keyboard, rows, int(N), table);
+}
+
+// Whether a table may leave keys without a name.
+enum class Names { Required, MayBeEmpty };
+
+// Compile-time checks of a table: names non-empty (unless MayBeEmpty)
+// and distinct, non-zero usages distinct, macro slots exactly 1..M, each
+// once, and the matrix positions distinct when the table gives any.
 namespace detail {
 constexpr bool sameText(const char *a, const char *b)
 {
@@ -52,17 +69,22 @@ constexpr bool sameText(const char *a, const char *b)
 }
 } // namespace detail
 
-template<std::size_t N>
-constexpr bool isWellFormed(const Row (&rows)[N])
+constexpr bool isWellFormed(const Row *rows, std::size_t N, Names names = Names::Required)
 {
     int macroKeys = 0;
+    bool positioned = false;
+    for (std::size_t i = 0; i < N; ++i)
+        positioned = positioned || rows[i].position != 0;
     for (std::size_t i = 0; i < N; ++i) {
-        if (rows[i].name[0] == '\0')
+        const bool unnamed = rows[i].name[0] == '\0';
+        if (unnamed && names == Names::Required)
             return false;
         if (rows[i].macroIndex != 0)
             ++macroKeys;
         for (std::size_t j = i + 1; j < N; ++j) {
-            if (detail::sameText(rows[i].name, rows[j].name))
+            if (!unnamed && detail::sameText(rows[i].name, rows[j].name))
+                return false;
+            if (positioned && rows[i].position == rows[j].position)
                 return false;
             if (rows[i].scanCode != 0 && rows[i].scanCode == rows[j].scanCode)
                 return false;
@@ -77,6 +99,12 @@ constexpr bool isWellFormed(const Row (&rows)[N])
             return false;
     }
     return true;
+}
+
+template<std::size_t N>
+constexpr bool isWellFormed(const Row (&rows)[N], Names names = Names::Required)
+{
+    return isWellFormed(rows, N, names);
 }
 
 } // namespace KeyTable

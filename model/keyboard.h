@@ -85,4 +85,22 @@ public:
     void CreateT325ARGBKeys(QList<QToolButton *> buttons);   // 108 keys
     void CreateT325Emoji(QList<QToolButton *> buttons);      // 108 keys
     void CreateT325EmojiPro(QList<QToolButton *> buttons);   // 108 keys
+
+    // Key tables of the models whose picture has no clickable keys: keys
+    // without buttons, for the macro page. Each expects `keys` to be empty.
+    void CreateV35Keys();      // 69 keys
+    void CreateV71Keys();      // 99 keys
+    void CreateV325Keys();     // 108 keys
+    void CreateQ325Keys();     // 108 keys, Q325 and Q325A
+    void CreateQ53AKeys();     // 4 keys
+    void CreateQ53JKeys();     // 4 keys
+    void CreateT325AKeys();    // 10 keys
+    void CreateT325Keys();     // 10 keys
+    void CreateT35Keys();      // 10 keys
+    void CreateT71Keys();      // 10 keys
+    void CreateQ31Keys();      // 10 keys
+    void CreateT325uKes();     // 14 keys
+    // The 68-key view's table: key i bound to button i, with HID usages and
+    // matrix positions; expects exactly 68 buttons.
+    void CreatePRX35hKeys(QList<QToolButton *> buttons);
 };

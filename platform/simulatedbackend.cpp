@@ -451,6 +451,17 @@ bool SimulatedBackend::attachFromSpec(const QString &spec, const std::function<i
             items.append({SimulatedDevice::ReceiverPid, QByteArrayLiteral("2.4G Receiver")});
         } else if (name.compare(QLatin1String("loader"), Qt::CaseInsensitive) == 0) {
             items.append({SimulatedDevice::LoaderPid, QByteArrayLiteral("ISP Loader")});
+        } else if (const int equals = name.indexOf(QLatin1Char('=')); equals >= 0) {
+            // NAME=PID: a keyboard whose name has no product ID of its own.
+            const QString product = name.left(equals).trimmed();
+            bool ok = false;
+            const uint pid = name.mid(equals + 1).trimmed().toUInt(&ok, 0);
+            if (product.isEmpty() || !ok || pid == 0 || pid > 0xFFFF) {
+                if (error)
+                    *error = QStringLiteral("bad simulated device \"%1\": expected NAME=PID").arg(name);
+                return false;
+            }
+            items.append({uint16_t(pid), product.toUtf8()});
         } else {
             const int pid = pidForModel ? pidForModel(name) : -1;
             if (pid < 0 || pid > 0xFFFF) {

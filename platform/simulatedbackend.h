@@ -219,7 +219,10 @@ public:
     // Builds the devices named by a comma-separated list such as
     // "W71,receiver,loader": "receiver", "loader", or a keyboard model name,
     // resolved to its product ID by `pidForModel` (negative: unknown model).
-    // The keyboard's product string is its model name. Devices are made by
+    // The keyboard's product string is its model name. "NAME=PID" gives a
+    // keyboard the product string NAME and the product ID PID (decimal or
+    // 0x-hexadecimal, 1 to 0xFFFF), for names without a product ID of their
+    // own. Devices are made by
     // `factory` when given (so richer simulated devices can be plugged in),
     // else as plain SimulatedDevice. Returns false with `error` set when an
     // item is not known.

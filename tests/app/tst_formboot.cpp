@@ -253,6 +253,17 @@ private slots:
         QTest::newRow("Q325A under the combined item is kept")
             << Attached::Answering << 0x9086 << "Q325A" << "Q325/Q325A" << Reply::None << QStringList{} << true
             << 0x9086 << "Q325A";
+        // Names the dispatch has a view for, though the model list has no
+        // item of their own, are kept under an item of the same ID.
+        QTest::newRow("Q53J under Q53A is kept")
+            << Attached::Answering << 0x8873 << "Q53J" << "Q53A" << Reply::None << QStringList{} << true
+            << 0x8873 << "Q53J";
+        QTest::newRow("W71A under W71 is kept")
+            << Attached::Answering << 0x0966 << "W71A" << "W71" << Reply::None << QStringList{} << true
+            << 0x0966 << "W71A";
+        QTest::newRow("T325u is no model name")
+            << Attached::Answering << 0x9089 << "T325u" << "T325U" << Reply::None << QStringList{} << true
+            << 0x9089 << "T325U";
     }
     void openOutcomes()
     {

@@ -518,12 +518,18 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<Offer>("offer");
 
-        const QMap<QString, Offer> landed{{VidPid::W71, Offer::Interactive},
-                                          {VidPid::W71A, Offer::Interactive},
-                                          {VidPid::GN59u, Offer::InteractiveMenuOff},
-                                          {VidPid::GN374u, Offer::InteractiveMenuOff},
-                                          {VidPid::GN71Y, Offer::Interactive},
-                                          {VidPid::GN59Y, Offer::Interactive}};
+        QMap<QString, Offer> landed{{VidPid::W71, Offer::Interactive},
+                                    {VidPid::W71A, Offer::Interactive},
+                                    {VidPid::GN59u, Offer::InteractiveMenuOff},
+                                    {VidPid::GN374u, Offer::InteractiveMenuOff},
+                                    {VidPid::GN71Y, Offer::Interactive},
+                                    {VidPid::GN59Y, Offer::Interactive},
+                                    {VidPid::K71, Offer::Restricted},
+                                    {VidPid::K42, Offer::Restricted}};
+        for (const QString &name : {VidPid::V35, VidPid::V71, VidPid::V325, VidPid::Q325, VidPid::Q325A,
+                                    VidPid::Q53A, VidPid::T325A, VidPid::T325, VidPid::T35, VidPid::T71,
+                                    VidPid::Q53J, VidPid::Q31, VidPid::T325U, QStringLiteral("Q325/Q325A")})
+            landed.insert(name, Offer::Picture);
         QStringList names = VidPid::KeyboardMode.keys();
         names << VidPid::W71A << VidPid::Q325 << VidPid::Q325A << VidPid::Q53J << QStringLiteral("t325u")
               << QStringLiteral("w71") << QString();
@@ -605,7 +611,8 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::newRow("W71") << "W71" << "FormKeyboard96" << 99;
         QTest::newRow("W71A") << "W71A" << "FormKeyboard96" << 99;
-        QTest::newRow("T325") << "T325" << "" << 0;
+        QTest::newRow("T325") << "T325" << "FormKeyboardT325" << 10;
+        QTest::newRow("PRX365N") << "PRX365N" << "" << 0;
     }
     void keyboardView()
     {
@@ -623,8 +630,10 @@ private slots:
                                      : QString::fromLatin1(stack->currentWidget()->metaObject()->className()),
                  viewClass.isEmpty() ? QStringLiteral("page_3") : viewClass);
         QCOMPARE(MainWindow::sg_keyboard->keys.size(), keys);
-        for (SingleKey *key : MainWindow::sg_keyboard->keys)
-            QCOMPARE(key->button->window(), &window);
+        for (SingleKey *key : MainWindow::sg_keyboard->keys) {
+            if (key->button)
+                QCOMPARE(key->button->window(), &window);
+        }
     }
 
     // The page switches on the interactive models: page, marks, page

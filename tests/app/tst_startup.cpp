@@ -104,15 +104,32 @@ private slots:
         QTest::addColumn<QByteArray>("spec");
         QTest::addColumn<bool>("installed");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("keyboard and receiver") << QByteArray("W71,receiver") << true << QStringList();
+        QTest::addColumn<int>("pid");
+        QTest::addColumn<QByteArray>("product");
+        QTest::newRow("keyboard and receiver") << QByteArray("W71,receiver") << true << QStringList() << 0x0966
+                                               << QByteArray("W71");
         QTest::newRow("an unknown name") << QByteArray("W71,toaster") << false
-                                         << QStringList{"ORVANE_SIMULATOR: unknown simulated device \"toaster\""};
+                                         << QStringList{"ORVANE_SIMULATOR: unknown simulated device \"toaster\""}
+                                         << 0 << QByteArray();
+        QTest::newRow("a model of a combined item") << QByteArray("Q325A,receiver") << true << QStringList()
+                                                    << 0x9086 << QByteArray("Q325A");
+        QTest::newRow("a name with its ID") << QByteArray("Q53J=0x8873,receiver") << true << QStringList() << 0x8873
+                                            << QByteArray("Q53J");
+        QTest::newRow("a name with a bad ID")
+            << QByteArray("Q53J=0x10000") << false
+            << QStringList{"ORVANE_SIMULATOR: bad simulated device \"Q53J=0x10000\": expected NAME=PID"} << 0 << QByteArray();
+        QTest::newRow("an ID without a name")
+            << QByteArray("=0x8873") << false
+            << QStringList{"ORVANE_SIMULATOR: bad simulated device \"=0x8873\": expected NAME=PID"} << 0
+            << QByteArray();
     }
     void simulatorFromEnvironment()
     {
         QFETCH(QByteArray, spec);
         QFETCH(bool, installed);
         QFETCH(QStringList, log);
+        QFETCH(int, pid);
+        QFETCH(QByteArray, product);
         qputenv("ORVANE_SIMULATOR", spec);
         LogCapture capture(QStringLiteral("orvane."));
         const bool result = DeviceSetup::installBackendFromEnvironment();
@@ -123,9 +140,11 @@ private slots:
             QCOMPARE(hidBackend()->name(), QStringLiteral("simulator"));
             const auto devices = static_cast<SimulatedBackend *>(hidBackend())->devices();
             QCOMPARE(devices.size(), 2);
+            QCOMPARE(int(devices.first()->productId()), pid);
+            QCOMPARE(devices.first()->productString().value_or(QByteArray()), product);
             // They answer a poll late, so the reply polling is exercised.
             QCOMPARE(Initialize_HID(nullptr), 0);
-            QTRY_COMPARE(get_USB_PID(), 0x0966);
+            QTRY_COMPARE(get_USB_PID(), pid);
             char version[30] = {};
             QCOMPARE(getFirmwareVersion(version), 0);
             const int reports = 1 + 3;   // "KB1.00/RF1.00/RGB1.00": L = 24

@@ -15,6 +15,7 @@
 #include "views/geometry/gn59ugeometry.h"
 #include "views/geometry/gn59ygeometry.h"
 #include "views/geometry/gn71ygeometry.h"
+#include "views/geometry/keyboard68geometry.h"
 #include "views/geometry/w71geometry.h"
 
 namespace {
@@ -120,6 +121,25 @@ private slots:
         QTest::newRow("GN59Y front") << ":/images/GN59Y.png" << QSize(876, 397);
         QTest::newRow("GN59Y backdrop") << ":/images/GN59YBack.png" << QSize(876, 397);
         QTest::newRow("GN71Y") << ":/images/GN71Y.png" << QSize(1100, 422);
+        // The picture-only views: each picture at its own size, which the
+        // label stretches (K42, Q53A and T35 differ from their labels).
+        QTest::newRow("V35") << ":/images/V35.png" << QSize(1061, 397);
+        QTest::newRow("V71") << ":/images/V71.png" << QSize(1080, 397);
+        QTest::newRow("V325") << ":/images/V325.png" << QSize(1080, 354);
+        QTest::newRow("Q325") << ":/images/Q325.png" << QSize(1080, 338);
+        QTest::newRow("Q325A") << ":/images/Q325A.png" << QSize(1080, 353);
+        QTest::newRow("K71") << ":/images/K71.png" << QSize(935, 353);
+        QTest::newRow("K42") << ":/images/K42.png" << QSize(726, 352);
+        QTest::newRow("Q53A") << ":/images/Q53A.png" << QSize(867, 353);
+        QTest::newRow("T325A") << ":/images/T325A.png" << QSize(1080, 353);
+        QTest::newRow("T325") << ":/images/T325.png" << QSize(1080, 353);
+        QTest::newRow("T35") << ":/images/T35.png" << QSize(1022, 420);
+        QTest::newRow("T71") << ":/images/T71.png" << QSize(1080, 397);
+        QTest::newRow("Q53J") << ":/images/Q53J.png" << QSize(867, 353);
+        QTest::newRow("Q31") << ":/images/Q31.png" << QSize(1080, 356);
+        QTest::newRow("T325u") << ":/images/T325u.png" << QSize(1080, 353);
+        // The 68-key view's picture, drawn from the label's top-left corner.
+        QTest::newRow("68 keys") << ":/images/keyboard.png" << QSize(992, 322);
         // The macro page: letter strips in its 535 x 55 picture label (GN59Y
         // fixes the label at 48), caps in the 44 x 44 labels and buttons of
         // the M keys (GN59u narrows three to 38), the groups' own pictures.
@@ -211,6 +231,23 @@ private slots:
         for (std::size_t i = 0; i < form.keyCount; ++i) {
             const QPoint c = centre(ViewGeometry::inPicture(form, form.keys[i].buttonRect));
             QVERIFY2(qAlpha(back.pixel(c)) == 255, form.keys[i].button);
+        }
+    }
+
+    // The 68-key view shows its picture from the label's corner, one pixel
+    // right of the buttons' origin: under every button's top-left corner
+    // there is a cap face, and left of every button the caps' gap.
+    void keyboard68CapsLieUnderTheButtons()
+    {
+        const QImage picture = QImage(QStringLiteral(":/images/keyboard.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const QPoint origin(ViewGeometry::Label68.x, ViewGeometry::Label68.y);
+        const QRgb face = picture.pixel(QPoint(23 + 6, 13 + 6) - origin); // btnEsc
+        for (const ViewGeometry::Key68 &k : ViewGeometry::Keys68) {
+            const QPoint inside = QPoint(k.rect.x + 6, k.rect.y + 6) - origin;
+            QVERIFY2(picture.pixel(inside) == face, k.button);
+            const QPoint left = QPoint(k.rect.x - 3, k.rect.y + k.rect.height / 2) - origin;
+            QVERIFY2(picture.pixel(left) != face, k.button);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "keyboardpictures.h"
 #include "gnpictures.h"
 #include "lightingpictures.h"
+#include "pictureonlypictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -722,7 +723,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations()
+    } + keyboardPictures() + pictureOnlyPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations()
       + lightingPictures() + macroPagePictures();
     return all;
 }
