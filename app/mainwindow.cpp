@@ -26,6 +26,10 @@
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "views/formkeyboard96.h"
+#include "views/formkeyboardgn374u.h"
+#include "views/formkeyboardgn59u.h"
+#include "views/formkeyboardgn59y.h"
+#include "views/formkeyboardgn71y.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -110,6 +114,22 @@ QVector<MainWindow::ViewRow> &MainWindow::viewRows()
          ViewKind::Interactive,
          [](MainWindow &w) -> QWidget * { return w.m_formKeyboard96 = new FormKeyboard96(&w); },
          {true, {&FormKeyboard96::clearCodeMask, &FormKeyboard96::clearBacklitColor}, true}},
+        {{VidPid::GN59u},
+         ViewKind::InteractiveMenuOff,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59u = new FormKeyboardGN59u(&w); },
+         {true, {&FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::clearCodeMask}, true}},
+        {{VidPid::GN374u},
+         ViewKind::InteractiveMenuOff,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN374u = new FormKeyboardGN374u(&w); },
+         {true, {&FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::clearCodeMask}, false}},
+        {{VidPid::GN71Y},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN71Y = new FormKeyboardGN71Y(&w); },
+         {true, {&FormKeyboardGN71Y::clearBacklitColor, &FormKeyboardGN71Y::clearCodeMask}, true}},
+        {{VidPid::GN59Y},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59Y = new FormKeyboardGN59Y(&w); },
+         {true, {&FormKeyboardGN59Y::clearBacklitColor, &FormKeyboardGN59Y::clearCodeMask}, false}},
     };
     return rows;
 }
@@ -119,8 +139,11 @@ QVector<MainWindow::ViewStatic> &MainWindow::lightingSwitchClears()
     // Every interactive view class of the W71 and GN series, whichever
     // model is on show; a class without a view has no frames to clear.
     static QVector<ViewStatic> clears = {
-        &FormKeyboard96::clearCodeMask,
-        &FormKeyboard96::clearBacklitColor,
+        &FormKeyboard96::clearCodeMask,      &FormKeyboard96::clearBacklitColor,
+        &FormKeyboardGN71Y::clearBacklitColor, &FormKeyboardGN71Y::clearCodeMask,
+        &FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::clearCodeMask,
+        &FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::clearCodeMask,
+        &FormKeyboardGN59Y::clearCodeMask,   &FormKeyboardGN59Y::clearBacklitColor,
     };
     return clears;
 }

@@ -308,15 +308,18 @@ void KeyboardViewEngine::playPicture(const ViewProfiles::PictureRule &rule, int 
         movie->setFileName(path);
     } else {
         // A movie of its own; the one before is released (a kept movie is
-        // replaced and released as well).
-        if (m_movie) {
-            if (m_widgets.lbImage->movie() == m_movie)
-                m_widgets.lbImage->setMovie(nullptr);
-            delete m_movie.data();
-        }
-        if (m_keptMovie && *m_keptMovie) {
-            delete *m_keptMovie;
+        // replaced and released as well, once: it is usually the one on the
+        // overlay too).
+        QMovie *previous = m_movie.data();
+        if (m_keptMovie) {
+            if (*m_keptMovie != previous)
+                delete *m_keptMovie;
             *m_keptMovie = nullptr;
+        }
+        if (previous) {
+            if (m_widgets.lbImage->movie() == previous)
+                m_widgets.lbImage->setMovie(nullptr);
+            delete previous;
         }
         movie = new QMovie(path, QByteArray(), m_widgets.view);
         if (m_keptMovie)

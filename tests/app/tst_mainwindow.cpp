@@ -10,6 +10,10 @@
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
 #include "views/formkeyboard96.h"
+#include "views/formkeyboardgn374u.h"
+#include "views/formkeyboardgn59u.h"
+#include "views/formkeyboardgn59y.h"
+#include "views/formkeyboardgn71y.h"
 
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"
@@ -524,7 +528,12 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<Offer>("offer");
 
-        const QMap<QString, Offer> landed{{VidPid::W71, Offer::Interactive}, {VidPid::W71A, Offer::Interactive}};
+        const QMap<QString, Offer> landed{{VidPid::W71, Offer::Interactive},
+                                          {VidPid::W71A, Offer::Interactive},
+                                          {VidPid::GN59u, Offer::InteractiveMenuOff},
+                                          {VidPid::GN374u, Offer::InteractiveMenuOff},
+                                          {VidPid::GN71Y, Offer::Interactive},
+                                          {VidPid::GN59Y, Offer::Interactive}};
         QStringList names = VidPid::KeyboardMode.keys();
         names << VidPid::W71A << VidPid::Q325 << VidPid::Q325A << VidPid::Q53J << QStringLiteral("t325u")
               << QStringLiteral("w71") << QString();
@@ -574,8 +583,12 @@ private slots:
             QCOMPARE(stack->currentWidget(), view);
         }
         QCOMPARE(view ? view->parentWidget() : nullptr, view ? stack : nullptr);
-        if (model.startsWith(QLatin1String("W71")))
-            QVERIFY(qobject_cast<FormKeyboard96 *>(view));
+        const QMap<QString, QString> viewClasses{
+            {VidPid::W71, "FormKeyboard96"},       {VidPid::W71A, "FormKeyboard96"},
+            {VidPid::GN59u, "FormKeyboardGN59u"},  {VidPid::GN374u, "FormKeyboardGN374u"},
+            {VidPid::GN71Y, "FormKeyboardGN71Y"},  {VidPid::GN59Y, "FormKeyboardGN59Y"}};
+        if (viewClasses.contains(model))
+            QCOMPARE(QString::fromLatin1(view->metaObject()->className()), viewClasses.value(model));
         QCOMPARE(MainWindow::sg_keyboard->keys.isEmpty(), offer == Offer::NoView || restricted);
 
         // A view gets the poll, none gets none.
@@ -624,37 +637,50 @@ private slots:
             QCOMPARE(key->button->window(), &window);
     }
 
-    // The page switches on the W71: page, marks, page number, and the view
-    // cleared of coding marks, LED frames and running previews.
+    // The page switches on the interactive models: page, marks, page
+    // number, and the view cleared of coding marks, LED frames and running
+    // previews. The macro page fills the key buttons of the W71, GN71Y and
+    // GN59u only.
     void pageSwitches_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("fill");   // key buttons' background fill afterwards
-        QTest::newRow("macro") << "tbMacro" << "FormMacro" << 1 << true;
-        QTest::newRow("backlight") << "tbBacklit" << "FormBacklit" << 2 << false;
-        QTest::newRow("coding") << "tbCoding" << "FormCoding" << 3 << false;
+        for (const QString &model : {VidPid::W71, VidPid::GN71Y, VidPid::GN59u, VidPid::GN374u, VidPid::GN59Y}) {
+            const bool macroFill = model == VidPid::W71 || model == VidPid::GN71Y || model == VidPid::GN59u;
+            QTest::addRow("%s, macro", qPrintable(model)) << model << "tbMacro" << "FormMacro" << 1 << macroFill;
+            QTest::addRow("%s, backlight", qPrintable(model)) << model << "tbBacklit" << "FormBacklit" << 2 << false;
+            QTest::addRow("%s, coding", qPrintable(model)) << model << "tbCoding" << "FormCoding" << 3 << false;
+        }
     }
     void pageSwitches()
     {
-        g_mode = VidPid::W71;
+        QFETCH(QString, model);
         QFETCH(QString, button);
         QFETCH(QString, page);
         QFETCH(int, mode);
         QFETCH(bool, fill);
+        g_mode = model;
 
         SimulatedLink link;
         MainWindow window;
         holdPoll(window);
         activate(window, mode == 1 ? QStringLiteral("tbCoding") : QStringLiteral("tbMacro"));
+        const QMap<QString, const QList<QFrame *> *> frameLists{
+            {VidPid::W71, &FormKeyboard96::m_backlitList},      {VidPid::GN71Y, &FormKeyboardGN71Y::m_backlitList},
+            {VidPid::GN59u, &FormKeyboardGN59u::m_backlitList}, {VidPid::GN374u, &FormKeyboardGN374u::m_backlitList},
+            {VidPid::GN59Y, &FormKeyboardGN59Y::m_backlitList}};
+        const QList<QFrame *> &frames = *frameLists.value(model);
+        const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
+        QCOMPARE(frames.size(), keys.size());
 
         // A picked key, a lit frame and the opposite fill.
-        const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
         for (SingleKey *key : keys)
             key->button->setAutoFillBackground(!fill);
         keys.at(7)->button->setProperty("codingSelected", QStringLiteral("true"));
-        FormKeyboard96::changeKeyboardColor(3, QStringLiteral("background-color:#FF0000"));
+        frames.at(3)->setStyleSheet(QStringLiteral("background-color:#FF0000"));
         QSignalSpy backlit(child<FormBacklit>(window, "FormBacklit"), &FormBacklit::sendEffect);
         QSignalSpy coding(child<FormCoding>(window, "FormCoding"), &FormCoding::playEffect);
 
@@ -666,7 +692,7 @@ private slots:
                      QString::fromLatin1(name == button ? "true" : "false"));
         QCOMPARE(MainWindow::sg_selectedMode, mode);
         QCOMPARE(keys.at(7)->button->property("codingSelected").toString(), QStringLiteral("false"));
-        for (QFrame *frame : qAsConst(FormKeyboard96::m_backlitList))
+        for (QFrame *frame : frames)
             QVERIFY(frame->styleSheet().isEmpty());
         for (SingleKey *key : keys)
             QCOMPARE(key->button->autoFillBackground(), fill);

@@ -11,6 +11,10 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "views/geometry/gn374ugeometry.h"
+#include "views/geometry/gn59ugeometry.h"
+#include "views/geometry/gn59ygeometry.h"
+#include "views/geometry/gn71ygeometry.h"
 #include "views/geometry/w71geometry.h"
 
 namespace {
@@ -67,6 +71,8 @@ void alphaShares(const QImage &image, qreal *clear, qreal *opaque)
 
 } // namespace
 
+Q_DECLARE_METATYPE(const ViewGeometry::FormGeometry *)
+
 class TestPictures : public QObject
 {
     Q_OBJECT
@@ -99,6 +105,12 @@ private slots:
         // The two picture labels of the W71 view.
         QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
         QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
+        // The GN views' pictures.
+        QTest::newRow("GN374u") << ":/images/GN374u.png" << QSize(888, 390);
+        QTest::newRow("GN59u") << ":/images/GN59u.png" << QSize(801, 393);
+        QTest::newRow("GN59Y front") << ":/images/GN59Y.png" << QSize(876, 397);
+        QTest::newRow("GN59Y backdrop") << ":/images/GN59YBack.png" << QSize(876, 397);
+        QTest::newRow("GN71Y") << ":/images/GN71Y.png" << QSize(1100, 422);
     }
     void namedPictures()
     {
@@ -207,6 +219,192 @@ private slots:
                 QCOMPARE(opaque, 1.0);
             }
         }
+    }
+
+    // GN374u and GN59u: one picture over the frames and the overlay, opaque
+    // over every LED frame it covers, so that previews show only in the
+    // gaps between the keys. The GN59u's labels stretch it by one row.
+    void gnOpaquePicturesCoverTheFrames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
+        QTest::addColumn<int>("coveredKeys");
+        QTest::addColumn<int>("labelHeight");
+        QTest::addColumn<qreal>("leastNotOpaque");
+        QTest::addColumn<qreal>("mostNotOpaque");
+        QTest::newRow("GN374u") << ":/images/GN374u.png" << &ViewGeometry::GN374uForm << 102 << 390 << 0.1 << 0.35;
+        // M1 to M3 lie right of the picture.
+        QTest::newRow("GN59u") << ":/images/GN59u.png" << &ViewGeometry::GN59uForm << 84 << 394 << 0.1 << 0.5;
+    }
+    void gnOpaquePicturesCoverTheFrames()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        QFETCH(int, coveredKeys);
+        QFETCH(int, labelHeight);
+        QFETCH(qreal, leastNotOpaque);
+        QFETCH(qreal, mostNotOpaque);
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const qreal scaleY = qreal(picture.height()) / labelHeight;
+        for (int i = 0; i < coveredKeys; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, form->keys[i]));
+            int notOpaque = 0;
+            for (int y = frame.y; y < frame.bottom(); ++y) {
+                for (int x = frame.x; x < frame.right(); ++x)
+                    notOpaque += qAlpha(picture.pixel(x, int(y * scaleY))) != 255;
+            }
+            QVERIFY2(notOpaque == 0, form->keys[i].frame);
+        }
+        // Gaps and a margin round the case let the preview through.
+        qreal clear = 0, opaque = 0;
+        alphaShares(picture, &clear, &opaque);
+        QVERIFY2(1 - opaque >= leastNotOpaque && 1 - opaque <= mostNotOpaque, qPrintable(QString::number(1 - opaque)));
+        QVERIFY(clear > 0.05);
+    }
+
+    // GN59Y and GN71Y: outlines and legends over transparent key faces, so
+    // that lit frames and the preview fill the keys; the GN59Y's backdrop
+    // beneath is the unlit keyboard, opaque under every key.
+    void gnOutlinePicturesShowTheFrames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
+        QTest::newRow("GN59Y front") << ":/images/GN59Y.png" << &ViewGeometry::GN59YForm;
+        QTest::newRow("GN71Y") << ":/images/GN71Y.png" << &ViewGeometry::GN71YForm;
+    }
+    void gnOutlinePicturesShowTheFrames()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        const QImage front = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!front.isNull());
+        qreal clear = 0, opaque = 0;
+        alphaShares(front, &clear, &opaque);
+        QVERIFY2(clear >= 0.85, qPrintable(QString::number(clear)));
+        for (std::size_t i = 0; i < form->keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, form->keys[i]));
+            QVERIFY2(qAlpha(front.pixel(centre(frame))) == 0, form->keys[i].frame);
+        }
+    }
+    void gn59yBackdropCoversEveryKey()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::GN59YForm;
+        const QImage back = QImage(QStringLiteral(":/images/GN59YBack.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!back.isNull());
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect button = ViewGeometry::inPicture(form, form.keys[i].buttonRect);
+            QVERIFY2(qAlpha(back.pixel(centre(button))) == 255, form.keys[i].button);
+            QVERIFY2(qAlpha(back.pixel(button.x + 2, button.y + 2)) == 255, form.keys[i].button);
+            QVERIFY2(qAlpha(back.pixel(button.right() - 3, button.bottom() - 3)) == 255, form.keys[i].button);
+        }
+    }
+
+    // The model animations of the GN374u and GN59Y: endless loops at the
+    // rectangles the previews play them in. Where a preview lays its colour
+    // layer beneath, lit keys are transparent; the others carry their own
+    // colours and cover everything.
+    void modelAnimations_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("colourLayer");
+        const QSize gn374u(888, 390);
+        const QSize gn59y(850, 360);
+        QTest::newRow("gn374u 6") << ":/images/gn374u/Effect_6.gif" << gn374u << false;
+        QTest::newRow("gn374u 10") << ":/images/gn374u/Effect_10.gif" << gn374u << false;
+        QTest::newRow("gn374u 13") << ":/images/gn374u/Effect_13.gif" << gn374u << true;
+        QTest::newRow("gn374u 14") << ":/images/gn374u/Effect_14.gif" << gn374u << true;
+        QTest::newRow("gn374u laser") << ":/images/gn374u/laser.gif" << gn374u << true;
+        QTest::newRow("gn374u explosion") << ":/images/gn374u/explosion.gif" << gn374u << true;
+        QTest::newRow("gn59y 6") << ":/images/gn59y/Effect_6.gif" << gn59y << false;
+        QTest::newRow("gn59y 10") << ":/images/gn59y/Effect_10.gif" << gn59y << false;
+        QTest::newRow("gn59y 13") << ":/images/gn59y/Effect_13.gif" << gn59y << true;
+        QTest::newRow("gn59y 14") << ":/images/gn59y/Effect_14.gif" << gn59y << true;
+        QTest::newRow("gn59y laser") << ":/images/gn59y/laser.gif" << gn59y << false;
+        QTest::newRow("gn59y explosion") << ":/images/gn59y/explosion.gif" << gn59y << false;
+    }
+    void modelAnimations()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(bool, colourLayer);
+        const Played played = play(path);
+        QVERIFY(played.valid);
+        QCOMPARE(played.loopCount, -1);
+        QCOMPARE(played.frames.size(), played.frameCount);
+        QVERIFY2(played.frames.size() >= 12 && played.frames.size() <= 24,
+                 qPrintable(QString::number(played.frames.size())));
+        for (int i = 0; i < played.frames.size(); ++i) {
+            const QImage &frame = played.frames.at(i);
+            QCOMPARE(frame.size(), size);
+            QVERIFY2(played.delays.at(i) >= 80 && played.delays.at(i) <= 100,
+                     qPrintable(QString::number(played.delays.at(i))));
+            QVERIFY(frame != played.frames.at((i + played.frames.size() - 1) % played.frames.size()));
+            qreal clear = 0, opaque = 0;
+            alphaShares(frame, &clear, &opaque);
+            if (colourLayer) {
+                QVERIFY2(clear > 0.01 && clear < 0.7, qPrintable(QString("frame %1: %2").arg(i).arg(clear)));
+                QCOMPARE(clear + opaque, 1.0);
+            } else {
+                QCOMPARE(opaque, 1.0);
+            }
+        }
+    }
+
+    // The GN374u's caps are opaque over its LED frames: its model animations
+    // are seen only where its picture is clear, so the lit keys must reach
+    // there. Both play at the picture's own place.
+    void gn374uEffectsShowBetweenTheCaps_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("colourLayer");
+        QTest::newRow("6") << ":/images/gn374u/Effect_6.gif" << false;
+        QTest::newRow("10") << ":/images/gn374u/Effect_10.gif" << false;
+        QTest::newRow("13") << ":/images/gn374u/Effect_13.gif" << true;
+        QTest::newRow("14") << ":/images/gn374u/Effect_14.gif" << true;
+        QTest::newRow("laser") << ":/images/gn374u/laser.gif" << true;
+        QTest::newRow("explosion") << ":/images/gn374u/explosion.gif" << true;
+    }
+    void gn374uEffectsShowBetweenTheCaps()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, colourLayer);
+        const QImage picture = QImage(QStringLiteral(":/images/GN374u.png")).convertToFormat(QImage::Format_ARGB32);
+        const Played played = play(path);
+        QVERIFY(played.valid && !played.frames.isEmpty());
+        const QRgb night = played.frames.first().pixel(0, 0);
+        qint64 seen = 0;
+        for (const QImage &frame : played.frames) {
+            QCOMPARE(frame.size(), picture.size());
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) != 0)
+                        continue;
+                    const QRgb p = frame.pixel(x, y);
+                    seen += colourLayer ? qAlpha(p) == 0 : p != night;
+                }
+            }
+        }
+        QVERIFY2(seen > 2000 * played.frames.size(), qPrintable(QString::number(seen)));
+    }
+
+    // Each model folder holds exactly the six pictures the previews name.
+    void modelFoldersHoldSixPictures_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("gn374u") << ":/images/gn374u";
+        QTest::newRow("gn59y") << ":/images/gn59y";
+    }
+    void modelFoldersHoldSixPictures()
+    {
+        QFETCH(QString, folder);
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, (QStringList{"Effect_10.gif", "Effect_13.gif", "Effect_14.gif", "Effect_6.gif",
+                                     "explosion.gif", "laser.gif"}));
     }
 
     // The effects the preview shows without a picture have none: the views

@@ -4,6 +4,7 @@
 #include "drawing.h"
 #include "gifwriter.h"
 #include "keyboardpictures.h"
+#include "gnpictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -719,7 +720,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + effectAnimations();
+    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations();
     return all;
 }
 

@@ -3,6 +3,10 @@
 // "<class lower-case>_lists.h", which lists the form's key buttons and LED
 // frames in key order as members of the generated form class, from the
 // view's geometry table. Run by the build; the outputs are never committed.
+#include "views/geometry/gn374ugeometry.h"
+#include "views/geometry/gn59ugeometry.h"
+#include "views/geometry/gn59ygeometry.h"
+#include "views/geometry/gn71ygeometry.h"
 #include "views/geometry/w71geometry.h"
 
 #include <QByteArray>
@@ -20,7 +24,7 @@ using namespace ViewGeometry;
 
 namespace {
 
-const FormGeometry *const Forms[] = {&W71Form};
+const FormGeometry *const Forms[] = {&W71Form, &GN374uForm, &GN59uForm, &GN59YForm, &GN71YForm};
 
 const FormGeometry *findForm(const QString &className)
 {

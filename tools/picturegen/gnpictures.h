@@ -1,0 +1,39 @@
+#pragma once
+// The pictures and model animations of the GN-series keyboard views, drawn
+// from the views' geometry tables so that every key lies under its button.
+//
+// The four keyboards show their pictures in three ways:
+// - GN374u and GN59u: one picture on both labels whose case and key caps
+//   are opaque over the LED frames; only the gaps between the caps (and a
+//   margin round them) are transparent, where the effect overlay shows.
+// - GN59Y: a front picture of key outlines and legends with transparent key
+//   faces, over an opaque picture of the unlit keyboard (the backdrop).
+// - GN71Y: one picture of key outlines and legends with transparent faces.
+//
+// The model animations of the GN374u (":/images/gn374u/") and the GN59Y
+// (":/images/gn59y/") light the keys of their own keyboard at the rectangle
+// in which the previews play them. Where a preview puts a colour layer
+// beneath an animation, the lit keys are transparent so that the layer's
+// colour shows through them; the others carry their own colours.
+
+#include "pictures.h"
+
+#include <QRectF>
+#include <QVector>
+
+namespace ViewGeometry {
+struct FormGeometry;
+}
+
+namespace PictureGen {
+
+// The GN views' pictures and the two model folders' animations, entries of
+// pictures().
+QVector<Picture> gnKeyboardPictures();
+QVector<Picture> gnAnimations();
+
+// Where a key of a GN keyboard lies in one of its model animations, in
+// that animation's pixels (the animation played at `origin` of the view).
+QVector<QRectF> animationKeyRects(const ViewGeometry::FormGeometry &form, const QPointF &origin);
+
+} // namespace PictureGen
