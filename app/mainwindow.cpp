@@ -10,6 +10,12 @@
 #include "diagnostics/dialogkeyboardinfo.h"
 #include "diagnostics/dialogreceiverinfo.h"
 #include "diagnostics/dialogrftest.h"
+#include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdate.h"
+#include "firmware/flashresult.h"
+#include "firmware/updatefirmwarethread.h"
+#include "firmware/updateserviceclient.h"
+#include "firmware/updateservicesettings.h"
 #include "lighting/formbacklit.h"
 #include "lighting/formcoding.h"
 #include "lighting/leddownload.h"
@@ -27,6 +33,14 @@
 #include "views/pictureonlyviews.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -47,6 +61,48 @@ const QString EnglishItem = QStringLiteral("English");
 const QString ChineseItem = QStringLiteral("中文");
 
 constexpr int VersionPollInterval = 1000;
+
+// A progress dialog that stays until the flash has ended: Esc, the close
+// button and Cancel do nothing before release().
+class FlashProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+    void release() { m_released = true; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_released)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && !m_released)
+            event->accept();
+        else
+            QProgressDialog::keyPressEvent(event);
+    }
+    void reject() override
+    {
+        if (m_released)
+            QProgressDialog::reject();
+    }
+
+private:
+    bool m_released = false;
+};
+
+MainWindow::RfIdGenerator &rfIdGenerator()
+{
+    static MainWindow::RfIdGenerator generator;
+    return generator;
+}
+
+const QString UpdateFirmwareTitle = QStringLiteral("Update Firmware");
+const QString FirmwareUpdateTitleCn = QStringLiteral("固件更新");
 } // namespace
 
 // The row of a picture-only view: made with the window as parent and kept
@@ -202,6 +258,7 @@ void MainWindow::makeConnections()
     connect(ui->actionKeyboard, SIGNAL(triggered(bool)), this, SLOT(onUpdateFirmware()));
     connect(ui->actionDongle, SIGNAL(triggered(bool)), this, SLOT(onUpdateDongle()));
     connect(ui->actionLoad_Factory_Default, SIGNAL(triggered(bool)), this, SLOT(onResetFirmware()));
+    connect(this, &MainWindow::fileDownload, this, &MainWindow::onFileDownload);
     connectDiagnostics();
 }
 
@@ -517,61 +574,187 @@ void MainWindow::onVersionPollTick()
 
 // ---- Firmware actions ----
 //
-// The checks are in place; flashing, the online version check and the
-// factory reset are not part of this build yet, and each action says so
-// once its checks pass.
+// One firmware update at a time: from its start until its thread, worker,
+// dialog and downloaded files are gone, the window stays open, the version
+// poll reads nothing and every other firmware action or factory reset is
+// refused.
 
-void MainWindow::firmwareUnavailable()
+void MainWindow::setRfIdGenerator(RfIdGenerator generator)
 {
-    Prompts::information(this, tr("Firmware Update"), tr("This function is not available in this version."));
+    rfIdGenerator() = std::move(generator);
 }
 
-void MainWindow::on_update()
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    const QString action = sender() ? sender()->objectName() : QString();
-    if (action == QLatin1String("actionDongleAuto")) {
-        if (!HelperUtils::isJoinDongle()) {
-            Prompts::critical(this, QStringLiteral("Update Firmware"), tr("No dongle is plugged!"));
-            return;
-        }
-        char buffer[FirmwareVersionCapacity] = {};
-        getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity);
-        m_updatePid = DONGLE_PID;
-        m_versionName = decodeVersionText(buffer, FirmwareVersionCapacity);
-    } else if (action == QLatin1String("actionKeyboardAuto")) {
-        if (!HelperUtils::isJoinKeyboard()) {
-            Prompts::critical(this, QStringLiteral("Update Firmware"), tr("No keyboard is plugged!"));
-            return;
-        }
-        m_updatePid = g_pid;
-        m_versionName = m_firmwareVersion;
-    } else {
+    if (m_firmwareBusy) {
+        qCDebug(lcMainWindow) << "close refused: a firmware update is running";
+        event->ignore();
         return;
     }
-    m_fileCount = 0;
-    m_downloadCount = 0;
-    qCDebug(lcMainWindow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
-    if (m_versionName.isEmpty())
-        return;
-    firmwareUnavailable();
+    QMainWindow::closeEvent(event);
 }
+
+bool MainWindow::refuseWhileBusy()
+{
+    if (!m_firmwareBusy)
+        return false;
+    Prompts::critical(this, UpdateFirmwareTitle, tr("A firmware update is running. Please wait until it has ended."));
+    return true;
+}
+
+void MainWindow::beginFirmwareWork()
+{
+    m_firmwareBusy = true;
+    setVersionPollPaused(true);
+}
+
+void MainWindow::endFirmwareWork()
+{
+    m_firmwareBusy = false;
+    setVersionPollPaused(false);
+}
+
+QProgressDialog *MainWindow::openFlashDialog(const QString &label, bool withCancelButton)
+{
+    auto *dialog = new FlashProgressDialog(label, tr("Cancel"), 0, 100, this);
+    dialog->setObjectName(QStringLiteral("flashProgress"));
+    dialog->setWindowModality(Qt::WindowModal);
+    if (withCancelButton) {
+        // Shown, as the dialog has always had it, but flashing cannot be
+        // stopped halfway: the button stays disabled.
+        auto *cancel = new QPushButton(tr("Cancel"), dialog);
+        cancel->setEnabled(false);
+        dialog->setCancelButton(cancel);
+    } else {
+        dialog->setCancelButton(nullptr);
+    }
+    dialog->show();
+    m_flashDialog = dialog;
+    return dialog;
+}
+
+void MainWindow::closeFlashDialog()
+{
+    QPointer<QProgressDialog> dialog = m_flashDialog;
+    m_flashDialog = nullptr;
+    if (!dialog)
+        return;
+    static_cast<FlashProgressDialog *>(dialog.data())->release();
+    dialog->close();
+    // Later: this may run inside the dialog's own setValue().
+    dialog->deleteLater();
+}
+
+// ---- Manual update and factory reset ----
 
 void MainWindow::onUpdateFirmware()
 {
+    if (refuseWhileBusy())
+        return;
     if (!HelperUtils::isJoinKeyboard()) {
-        Prompts::critical(this, QStringLiteral("Update Firmware"), tr("No keyboard is plugged!"));
+        Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
         return;
     }
-    firmwareUnavailable();
+    const QString path = Prompts::getOpenFileName(this, QStringLiteral("update fireware"), QDir::homePath(),
+                                                  QStringLiteral("Fireware File(*.bin)"));
+    qCDebug(lcMainWindow) << "fileName:" << path;
+    if (path.isEmpty())
+        return;
+    startManualUpdate(0, path);
 }
 
 void MainWindow::onUpdateDongle()
 {
-    firmwareUnavailable();
+    // No receiver check: a receiver stuck in its loader is flashed through
+    // the loader's handle.
+    if (refuseWhileBusy())
+        return;
+    const QString path = Prompts::getOpenFileName(this, QStringLiteral("update fireware"), QDir::homePath(),
+                                                  QStringLiteral("Fireware File(*.bin)"));
+    qCDebug(lcMainWindow) << "fileName:" << path;
+    if (path.isEmpty())
+        return;
+    startManualUpdate(1, path);
+}
+
+void MainWindow::startManualUpdate(int deviceType, const QString &path)
+{
+    beginFirmwareWork();
+    QProgressDialog *dialog = openFlashDialog(tr("firmware updating"), deviceType == 0);
+    connect(dialog, &QDialog::finished, this, &MainWindow::onUpdateDialogFinished);
+
+    auto *thread = new QThread(this);
+    thread->setObjectName(QStringLiteral("flashThread"));
+    auto *worker = new FirmwareUpdate(path, deviceType);
+    worker->setObjectName(QStringLiteral("flashWorker"));
+    worker->moveToThread(thread);
+    m_flashThread = thread;
+    auto result = std::make_shared<FlashResult>();
+    result->step = FlashStep::Open;   // until the worker says otherwise
+
+    connect(thread, &QThread::started, worker, &FirmwareUpdate::process);
+    if (deviceType == 0)
+        connect(worker, &FirmwareUpdate::finished, thread, [this](int p, int size) { onKeyboardUpdateFinished(p, size); });
+    else
+        connect(worker, &FirmwareUpdate::finished, thread, [this](int p, int size) { onDongleUpdateFinished(p, size); });
+    connect(worker, &FirmwareUpdate::done, thread, [thread, result](const FlashResult &r) {
+        *result = r;
+        thread->quit();
+    });
+    // After process() has returned and the thread's loop has ended: every
+    // report and the result have been delivered by then.
+    connect(thread, &QThread::finished, this, [this, thread, worker, result, deviceType] {
+        delete worker;
+        thread->deleteLater();
+        finishManualUpdate(deviceType, *result);
+    });
+    thread->start(QThread::InheritPriority);
+}
+
+void MainWindow::onKeyboardUpdateFinished(int p, int size)
+{
+    if (m_flashThread)
+        m_flashThread->quit();
+    if (!m_flashDialog)
+        return;
+    // setValue may run the event loop (the dialog is modal): nothing after
+    // it relies on the dialog still being there.
+    m_flashDialog->setMaximum(size / FirmwareImage::BlockSize);
+    if (m_flashDialog)
+        m_flashDialog->setValue(p);
+}
+
+void MainWindow::onDongleUpdateFinished(int p, int size)
+{
+    qCDebug(lcMainWindow).nospace() << "p:" << p << ",size=" << size << ",value=" << p * FirmwareImage::BlockSize;
+    onKeyboardUpdateFinished(p, size);
+}
+
+void MainWindow::onUpdateDialogFinished(int result)
+{
+    Q_UNUSED(result)
+    qCDebug(lcMainWindow) << "success";
+}
+
+void MainWindow::finishManualUpdate(int deviceType, const FlashResult &result)
+{
+    m_flashThread = nullptr;
+    closeFlashDialog();
+    endFirmwareWork();
+    if (!result.ok()) {
+        Prompts::critical(this, UpdateFirmwareTitle, tr("The firmware update failed: %1").arg(result.describe()));
+        return;
+    }
+    qCDebug(lcMainWindow) << "hhhiioo";
+    Prompts::information(this, QString(), tr("The firmware update was successful."));
+    if (deviceType == 0)
+        getVersion(true);
 }
 
 void MainWindow::onResetFirmware()
 {
+    if (refuseWhileBusy())
+        return;
     if (!HelperUtils::isJoinKeyboard()) {
         Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
         return;
@@ -580,5 +763,254 @@ void MainWindow::onResetFirmware()
         Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
         return;
     }
-    firmwareUnavailable();
+    if (Prompts::question(this, QStringLiteral("reset"), tr("Load factory default?"),
+                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int result = Vell_LoadFactoryDefault();
+    qCDebug(lcMainWindow) << "result:" << result;
+    // Success stays silent; a refusal or a lost exchange is told.
+    if (result != 0)
+        Prompts::critical(this, QStringLiteral("Error"), tr("Loading the factory default failed (%1).").arg(result));
+}
+
+// ---- Online update ----
+
+void MainWindow::on_update()
+{
+    const QString action = sender() ? sender()->objectName() : QString();
+    if (action != QLatin1String("actionDongleAuto") && action != QLatin1String("actionKeyboardAuto"))
+        return;
+    if (refuseWhileBusy())
+        return;
+    bool versionRead = true;
+    if (action == QLatin1String("actionDongleAuto")) {
+        if (!HelperUtils::isJoinDongle()) {
+            Prompts::critical(this, UpdateFirmwareTitle, tr("No dongle is plugged!"));
+            return;
+        }
+        char buffer[FirmwareVersionCapacity] = {};
+        versionRead = getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0;
+        m_updatePid = DONGLE_PID;
+        m_versionName = decodeVersionText(buffer, FirmwareVersionCapacity);
+    } else {
+        if (!HelperUtils::isJoinKeyboard()) {
+            Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
+            return;
+        }
+        m_updatePid = g_pid;
+        m_versionName = m_firmwareVersion;
+    }
+    m_fileCount = 0;
+    m_downloadCount = 0;
+    qCDebug(lcMainWindow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
+    if (!versionRead || UpdateServiceClient::downloadParts(m_versionName).isEmpty()) {
+        Prompts::critical(this, UpdateFirmwareTitle,
+                          tr("The firmware version could not be read. Please try again in a moment."));
+        return;
+    }
+
+    beginFirmwareWork();
+    if (m_transport)
+        m_transport->deleteLater();
+    m_transport = new UpdateServiceClient(UpdateServiceSettings::load(), this);
+    connect(m_transport, &UpdateServiceClient::versionCountReady, this, &MainWindow::onVersionNumResponse);
+    connect(m_transport, &UpdateServiceClient::versionCountFailed, this, &MainWindow::abortOnlineUpdate);
+    connect(m_transport, &UpdateServiceClient::fileReady, this, &MainWindow::on_response);
+    connect(m_transport, &UpdateServiceClient::fileFailed, this,
+            [this](const QString &fileName, const QString &why) { abortOnlineUpdate(QStringLiteral("%1: %2").arg(fileName, why)); });
+    m_transport->requestVersionCount(m_versionName);
+}
+
+void MainWindow::abortOnlineUpdate(const QString &why)
+{
+    qCDebug(lcMainWindow).noquote() << "online update stopped:" << why;
+    m_pendingParts.clear();
+    m_downloadedFiles.clear();
+    m_downloadDir.reset();
+    if (m_transport) {
+        // No late answer of this update may reach the next one.
+        m_transport->disconnect(this);
+        m_transport->deleteLater();
+        m_transport = nullptr;
+    }
+    endFirmwareWork();
+    Prompts::critical(this, tr("Firmware Update"), why);
+}
+
+void MainWindow::onVersionNumResponse(int count)
+{
+    m_fileCount = count;
+    qCDebug(lcMainWindow) << "m_fileCount:" << m_fileCount;
+    if (m_fileCount <= 0) {
+        if (m_transport) {
+            m_transport->deleteLater();
+            m_transport = nullptr;
+        }
+        endFirmwareWork();
+        Prompts::information(this, tr("Firmware Update"), tr("It's already the latest version."));
+        return;
+    }
+    m_pendingParts = UpdateServiceClient::downloadParts(m_versionName);
+    if (m_fileCount != m_pendingParts.size()) {
+        abortOnlineUpdate(tr("The update service announced %1 files for a firmware of %2 parts.")
+                              .arg(m_fileCount)
+                              .arg(m_pendingParts.size()));
+        return;
+    }
+    m_downloadDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvane-firmware-XXXXXX"));
+    if (!m_downloadDir->isValid()) {
+        abortOnlineUpdate(tr("No folder for the downloaded firmware could be made."));
+        return;
+    }
+    m_downloadedFiles.clear();
+    requestNextDownload();
+}
+
+void MainWindow::requestNextDownload()
+{
+    // One download after another: the next is asked for once the last one
+    // is on the disk.
+    if (m_pendingParts.isEmpty() || !m_transport)
+        return;
+    const QString part = m_pendingParts.takeFirst();
+    qCDebug(lcMainWindow).noquote() << "on_update:inner" << part;
+    m_transport->requestFile(part);
+}
+
+void MainWindow::on_response(const QString &fileName, const QByteArray &content)
+{
+    qCDebug(lcMainWindow) << "_pid:" << get_USB_PID();
+    if (!m_downloadDir)
+        return;
+    const FirmwareImage image(content);
+    if (!image.isAccepted()) {
+        abortOnlineUpdate(tr("The downloaded file %1 is not a firmware image: %2").arg(fileName, image.verdictText()));
+        return;
+    }
+    const QString path = m_downloadDir->filePath(QStringLiteral("~temp%1.bin").arg(m_downloadCount + 1));
+    qCDebug(lcMainWindow) << "generate file:" << path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()) {
+        abortOnlineUpdate(tr("The downloaded file %1 could not be saved: %2").arg(fileName, file.errorString()));
+        return;
+    }
+    file.close();
+    ++m_downloadCount;
+    m_downloadedFiles << path;
+    emit fileDownload();
+}
+
+void MainWindow::onFileDownload()
+{
+    if (m_downloadCount != m_fileCount) {
+        requestNextDownload();
+        return;
+    }
+    startOnlineFlash();
+}
+
+void MainWindow::startOnlineFlash()
+{
+    for (int j = 1; j <= m_fileCount; ++j)
+        qCDebug(lcMainWindow).nospace() << "current_time:" << QDateTime::currentDateTime() << ",index:" << j
+                                        << ",fileCount:" << m_fileCount;
+    if (m_transport) {
+        m_transport->deleteLater();
+        m_transport = nullptr;
+    }
+    const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
+    auto *thread = new UpdateFirmwareThread(m_downloadedFiles, deviceType, this);
+    thread->setObjectName(QStringLiteral("flashThread"));
+    m_flashThread = thread;
+    m_onlineFailure.clear();
+    auto ok = std::make_shared<bool>(false);
+    connect(thread, &UpdateFirmwareThread::fileDone, this, [this](const QString &file, const FlashResult &result) {
+        if (!result.ok() && m_onlineFailure.isEmpty())
+            m_onlineFailure = tr("The firmware update failed with file %1: %2")
+                                  .arg(m_downloadedFiles.indexOf(file) + 1)
+                                  .arg(result.describe());
+    });
+    connect(thread, &UpdateFirmwareThread::taskOver, this, [ok](bool value) { *ok = value; });
+    openFlashDialog(tr("Firmware updating"), false);
+    connect(thread, &UpdateFirmwareThread::finished, this, &MainWindow::onUpdateThreadProgress);
+    // After run() has returned: the files are gone and the worker's last
+    // exchange is over.
+    connect(thread, &QThread::finished, this, [this, thread, ok] {
+        thread->deleteLater();
+        m_flashThread = nullptr;
+        closeFlashDialog();
+        m_downloadedFiles.clear();
+        m_downloadDir.reset();
+        endFirmwareWork();
+        onUpdateTaskOver(*ok && m_onlineFailure.isEmpty());
+    });
+    thread->start(QThread::InheritPriority);
+}
+
+void MainWindow::onUpdateThreadProgress(int p, int size)
+{
+    if (!m_flashDialog)
+        return;
+    m_flashDialog->setMaximum(size / FirmwareImage::BlockSize);
+    if (m_flashDialog)
+        m_flashDialog->setValue(p);
+}
+
+void MainWindow::onUpdateTaskOver(bool ok)
+{
+    if (!ok) {
+        // The device may still be in its loader: no RF id step, no read-back.
+        Prompts::critical(this, tr("Firmware Update"),
+                          m_onlineFailure.isEmpty() ? tr("The firmware update failed.") : m_onlineFailure);
+        return;
+    }
+    if (m_updatePid == DONGLE_PID) {
+        checkReceiverRfId();
+        return;
+    }
+    getVersion(false);
+    if (HelperUtils::isJoinKeyboard()) {
+        onRetrieveKeyboard(false);
+        on_tbMacro_clicked();
+    }
+}
+
+void MainWindow::checkReceiverRfId()
+{
+    char id[DongleIdCapacity] = {};
+    Vell_GetDongleID(id, DongleIdCapacity);
+    if (HelperUtils::rfCheckValid(id))
+        return;
+    if (rfIdGenerator())
+        rfIdGenerator()(id);
+    else
+        HelperUtils::genRFID(id);
+    if (!HelperUtils::rfCheckValid(id)) {
+        Prompts::critical(this, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件验证失败"));
+        return;
+    }
+    bool written = writeRfID(id, DongleIdCapacity);
+    if (written) {
+        // The write has no reply: read the id back once. Only an answer that
+        // differs tells of a failed write.
+        char back[DongleIdCapacity] = {};
+        if (Vell_GetDongleID(back, DongleIdCapacity) == 0 && memcmp(back, id, DongleIdCapacity) != 0)
+            written = false;
+    }
+    if (written)
+        Prompts::information(this, FirmwareUpdateTitleCn, QStringLiteral("固件更新成功，键盘与无线接收器需要重新配对"));
+    else
+        Prompts::critical(this, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件ID写入失败"));
+}
+
+bool MainWindow::writeRfID(char *id, int length)
+{
+    uint8_t payload[5] = {};
+    const int n = std::clamp(length, 0, 4);
+    if (n > 0)
+        memcpy(payload, id, size_t(n));
+    payload[n] = 0xFF;
+    const int result = sendCommand_Dongle(0xF5, payload, sizeof payload);
+    qCDebug(lcMainWindow).nospace() << "writeRfID:" << result << ",len:" << int(sizeof payload);
+    return result == 0;
 }

@@ -13,10 +13,17 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class Keyboard;
+class QCloseEvent;
 class QLabel;
+class QProgressDialog;
+class QTemporaryDir;
+class QThread;
 class QTimer;
+class UpdateServiceClient;
+struct FlashResult;
 
 class FormBacklit;
 class FormCoding;
@@ -133,6 +140,25 @@ public:
     // While paused (by the firmware work) the poll reads nothing.
     void setVersionPollPaused(bool paused);
 
+    // ---- Firmware update ----
+
+    // True from the start of a firmware update (manual: the file chosen;
+    // online: the version check sent) until it has ended and its thread,
+    // worker, dialog and downloaded files are gone. Meanwhile the window
+    // does not close, the poll reads nothing and no other firmware action
+    // or factory reset starts.
+    bool isFirmwareBusy() const { return m_firmwareBusy; }
+
+    // The receiver RF id generator of the online receiver update (default
+    // HelperUtils::genRFID); an empty function restores the default.
+    using RfIdGenerator = std::function<void(char *id)>;
+    static void setRfIdGenerator(RfIdGenerator generator);
+
+    // Sends the receiver an RF id (command 0xF5 with the first `length`
+    // bytes of `id`, 0..4, then 0xFF, zero-padded to 5 bytes); true when
+    // every report went out. No reply is read.
+    bool writeRfID(char *id, int length);
+
     // ---- Settings file ----
 
     // Writes the registry to a settings file / reads one into it (boxes on
@@ -161,6 +187,10 @@ signals:
     void refreshUI();
     // A firmware file of the online update has been written.
     void fileDownload();
+
+protected:
+    // Refused while a firmware update runs.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     // The language switch of the hidden combo `cmbLang`: installs the
@@ -193,6 +223,20 @@ private slots:
     // One tick of the firmware-version poll.
     void onVersionPollTick();
 
+    // Manual update: progress of the keyboard's and the receiver's flash,
+    // and the progress dialog's end.
+    void onKeyboardUpdateFinished(int p, int size);
+    void onDongleUpdateFinished(int p, int size);
+    void onUpdateDialogFinished(int result);
+
+    // Online update: the service's answers, the files written, the list's
+    // progress and its end.
+    void onVersionNumResponse(int count);
+    void on_response(const QString &fileName, const QByteArray &content);
+    void onFileDownload();
+    void onUpdateThreadProgress(int p, int size);
+    void onUpdateTaskOver(bool ok);
+
 private:
     void makeConnections();
     // The Diagnostic menu: each action runs its dialog modally with the
@@ -203,8 +247,22 @@ private:
     void runDialog();
     void loadKeyboard();
     void switchPage(QWidget *page, QWidget *button, int mode);
-    // Tells the user that a firmware function is not part of this build.
-    void firmwareUnavailable();
+    // Refuses (with a box) a firmware action while another update runs.
+    bool refuseWhileBusy();
+    void beginFirmwareWork();
+    void endFirmwareWork();
+    // Manual update of the keyboard (0) or the receiver (1) from a file.
+    void startManualUpdate(int deviceType, const QString &path);
+    void finishManualUpdate(int deviceType, const FlashResult &result);
+    // The window-modal progress dialog of a flash; it cannot be dismissed
+    // until closeFlashDialog().
+    QProgressDialog *openFlashDialog(const QString &label, bool withCancelButton);
+    void closeFlashDialog();
+    // Online update: a failure before flashing ends it with a box.
+    void abortOnlineUpdate(const QString &why);
+    void requestNextDownload();
+    void startOnlineFlash();
+    void checkReceiverRfId();
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;
@@ -247,6 +305,19 @@ private:
     int m_updatePid = 0;
     int m_fileCount = 0;
     int m_downloadCount = 0;
+    // The client of the update service (recreated on every version check,
+    // so that a changed setting applies).
+    UpdateServiceClient *m_transport = nullptr;
+    // The parts of m_versionName still to download, in order.
+    QStringList m_pendingParts;
+    // The private folder of the downloaded files of one online update.
+    std::unique_ptr<QTemporaryDir> m_downloadDir;
+    QStringList m_downloadedFiles;
+    // The online list's first failure ("" when every file went in).
+    QString m_onlineFailure;
+    bool m_firmwareBusy = false;
+    QPointer<QProgressDialog> m_flashDialog;
+    QPointer<QThread> m_flashThread;
     // Character -> keypad usage for emoji records: the macro records' table.
     QMap<QChar, int> m_charKeyMap;
 

@@ -4,6 +4,14 @@
 // printed beside its bound: the reports the flash needed times 1 ms, plus the
 // pauses the procedure takes on that path (500 ms before the loader poll,
 // 10 ms after each block).
+//
+// The second figure is the same flash started from the main window's
+// Keyboard → Update Firmware → Keyboard (offscreen), driving its window-modal
+// progress dialog; besides the time it prints the largest step the dialog's
+// bar took, in percent of its range.
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
@@ -11,7 +19,11 @@
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -26,7 +38,34 @@ namespace {
 constexpr std::chrono::microseconds ReportLatency{1000};
 constexpr int ImageSize = 64 * 1024;
 
-bool benchFlash()
+// Answers the main window's file dialog with the image and every box with OK.
+class BenchResponder : public Prompts::Responder
+{
+public:
+    explicit BenchResponder(QString path) : m_path(std::move(path)) { Prompts::setResponder(this); }
+    ~BenchResponder() override { Prompts::setResponder(nullptr); }
+    Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override
+    {
+        messages << request.title + QLatin1Char('|') + request.text;
+        return {QMessageBox::Ok, -1};
+    }
+    QString answerFile(const Prompts::FileRequest &) override { return m_path; }
+    QStringList messages;
+
+private:
+    QString m_path;
+};
+
+struct Figure
+{
+    qint64 elapsed = 0;
+    qint64 bound = 0;
+    double largestStep = 0;   // percent, second figure only
+};
+
+// One flash of a fresh simulated W71: by a bare FirmwareUpdate, or through
+// the main window's manual update.
+bool benchFlash(bool throughWindow, Figure *figure)
 {
     resetDeviceLink();
     auto *backend = new SimulatedBackend;
@@ -39,7 +78,6 @@ bool benchFlash()
         if (auto *simulated = dynamic_cast<SimulatedDevice *>(device); simulated && !seen.contains(simulated))
             seen.append(simulated);
     });
-    backend->setReportLatency(ReportLatency);
     auto *keyboard = backend->attach(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
     QCoreApplication::processEvents();
     const std::shared_ptr<SimulatedKeyboardState> state = keyboard->state();
@@ -54,39 +92,84 @@ bool benchFlash()
             return false;
     }
 
-    QThread thread;
-    auto *worker = new FirmwareUpdate(path, 0);
-    worker->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, worker, &FirmwareUpdate::process);
-    QEventLoop loop;
     FlashResult result;
-    QObject::connect(worker, &FirmwareUpdate::done, &loop, [&](const FlashResult &r) {
-        result = r;
-        loop.quit();
-    });
-
     QElapsedTimer timer;
-    timer.start();
-    thread.start();
-    loop.exec();
-    const qint64 elapsed = timer.elapsed();
-    thread.quit();
-    thread.wait();
-    delete worker;
+    int reportsBefore = 0;
+    if (!throughWindow) {
+        backend->setReportLatency(ReportLatency);
+        QThread thread;
+        auto *worker = new FirmwareUpdate(path, 0);
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, worker, &FirmwareUpdate::process);
+        QEventLoop loop;
+        QObject::connect(worker, &FirmwareUpdate::done, &loop, [&](const FlashResult &r) {
+            result = r;
+            loop.quit();
+        });
+        timer.start();
+        thread.start();
+        loop.exec();
+        figure->elapsed = timer.elapsed();
+        thread.quit();
+        thread.wait();
+        delete worker;
+    } else {
+        g_pid = 0x0966;
+        g_mode = QStringLiteral("PRX365N");   // no view: only the dialog is drawn
+        BenchResponder responder(path);
+        {
+            MainWindow window;
+            window.show();
+            QCoreApplication::processEvents();
+            // The window's start-up reads are not part of the flash.
+            for (const SimulatedDevice *device : qAsConst(seen))
+                reportsBefore += device->setReportCount() + device->getReportCount();
+            backend->setReportLatency(ReportLatency);
+            int lastValue = 0;
+            int largest = 0;
+            int maximum = 1;
+            QEventLoop loop;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+                if (!window.isFirmwareBusy())
+                    loop.quit();
+            });
+            timer.start();
+            window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+            if (auto *dialog = window.findChild<QProgressDialog *>()) {
+                if (auto *bar = dialog->findChild<QProgressBar *>()) {
+                    QObject::connect(bar, &QProgressBar::valueChanged, [&, bar](int value) {
+                        if (value < 0)
+                            return;   // the dialog's reset at its end
+                        maximum = std::max(1, bar->maximum());
+                        largest = std::max(largest, value - lastValue);
+                        lastValue = value;
+                    });
+                }
+            }
+            watch.start(1);
+            loop.exec();
+            figure->elapsed = timer.elapsed();
+            figure->largestStep = 100.0 * largest / maximum;
+            result.step = responder.messages == QStringList{QStringLiteral("|The firmware update was successful.")}
+                              ? FlashStep::None
+                              : FlashStep::Write;
+            if (!result.ok())
+                std::printf("boxes: %s\n", qPrintable(responder.messages.join(QLatin1String("; "))));
+        }
+    }
     QCoreApplication::processEvents();
 
     if (!result.ok() || state->flash.application != image) {
         std::printf("flash failed: %s\n", qPrintable(result.describe()));
         return false;
     }
-    int reports = 0;
+    int reports = -reportsBefore;
     for (const SimulatedDevice *device : qAsConst(seen))
         reports += device->setReportCount() + device->getReportCount();
     const qint64 pauses = FlashProcedure::SettleBeforePollMs
                           + qint64(ImageSize / FirmwareImage::BlockSize) * FlashProcedure::AfterBlockMs;
-    const qint64 bound = qint64(reports) * ReportLatency.count() / 1000 + pauses;
-    std::printf("flash: %lld ms; bound %lld ms; ratio %.3f\n", static_cast<long long>(elapsed),
-                static_cast<long long>(bound), double(elapsed) / double(bound));
+    figure->bound = qint64(reports) * ReportLatency.count() / 1000 + pauses;
     std::printf("  (%d reports x 1 ms, %lld ms of pauses)\n", reports, static_cast<long long>(pauses));
     resetDeviceLink();
     return true;
@@ -96,8 +179,25 @@ bool benchFlash()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
-    const bool ok = benchFlash();
-    return ok ? 0 : 1;
+
+    Figure bare;
+    if (!benchFlash(false, &bare))
+        return 1;
+    std::printf("flash: %lld ms; bound %lld ms; ratio %.3f\n", static_cast<long long>(bare.elapsed),
+                static_cast<long long>(bare.bound), double(bare.elapsed) / double(bare.bound));
+
+    Figure window;
+    if (!benchFlash(true, &window))
+        return 1;
+    std::printf("flash with progress dialog: %lld ms; bound %lld ms; ratio %.3f; largest progress step %.2f %%\n",
+                static_cast<long long>(window.elapsed), static_cast<long long>(window.bound),
+                double(window.elapsed) / double(window.bound), window.largestStep);
+    std::printf("  (%.1f %% slower than the bare flash)\n",
+                100.0 * double(window.elapsed - bare.elapsed) / double(std::max<qint64>(1, bare.elapsed)));
+    std::fflush(stdout);
+    return 0;
 }

@@ -631,6 +631,46 @@
         <source>firmware updating</source>
         <translation>固件更新中</translation>
     </message>
+    <message>
+        <source>A firmware update is running. Please wait until it has ended.</source>
+        <translation>固件更新正在进行，请等待其结束。</translation>
+    </message>
+    <message>
+        <source>The firmware update failed: %1</source>
+        <translation>固件更新失败：%1</translation>
+    </message>
+    <message>
+        <source>Loading the factory default failed (%1).</source>
+        <translation>加载工厂默认设置失败（%1）。</translation>
+    </message>
+    <message>
+        <source>The firmware version could not be read. Please try again in a moment.</source>
+        <translation>无法读取固件版本，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The update service announced %1 files for a firmware of %2 parts.</source>
+        <translation>更新服务公布了 %1 个文件，而固件只有 %2 个部分。</translation>
+    </message>
+    <message>
+        <source>No folder for the downloaded firmware could be made.</source>
+        <translation>无法为下载的固件创建文件夹。</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 is not a firmware image: %2</source>
+        <translation>下载的文件 %1 不是固件映像：%2</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 could not be saved: %2</source>
+        <translation>下载的文件 %1 无法保存：%2</translation>
+    </message>
+    <message>
+        <source>The firmware update failed with file %1: %2</source>
+        <translation>固件更新在第 %1 个文件处失败：%2</translation>
+    </message>
+    <message>
+        <source>The firmware update failed.</source>
+        <translation>固件更新失败。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareImage</name>

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -341,7 +342,6 @@ private slots:
         QTest::addColumn<QString>("dialog");     // class of the modal dialog run
 
         const QString noKeyboard = QStringLiteral("No keyboard is plugged!");
-        const QString unavailable = QStringLiteral("Firmware Update|This function is not available in this version.");
         for (const QString &prefix : {QStringLiteral("tb"), QStringLiteral("action")}) {
             QTest::addRow("%sMacro", qPrintable(prefix)) << prefix + "Macro" << 1 << QStringList() << "" << "";
             QTest::addRow("%sBacklit", qPrintable(prefix)) << prefix + "Backlit" << 2 << QStringList() << "" << "";
@@ -357,7 +357,8 @@ private slots:
             << "actionLoad_Factory_Default" << 0 << QStringList{"Error|" + noKeyboard} << "" << "";
         QTest::newRow("actionKeyboard") << "actionKeyboard" << 0 << QStringList{"Update Firmware|" + noKeyboard} << ""
                                         << "";
-        QTest::newRow("actionDongle") << "actionDongle" << 0 << QStringList{unavailable} << "" << "";
+        // No receiver check before the file dialog; Cancel ends it.
+        QTest::newRow("actionDongle") << "actionDongle" << 0 << QStringList() << "update fireware" << "";
         QTest::newRow("actionKeyboardAuto")
             << "actionKeyboardAuto" << 0 << QStringList{"Update Firmware|" + noKeyboard} << "" << "";
         QTest::newRow("actionDongleAuto")
@@ -404,8 +405,11 @@ private slots:
         QCOMPARE(prompts.files.size(), fileDialog.isEmpty() ? 0 : 1);
         if (!fileDialog.isEmpty()) {
             QCOMPARE(prompts.files.first().caption, fileDialog);
-            QCOMPARE(prompts.files.first().directory, curPath);
-            QCOMPARE(prompts.files.first().filter, filter);
+            // Firmware files are looked for from the home folder; settings
+            // files from the settings folder.
+            const bool firmware = fileDialog == QLatin1String("update fireware");
+            QCOMPARE(prompts.files.first().directory, firmware ? QDir::homePath() : curPath);
+            QCOMPARE(prompts.files.first().filter, firmware ? QStringLiteral("Fireware File(*.bin)") : filter);
         }
         QCOMPARE(ran, dialog);
     }
@@ -420,16 +424,16 @@ private slots:
         QTest::addColumn<QString>("commands");   // consecutive repeats merged
 
         const QString mismatch = QStringLiteral("Error|Keyboard model number does not match!");
-        const QString unavailable = QStringLiteral("Firmware Update|This function is not available in this version.");
         QTest::newRow("download, other model") << "tbDownload" << OtherPid << QStringList{mismatch} << "";
         QTest::newRow("keyboard information, other model")
             << "actionKeyboard_Information" << OtherPid << QStringList{mismatch} << "";
         QTest::newRow("factory default, other model")
             << "actionLoad_Factory_Default" << OtherPid << QStringList{mismatch} << "";
         QTest::newRow("factory default, chosen model")
-            << "actionLoad_Factory_Default" << W71Pid << QStringList{unavailable} << "";
+            << "actionLoad_Factory_Default" << W71Pid << QStringList{"reset|Load factory default?"} << "";
+        // The file dialog is cancelled.
         QTest::newRow("manual keyboard update, keyboard attached")
-            << "actionKeyboard" << W71Pid << QStringList{unavailable} << "";
+            << "actionKeyboard" << W71Pid << QStringList() << "";
         // The menu's read-back ends without the success box.
         QTest::newRow("retrieve keyboard") << "actionRetrieve_Keyboard" << W71Pid << QStringList() << "2B";
         QTest::newRow("retrieve keyboard, other model")
@@ -450,6 +454,8 @@ private slots:
         holdPoll(window);
         prompts.clear();
         kb->clearFrameLog();
+        // A confirmation is answered No.
+        prompts.queueAnswer(QMessageBox::No);
 
         activate(window, object);
         QCOMPARE(prompts.summaries(), boxes);
@@ -468,18 +474,20 @@ private slots:
         QTest::addColumn<bool>("versionRead"); // the poll has read the keyboard's version
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("receiverVersionAsked");
+        QTest::addColumn<bool>("checkSent");   // the version check went to the service
 
-        const QString unavailable = QStringLiteral("Firmware Update|This function is not available in this version.");
+        const QString unreadable =
+            QStringLiteral("Update Firmware|The firmware version could not be read. Please try again in a moment.");
         QTest::newRow("keyboard, version known")
-            << "actionKeyboardAuto" << true << false << true << QStringList{unavailable} << false;
-        QTest::newRow("keyboard, version not yet read: nothing to check")
-            << "actionKeyboardAuto" << true << false << false << QStringList() << false;
-        QTest::newRow("receiver") << "actionDongleAuto" << true << true << false << QStringList{unavailable} << true;
+            << "actionKeyboardAuto" << true << false << true << QStringList() << false << true;
+        QTest::newRow("keyboard, version not yet read")
+            << "actionKeyboardAuto" << true << false << false << QStringList{unreadable} << false << false;
+        QTest::newRow("receiver") << "actionDongleAuto" << true << true << false << QStringList() << true << true;
         QTest::newRow("receiver without a keyboard")
-            << "actionDongleAuto" << false << true << false << QStringList{unavailable} << true;
+            << "actionDongleAuto" << false << true << false << QStringList() << true << true;
         QTest::newRow("no receiver") << "actionDongleAuto" << true << false << true
-                                     << QStringList{"Update Firmware|No dongle is plugged!"} << false;
-        QTest::newRow("no sending action") << "" << true << true << true << QStringList() << false;
+                                     << QStringList{"Update Firmware|No dongle is plugged!"} << false << false;
+        QTest::newRow("no sending action") << "" << true << true << true << QStringList() << false << false;
     }
     void onlineUpdateBranches()
     {
@@ -489,6 +497,7 @@ private slots:
         QFETCH(bool, versionRead);
         QFETCH(QStringList, boxes);
         QFETCH(bool, receiverVersionAsked);
+        QFETCH(bool, checkSent);
 
         SimulatedLink link;
         if (keyboard)
@@ -508,6 +517,7 @@ private slots:
         QCOMPARE(prompts.summaries(), boxes);
         if (rx)
             QCOMPARE(commandCount(*rx, 0xB0), receiverVersionAsked ? 1 : 0);
+        QCOMPARE(window.isFirmwareBusy(), checkSent);
     }
 
     // Every model name and a few that name no model: the kind of view and

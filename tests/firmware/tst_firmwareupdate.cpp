@@ -1,0 +1,533 @@
+// The main window's firmware work against the simulated device family, with
+// every pause of the flashing on a virtual clock: the manual update and the
+// factory reset through the menu and the recording responder, a window that
+// stays open meanwhile, and the online update end to end against the
+// stand-in service on 127.0.0.1 (downloads, flashing, the receiver's RF id).
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "common/recordingresponder.h"
+#include "common/simulatedlink.h"
+#include "common/virtualclock.h"
+#include "device/qzusb.h"
+#include "firmware/firmwareimage.h"
+#include "firmware/updateservicesettings.h"
+#include "model/helperutils.h"
+#include "platform/simulateddevices.h"
+#include "tools/updateservice/standinupdateservice.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(StandInUpdateService::Fault)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+constexpr uint16_t W71 = 0x0966;
+constexpr int SmallKB = 5;
+constexpr int Small = SmallKB * 1024;
+constexpr int HangGuardMs = 180000;   // only against a hang: nothing here measures time
+
+QByteArray imageOf(FirmwareImage::Kind kind, int size, quint32 seed = 7)
+{
+    return FirmwareImage::build(size, kind, QByteArray::fromHex("01020304050607080910"), seed);
+}
+
+// Runs the GUI thread's event loop until `done` holds; false after the
+// hang guard.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done()) {
+        if (guard.elapsed() > HangGuardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    return true;
+}
+
+// The command bytes the bus carried, as "0966:A5" tokens, in order.
+QStringList busCommands(const SimulatedBackend &backend)
+{
+    QStringList tokens;
+    for (const auto &entry : backend.busCommandLog())
+        tokens << QStringLiteral("%1:%2")
+                      .arg(entry.productId, 4, 16, QLatin1Char('0'))
+                      .arg(uint8_t(entry.frame.at(2)), 2, 16, QLatin1Char('0'))
+                      .toUpper();
+    return tokens;
+}
+
+bool hasLoaderCommand(const QStringList &tokens)
+{
+    static const QStringList loader = {"A0", "A1", "A2", "A4", "A5", "A8", "A9", "AA", "AF", "B4"};
+    for (const QString &token : tokens)
+        if (loader.contains(token.section(QLatin1Char(':'), 1)))
+            return true;
+    return false;
+}
+
+QByteArray framePayload(const SimulatedBackend &backend, uint8_t command)
+{
+    for (const auto &entry : backend.busCommandLog())
+        if (uint8_t(entry.frame.at(2)) == command)
+            return entry.frame.mid(3, uint8_t(entry.frame.at(1)) - 2);
+    return {};
+}
+
+} // namespace
+
+class TestFirmwareUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void manualUpdate_data();
+    void manualUpdate();
+    void windowStaysOpenDuringAFlash();
+    void factoryReset_data();
+    void factoryReset();
+
+    void onlineKeyboardUpdate();
+    void onlineReceiverRfId_data();
+    void onlineReceiverRfId();
+    void onlineServiceFailures_data();
+    void onlineServiceFailures();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    SimulatedKeyboard *plugW71(int applicationKB);
+    void writeServiceSettings(const StandInUpdateService &service);
+    // Everything of an update is gone: thread, worker, dialog, busy state.
+    void verifyNothingLeft(const MainWindow &window);
+    bool tempFolderEmpty() const;
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QByteArray m_oldHome;
+    QByteArray m_oldTemp;
+    std::unique_ptr<SimulatedLink> m_link;
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<VirtualClockScope> m_scope;
+};
+
+void TestFirmwareUpdate::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
+    curLang = QStringLiteral("EN");
+}
+
+void TestFirmwareUpdate::init()
+{
+    // A home of its own (the service settings) and a temporary folder of its
+    // own (the downloads), so that what is left there can be checked.
+    m_home = std::make_unique<QTemporaryDir>();
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid() && m_temp->isValid());
+    m_oldHome = qgetenv("HOME");
+    m_oldTemp = qgetenv("TMPDIR");
+    qputenv("HOME", m_home->path().toUtf8());
+    qputenv("TMPDIR", m_temp->path().toUtf8());
+
+    g_mode = QStringLiteral("PRX365N");   // no view: the window stays light
+    g_pid = W71;
+    m_link = std::make_unique<SimulatedLink>();
+    QVERIFY(m_link->started());
+    m_clock = std::make_unique<VirtualClock>(m_link->backend());
+    m_scope = std::make_unique<VirtualClockScope>(m_clock.get());
+}
+
+void TestFirmwareUpdate::cleanup()
+{
+    MainWindow::setRfIdGenerator({});
+    m_scope.reset();
+    m_link.reset();
+    m_clock.reset();
+    qputenv("HOME", m_oldHome);
+    qputenv("TMPDIR", m_oldTemp);
+    m_temp.reset();
+    m_home.reset();
+}
+
+QString TestFirmwareUpdate::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_home->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+SimulatedKeyboard *TestFirmwareUpdate::plugW71(int applicationKB)
+{
+    auto state = std::make_shared<SimulatedKeyboardState>();
+    state->flash.applicationKB = applicationKB;
+    return m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", state));
+}
+
+void TestFirmwareUpdate::writeServiceSettings(const StandInUpdateService &service)
+{
+    QSettings ini(UpdateServiceSettings::settingFile(), QSettings::IniFormat);
+    ini.beginGroup(UpdateServiceSettings::Group);
+    ini.setValue(UpdateServiceSettings::EndpointKey, service.endpointUrl());
+    ini.setValue(UpdateServiceSettings::NamespaceKey, service.serviceNamespace());
+    ini.endGroup();
+    ini.sync();
+}
+
+void TestFirmwareUpdate::verifyNothingLeft(const MainWindow &window)
+{
+    // Deferred deletions first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window.isFirmwareBusy());
+    QVERIFY(window.findChildren<QThread *>().isEmpty());
+    QVERIFY(window.findChildren<QProgressDialog *>().isEmpty());
+}
+
+bool TestFirmwareUpdate::tempFolderEmpty() const
+{
+    return QDir(m_temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFirmwareUpdate::manualUpdate_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("receiver");
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("flashed");
+
+    const QString success = QStringLiteral("|The firmware update was successful.");
+    QTest::newRow("keyboard") << "actionKeyboard" << false << imageOf(FirmwareImage::Kind::Application, Small)
+                              << QStringList{success} << true;
+    QTest::newRow("receiver") << "actionDongle" << true << imageOf(FirmwareImage::Kind::Application, 32768)
+                              << QStringList{success} << true;
+    // A refused image: one box naming why, and no device command at all.
+    QTest::newRow("keyboard, no kind marker")
+        << "actionKeyboard" << false << imageOf(FirmwareImage::Kind::Invalid, Small)
+        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."}
+        << false;
+    QTest::newRow("keyboard, 1000 bytes")
+        << "actionKeyboard" << false << QByteArray(1000, '\x5A')
+        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."}
+        << false;
+    // No receiver, no loader: after the whole wait the dialog goes and one
+    // box names the step.
+    QTest::newRow("receiver absent")
+        << "actionDongle" << false << imageOf(FirmwareImage::Kind::Application, 32768)
+        << QStringList{"Update Firmware|The firmware update failed: waiting for the firmware loader"}
+        << false;
+}
+
+void TestFirmwareUpdate::manualUpdate()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, receiver);
+    QFETCH(QByteArray, image);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, flashed);
+
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedReceiver *rx = receiver ? m_link->plug(std::make_unique<SimulatedReceiver>()) : nullptr;
+    RecordingResponder prompts;
+    MainWindow window;
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    const QString path = writeFile(QStringLiteral("firmware.bin"), image);
+    prompts.queueFile(path);
+    window.findChild<QAction *>(action)->trigger();
+    QCOMPARE(prompts.files.size(), 1);
+    QCOMPARE(prompts.files[0].caption, QStringLiteral("update fireware"));
+    QCOMPARE(prompts.files[0].filter, QStringLiteral("Fireware File(*.bin)"));
+
+    QVERIFY(window.isFirmwareBusy());
+    auto *dialog = window.findChild<QProgressDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->labelText(), QStringLiteral("firmware updating"));
+
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), boxes);
+    verifyNothingLeft(window);
+
+    if (flashed) {
+        const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
+        QCOMPARE(flash, image);
+    } else {
+        const QStringList commands = busCommands(*m_link->backend());
+        QVERIFY2(!hasLoaderCommand(commands), qPrintable(commands.join(' ')));
+    }
+}
+
+void TestFirmwareUpdate::windowStaysOpenDuringAFlash()
+{
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    RecordingResponder prompts;
+    MainWindow window;
+    window.show();
+    prompts.clear();
+
+    const QByteArray image = imageOf(FirmwareImage::Kind::Application, Small);
+    prompts.queueFile(writeFile(QStringLiteral("firmware.bin"), image));
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(window.isFirmwareBusy());
+
+    // Meanwhile the version poll reads nothing.
+    auto *label = window.findChild<QLabel *>(QStringLiteral("firmwareLabel"));
+    QVERIFY(label && label->text().isEmpty());
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    QVERIFY(label->text().isEmpty());
+
+    // Meanwhile: no close, no second update, no factory reset, and the
+    // progress dialog cannot be dismissed.
+    QVERIFY(!window.close());
+    auto *dialog = window.findChild<QProgressDialog *>();
+    QVERIFY(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    QVERIFY(dialog->isVisible());
+    window.findChild<QAction *>(QStringLiteral("actionDongle"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("actionLoad_Factory_Default"))->trigger();
+    const QString busy =
+        QStringLiteral("Update Firmware|A firmware update is running. Please wait until it has ended.");
+    QCOMPARE(prompts.summaries(), QStringList({busy, busy}));
+    QCOMPARE(prompts.files.size(), 1);
+
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(keyboard->state()->flash.application, image);
+    QCOMPARE(keyboard->state()->factoryResets, 0);
+    QVERIFY(window.close());
+}
+
+void TestFirmwareUpdate::factoryReset_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<int>("fault");   // -1 none, else the status of the 0xFF command
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("resets");
+
+    const QString question = QStringLiteral("reset|Load factory default?");
+    QTest::newRow("yes") << QMessageBox::Yes << -1 << QStringList{question} << 1;
+    QTest::newRow("no") << QMessageBox::No << -1 << QStringList{question} << 0;
+    QTest::newRow("refused") << QMessageBox::Yes << 3
+                             << QStringList{question, "Error|Loading the factory default failed (3)."} << 0;
+}
+
+void TestFirmwareUpdate::factoryReset()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(int, fault);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, resets);
+
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    keyboard->state()->macroSlots[0] = QByteArray::fromHex("C4") + QByteArray(63, char(0xFF));
+    if (fault >= 0)
+        keyboard->failCommand(0xFF, SimulatedFamilyDevice::CommandFault::Status, uint8_t(fault));
+    RecordingResponder prompts;
+    MainWindow window;
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    prompts.queueAnswer(answer);
+    window.findChild<QAction *>(QStringLiteral("actionLoad_Factory_Default"))->trigger();
+    QCOMPARE(prompts.summaries(), boxes);
+    QCOMPARE(prompts.messages.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(keyboard->state()->factoryResets, resets);
+    if (answer == QMessageBox::No)
+        QVERIFY(busCommands(*m_link->backend()).isEmpty());
+    const QByteArray empty(keyboard->state()->macroSlot(1).size(), char(0xFF));
+    QCOMPARE(keyboard->state()->macroSlot(1) == empty, resets == 1);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFirmwareUpdate::onlineKeyboardUpdate()
+{
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    // The W71's own view: its key registry has macro keys to read back.
+    g_mode = QStringLiteral("W71");
+    SimulatedKeyboard *keyboard = plugW71(64);
+    keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00//RGB1.00");
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    QVERIFY(QMetaObject::invokeMethod(&window, "on_tbBacklit_clicked"));
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(window.isFirmwareBusy());
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList());
+    verifyNothingLeft(window);
+
+    // The wire form, one request after another, in the order of the parts.
+    const QList<StandInUpdateService::Request> requests = service.requests();
+    QStringList calls;
+    for (const auto &request : requests) {
+        QCOMPARE(request.path, QStringLiteral("/VersionFile.asmx"));
+        QCOMPARE(request.soapAction, (service.serviceNamespace() + request.method).toUtf8());
+        calls << request.method + QLatin1Char('(') + request.argumentName + QLatin1Char('=') + request.value
+                     + QLatin1Char(')');
+    }
+    QCOMPARE(calls, QStringList({"GetNewVersionNum(VersionName=KB1.00//RGB1.00)",
+                                 "DownMonitoringNewFile(FileVersionName=LB1.00.bin)",
+                                 "DownMonitoringNewFile(FileVersionName=LGB1.00.bin)"}));
+    // Flashed in order: the last file is what stays.
+    QCOMPARE(keyboard->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LGB1.00.bin")));
+    QVERIFY(tempFolderEmpty());
+    // Afterwards: the macros read back and the macro page on show.
+    QVERIFY(busCommands(*m_link->backend()).contains(QStringLiteral("0966:2B")));
+    QCOMPARE(MainWindow::sg_selectedMode, 1);
+}
+
+void TestFirmwareUpdate::onlineReceiverRfId_data()
+{
+    QTest::addColumn<bool>("keepId");           // the flash leaves the receiver's id alone
+    QTest::addColumn<QByteArray>("generated");  // empty: the default generator
+    QTest::addColumn<bool>("writeLost");        // the receiver ignores the id write
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QByteArray>("written");    // payload of 0xF5, empty: none sent
+
+    const QString success = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
+    QTest::newRow("id kept and valid") << true << QByteArray("2468") << false << QStringList() << QByteArray();
+    QTest::newRow("id wiped, new one written")
+        << false << QByteArray("2468") << false << QStringList{success} << QByteArray("2468\xFF", 5);
+    QTest::newRow("generated id rejected")
+        << false << QByteArray("\xCC\xCC\xCC\xCC", 4) << false
+        << QStringList{"固件更新|无线接收器固件验证失败"} << QByteArray();
+    QTest::newRow("write not taken: read-back differs")
+        << false << QByteArray("2468") << true << QStringList{"固件更新|无线接收器固件ID写入失败"}
+        << QByteArray("2468\xFF", 5);
+}
+
+void TestFirmwareUpdate::onlineReceiverRfId()
+{
+    QFETCH(bool, keepId);
+    QFETCH(QByteArray, generated);
+    QFETCH(bool, writeLost);
+    QFETCH(QStringList, boxes);
+    QFETCH(QByteArray, written);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    plugW71(SmallKB);
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    if (keepId) {
+        rx->state()->flash.onErase = nullptr;
+        QVERIFY(HelperUtils::rfCheckValid(rx->state()->rfId.data()));
+    }
+    SimulatedBackend *backend = m_link->backend();
+    if (!generated.isEmpty())
+        MainWindow::setRfIdGenerator([generated, writeLost, backend](char *id) {
+            memcpy(id, generated.constData(), 4);
+            // The receiver back from its restart is a new device: it is the
+            // one that takes the write and loses it.
+            if (writeLost)
+                for (SimulatedDevice *device : backend->devices())
+                    if (auto *receiver = dynamic_cast<SimulatedReceiver *>(device))
+                        receiver->failCommand(0xF5, SimulatedFamilyDevice::CommandFault::NoReply);
+        });
+    RecordingResponder prompts;
+    MainWindow window;
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionDongleAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), boxes);
+    verifyNothingLeft(window);
+    QCOMPARE(rx->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LX1.00.bin")));
+    QCOMPARE(framePayload(*m_link->backend(), 0xF5), written);
+    QVERIFY(tempFolderEmpty());
+}
+
+void TestFirmwareUpdate::onlineServiceFailures_data()
+{
+    QTest::addColumn<StandInUpdateService::Fault>("fault");
+    QTest::addColumn<int>("count");    // -1: the number of parts
+    QTest::addColumn<bool>("latest");
+    QTest::addColumn<QString>("box");  // a prefix of the one box
+
+    using F = StandInUpdateService::Fault;
+    QTest::newRow("latest") << F::None << -1 << true << "Firmware Update|It's already the latest version.";
+    QTest::newRow("fault") << F::Fault << -1 << false << "Firmware Update|The update service failed: ";
+    QTest::newRow("count not a number")
+        << F::BadCount << -1 << false << "Firmware Update|The update service sent an unreadable file count.";
+    QTest::newRow("no result") << F::NoResult << -1 << false << "Firmware Update|The update service sent no ";
+    QTest::newRow("damaged file")
+        << F::BadBase64 << -1 << false << "Firmware Update|LB1.00.bin: The update service sent a damaged file.";
+    QTest::newRow("more files than parts")
+        << F::None << 4 << false
+        << "Firmware Update|The update service announced 4 files for a firmware of 3 parts.";
+    QTest::newRow("fewer files than parts")
+        << F::None << 1 << false
+        << "Firmware Update|The update service announced 1 files for a firmware of 3 parts.";
+}
+
+void TestFirmwareUpdate::onlineServiceFailures()
+{
+    QFETCH(StandInUpdateService::Fault, fault);
+    QFETCH(int, count);
+    QFETCH(bool, latest);
+    QFETCH(QString, box);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    service.setFault(fault);
+    service.setCount(count);
+    service.setLatest(latest);
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.summaries().first().startsWith(box), qPrintable(prompts.summaries().first()));
+    QCOMPARE(prompts.messages.first().icon, latest ? QMessageBox::Information : QMessageBox::Critical);
+    verifyNothingLeft(window);
+    QVERIFY2(!hasLoaderCommand(busCommands(*m_link->backend())), "nothing may be flashed");
+    QVERIFY(keyboard->state()->flash.application.isEmpty());
+    QVERIFY(tempFolderEmpty());
+}
+
+QTEST_MAIN(TestFirmwareUpdate)
+#include "tst_firmwareupdate.moc"
