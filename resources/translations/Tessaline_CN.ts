@@ -604,10 +604,6 @@
         <translation>保存</translation>
     </message>
     <message>
-        <source>This function is not available in this version.</source>
-        <translation>此版本暂不提供该功能。</translation>
-    </message>
-    <message>
         <source>The firmware update was successful.</source>
         <translation>固件更新成功</translation>
     </message>
