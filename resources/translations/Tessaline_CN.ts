@@ -2,6 +2,27 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DeviceSetup</name>
+    <message>
+        <source>A keyboard is plugged in, but Orvane may not open it (%1: %2).
+
+Install the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the keyboard in again:
+
+sudo cp build/70-orvane.rules /etc/udev/rules.d/
+sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
+
+The rule gives access to the user at the active local seat only.</source>
+        <translation>已插入键盘，但 Orvane 无权打开它（%1：%2）。
+
+请安装构建时在构建目录旁生成的 udev 规则 70-orvane.rules，然后重新插入键盘：
+
+sudo cp build/70-orvane.rules /etc/udev/rules.d/
+sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
+
+该规则只允许当前本地活动会话的用户访问。</translation>
+    </message>
+</context>
+<context>
     <name>DialogKeyboardInfo</name>
     <message>
         <source>Battery Charging Status</source>

@@ -20,6 +20,7 @@ struct ContextMessages
 const std::vector<ContextMessages> &catalogue()
 {
     static const std::vector<ContextMessages> all{
+        {"DeviceSetup", {"A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\nInstall the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the keyboard in again:\n\nsudo cp build/70-orvane.rules /etc/udev/rules.d/\nsudo udevadm control --reload && sudo udevadm trigger\n\nThe rule gives access to the user at the active local seat only."}},
         {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating", "A firmware update is running. Please wait until it has ended.", "The firmware update failed: %1", "Loading the factory default failed (%1).", "The firmware version could not be read. Please try again in a moment.", "The update service announced %1 files for a firmware of %2 parts.", "No folder for the downloaded firmware could be made.", "The downloaded file %1 is not a firmware image: %2", "The downloaded file %1 could not be saved: %2", "The firmware update failed with file %1: %2", "The firmware update failed."}},
         {"FormBacklit", {"Backlit Effect", "Breathing", "ColorCycle", "Custom", "Dimming", "Donwload", "Explosion", "Fast", "Interactive Effect", "Laser", "No backlit is programmed.", "NoEffect", "OFF", "Preview", "RandomColor", "Slow", "SteadyColor", "Update successfully", "no keyboard is plugged!"}},
         {"FormCoding", {"Add", "All Keys", "Color:", "Delete", "DeleteAll", "Download", "Effect:", "No coding is preview", "No coding is programmed.", "Please select a key first.", "Preview", "Repeat:", "Select the items that you need to delete first", "Single Key(Choose a key below)", "Update Successfully", "Wait", "ms", "no keyboard is plugged!", "time(s) [0:Forever]"}},
@@ -160,8 +161,8 @@ private slots:
             for (const char *source : c.sources)
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
-        QCOMPARE(int(catalogue().size()), 17);
-        QCOMPARE(messages, 184);
+        QCOMPARE(int(catalogue().size()), 18);
+        QCOMPARE(messages, 185);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));
