@@ -109,6 +109,10 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
     if (m_widgets.backPicture)
         m_widgets.backPicture->hide();
     m_widgets.keyContainer->move(0, 0);
+    if (m_widgets.lbBack) {
+        m_widgets.lbBack->move(m_profile.backdropAt);
+        m_widgets.lbBack->lower();
+    }
 }
 
 void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animation,
@@ -493,6 +497,8 @@ void KeyboardViewEngine::allKeysStep(const LedCode &step)
     const QString colour = HelperUtils::convertRGBtoHex(QColor(step.red, step.green, step.blue));
     clearCodeMask();
     clearFrames(m_classFrames);
+    if (m_keptMovie && *m_keptMovie)
+        (*m_keptMovie)->stop();
     if (!m_profile.allKeysStepRect.isNull())
         m_widgets.lbImage->setGeometry(m_profile.allKeysStepRect);
     const int effect = step.effect;

@@ -5,6 +5,7 @@
 // else about its class.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 #include <vector>
@@ -51,6 +52,9 @@ struct Profile
     bool pickDebug;                       // debug line of the matched key's frame
     const char *fnButton;
     FnWiring fn;
+    // Where the backdrop picture goes, beneath every other child of the
+    // view, once the view is built (views with a backdrop only).
+    QPoint backdropAt;
 
     // Backlight preview.
     QRect previewRect;      // the overlay for every shown effect

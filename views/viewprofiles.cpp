@@ -195,6 +195,7 @@ const Profile &formKeyboardGN59Y()
         p.pickDebug = false;
         p.fnButton = "btnFN";
         p.fn = FnWiring::EnabledColourTestUnwired;
+        p.backdropAt = QPoint(80, 0);
 
         const QRect preview(95, 18, 850, 360);
         const QRect picture850(80, 18, 850, 360);

@@ -11,6 +11,7 @@
 #include "model/keyboard.h"
 #include "views/formkeyboard96.h"
 #include "views/keyboardviewengine.h"
+#include "views/viewprofile.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -79,6 +80,9 @@ const QString GreenFrame = QStringLiteral("background-color:#00FF00");
 const QRect PreviewRect(5, 5, 1071, 380);
 
 using FrameMap = QMap<int, QString>;
+
+// Set in the environment of the child process that quits mid-wait.
+const char *const QuitScenario = "TST_KEYBOARDVIEWS_QUIT_DURING_WAIT";
 
 } // namespace
 
@@ -447,6 +451,24 @@ private slots:
         }
     }
 
+    // Every class can preview any effect number the pages could send: each
+    // picture list has its rule for the numbers without one of their own.
+    void everyProfileShowsAnyEffect()
+    {
+        using namespace ViewProfiles;
+        for (const Profile *p : {&formKeyboard96(), &formKeyboardGN374u(), &formKeyboardGN59u(), &formKeyboardGN59Y(),
+                                 &formKeyboardGN71Y()}) {
+            for (const auto *rules : {&p->backlitPictures, &p->codingPictures}) {
+                QVERIFY2(std::any_of(rules->begin(), rules->end(), [](const PictureRule &r) { return r.effect == -1; }),
+                         p->className);
+                for (int effect : {-3, 4, 7, 13, 15, 255})
+                    QVERIFY(pictureRule(*rules, effect).picture);
+            }
+            QVERIFY2(p->walkCount <= p->keyCount, p->className);
+            QVERIFY2(!p->previewRect.isEmpty() && !p->codingBase.isEmpty(), p->className);
+        }
+    }
+
     // ---- Picking -----------------------------------------------------------
 
     void picking_data()
@@ -518,8 +540,7 @@ private slots:
         QCOMPARE(FormCoding::m_legend, legend);
         QCOMPARE(FormCoding::m_defaultScanCode, scanCode);
         QCOMPARE(markedButtons(), marked);
-        QCOMPARE(frameStyle(index), frameAfter.isNull() && !frameBefore.isNull() && picks.isEmpty() ? frameBefore
-                                                                                                     : frameAfter);
+        QCOMPARE(frameStyle(index), frameAfter);
         QList<bool> actions;
         for (const auto &pick : m_pages.picks) {
             QCOMPARE(pick.second, keys().at(index));
@@ -558,7 +579,6 @@ private slots:
 
     void updateMacroStatus()
     {
-        QPalette before = button("btnA")->palette();
         QVERIFY(QMetaObject::invokeMethod(m_view.get(), "updateMacroStatus", Q_ARG(QString, "no such caption"),
                                           Q_ARG(bool, true)));
         for (SingleKey *key : keys())
@@ -572,7 +592,6 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_view.get(), "updateMacroStatus", Q_ARG(QString, "A"), Q_ARG(bool, false)));
         QVERIFY(!button("btnA")->autoFillBackground());
         QCOMPARE(button("btnA")->palette().color(QPalette::Button), QColor(255, 0, 0, 80));
-        Q_UNUSED(before)
     }
 
     // ---- Backlight preview -----------------------------------------------
@@ -923,7 +942,57 @@ private slots:
         for (SingleKey *key : keys())
             QVERIFY(!key->button);
     }
+
+    // Quitting the application ends a play's wait, so a long wait does
+    // not keep the process alive. Run in a child: a quit cannot be undone.
+    void quitDuringWaitEndsTheRun()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(QuitScenario), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        // Far below the ten-minute wait that a run kept alive would take.
+        QVERIFY2(child.waitForFinished(180000), "the run went on after quit");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
 };
 
-QTEST_MAIN(TestKeyboardViews)
+// The child process of quitDuringWaitEndsTheRun: a coding play waits ten
+// minutes and the application quits 300 ms in. The run must end, and the
+// play must draw nothing after its wait. Exit code 0 when both hold.
+static int runQuitDuringWait()
+{
+    MainWindow::sg_keyboard = new Keyboard;
+    int rc = 0;
+    {
+        FormKeyboard96 view;
+        MainWindow::sg_keyboard->codingLists[0] = {oneKey(UsageA, 3, Red), waitStep(600000), oneKey(UsageB, 3, Blue)};
+        QTimer::singleShot(0, &view, [&view] {
+            QMetaObject::invokeMethod(&view, "receivedEffectOfCoding", Q_ARG(int, 0));
+        });
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+        rc = QCoreApplication::exec();
+        if (!FormKeyboard96::m_backlitList.at(KeyB)->styleSheet().isEmpty())
+            rc = 3;
+    }
+    qDeleteAll(MainWindow::sg_keyboard->keys);
+    delete MainWindow::sg_keyboard;
+    MainWindow::sg_keyboard = nullptr;
+    return rc;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(QuitScenario))
+        return runQuitDuringWait();
+    TestKeyboardViews test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_keyboardviews.moc"
