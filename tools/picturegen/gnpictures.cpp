@@ -50,7 +50,7 @@ constexpr CapRule Gn59uCaps{false, 1, 1, 6, 15, 11, 2.5};
 // buttons keep neighbouring keys apart.
 constexpr CapRule Gn59yCaps{false, 1, 1, 5, 14, 10, 0};
 // GN71Y: frames up to 11.5 px right of their buttons' centres.
-constexpr CapRule Gn71yCaps{true, 1, 1, 5, 11, 8, 0};
+constexpr CapRule Gn71yCaps{true, 1, 1, 5, 12, 9, 0};
 
 // A key's rectangle in the view once it is built: the key container lies
 // at the view's origin, the frame container at the form's frame offset.
@@ -162,8 +162,10 @@ void paintSolid(QPainter &p, const QSize &size, const FormGeometry &form, const 
         drawSolidCap(p, capRect(form, form.keys[i], rule), form.keys[i], rule);
 }
 
-// Outlines and legends only: the key faces stay transparent.
-void paintOutline(QPainter &p, const QSize &size, const FormGeometry &form, const CapRule &rule)
+// Outlines and legends only: the key faces stay transparent. `ink` is the
+// legends' colour: light over a dark backdrop, a middle grey where the
+// window's own colour lies beneath and the effects play over it.
+void paintOutline(QPainter &p, const QSize &size, const FormGeometry &form, const CapRule &rule, const QColor &ink)
 {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF field = keyField(form, rule, size);
@@ -173,7 +175,6 @@ void paintOutline(QPainter &p, const QSize &size, const FormGeometry &form, cons
                       16, 16);
 
     const QColor line(0x8A, 0x95, 0xA8);
-    const QColor ink(0xC4, 0xCC, 0xD8);
     for (std::size_t i = 0; i < form.keyCount; ++i) {
         const KeyRow &key = form.keys[i];
         const QRectF cap = capRect(form, key, rule);
@@ -224,7 +225,7 @@ void paintGn59u(QPainter &p, const QSize &size, int)
 
 void paintGn59yFront(QPainter &p, const QSize &size, int)
 {
-    paintOutline(p, size, ViewGeometry::GN59YForm, Gn59yCaps);
+    paintOutline(p, size, ViewGeometry::GN59YForm, Gn59yCaps, QColor(0xC4, 0xCC, 0xD8));
 }
 
 void paintGn59yBack(QPainter &p, const QSize &size, int)
@@ -234,7 +235,7 @@ void paintGn59yBack(QPainter &p, const QSize &size, int)
 
 void paintGn71y(QPainter &p, const QSize &size, int)
 {
-    paintOutline(p, size, ViewGeometry::GN71YForm, Gn71yCaps);
+    paintOutline(p, size, ViewGeometry::GN71YForm, Gn71yCaps, QColor(0x6E, 0x7A, 0x90));
 }
 
 // ---------------------------------------------------------------------------
@@ -268,17 +269,30 @@ struct AnimationModel
     const FormGeometry *form;
     QPointF origin; // where the previews play the model's animations, in the view
     QSize size;
+    qreal reach;    // how far a lit key's light reaches beyond the key
 };
 
-// GN374u: its pictures play at the keyboard picture's own rectangle.
-const AnimationModel Gn374uModel{&ViewGeometry::GN374uForm, {90, 0}, {888, 390}};
-// GN59Y: at the rectangle of its all-keys effects 6, 13 and 14.
-const AnimationModel Gn59yModel{&ViewGeometry::GN59YForm, {80, 18}, {850, 360}};
+// GN374u: its pictures play at the keyboard picture's own rectangle, under
+// a picture whose caps are opaque: a key's light has to reach into the
+// clear band round its cap to be seen.
+const AnimationModel Gn374uModel{&ViewGeometry::GN374uForm, {90, 0}, {888, 390},
+                                 Gn374uCaps.marginX + Gn374uCaps.gap + 1};
+// GN59Y: at the rectangle of its all-keys effects 6, 13 and 14, seen
+// through the clear key faces of its front picture.
+const AnimationModel Gn59yModel{&ViewGeometry::GN59YForm, {80, 18}, {850, 360}, -1};
+
+QVector<QRectF> litRects(const AnimationModel &model)
+{
+    QVector<QRectF> keys = animationKeyRects(*model.form, model.origin);
+    for (QRectF &key : keys)
+        key.adjust(-model.reach - 1, -model.reach - 1, model.reach + 1, model.reach + 1);
+    return keys;
+}
 
 const QVector<QRectF> &keysOf(const AnimationModel &model)
 {
-    static QVector<QRectF> gn374u = animationKeyRects(*Gn374uModel.form, Gn374uModel.origin);
-    static QVector<QRectF> gn59y = animationKeyRects(*Gn59yModel.form, Gn59yModel.origin);
+    static const QVector<QRectF> gn374u = litRects(Gn374uModel);
+    static const QVector<QRectF> gn59y = litRects(Gn59yModel);
     return model.form == Gn374uModel.form ? gn374u : gn59y;
 }
 
