@@ -10,7 +10,6 @@
 #include "lighting/formcoding.h"
 #include "model/keyboard.h"
 #include "views/formkeyboard96.h"
-#include "views/keyboardviewengine.h"
 #include "views/viewprofile.h"
 
 #include <QtTest>
@@ -78,6 +77,11 @@ const QString RedFrame = QStringLiteral("background-color:#FF0000");
 const QString BlueFrame = QStringLiteral("background-color:#0000FF");
 const QString GreenFrame = QStringLiteral("background-color:#00FF00");
 const QRect PreviewRect(5, 5, 1071, 380);
+// The one-key rainbow, as the backlight page writes it into stored effects.
+const QString Rainbow = QStringLiteral(
+    "background-color:qradialgradient(spread:repeat, cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 rgba(255, 0, "
+    "0, 255), stop:0.166 rgba(255, 255, 0, 255), stop:0.333 rgba(0, 255, 0, 255), stop:0.5 rgba(0, 255, 255, 255), "
+    "stop:0.666 rgba(0, 0, 255, 255), stop:0.833 rgba(255, 0, 255, 255), stop:1 rgba(255, 0, 0, 255))");
 
 using FrameMap = QMap<int, QString>;
 
@@ -757,7 +761,7 @@ private slots:
             << QList<LedCode>{oneKey(UsageA, 1, Green), oneKey(UsageB, 2, Green)}
             << FrameMap{{KeyA, GreenFrame}, {KeyB, GreenFrame}} << none << none << none << false;
         QTest::newRow("one-key 4 rainbow") << QList<LedCode>{oneKey(UsageC, 4, Red)}
-                                           << FrameMap{{KeyC, KeyboardViewEngine::rainbowStyle()}} << none << none
+                                           << FrameMap{{KeyC, Rainbow}} << none << none
                                            << none << false;
         QTest::newRow("one-key 5 laser") << QList<LedCode>{oneKey(UsageC, 5, Red)} << FrameMap{} << none
                                          << ":/images/laser.gif" << none << false;
@@ -796,6 +800,7 @@ private slots:
         QFETCH(QString, movie);
         QFETCH(QString, maskStyle);
         QFETCH(bool, blinking);
+        QCOMPARE(Rainbow.size(), 318);
 
         MainWindow::sg_keyboard->codingLists[2] = steps;
         MainWindow::sg_keyboard->codingRepeat[2] = 0; // forever: still played once
