@@ -101,7 +101,8 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
             m_unpickable.append(button);
     }
     QToolButton *fn = m_widgets.keyContainer->findChild<QToolButton *>(QLatin1String(m_profile.fnButton));
-    if (fn && m_profile.fn == ViewProfiles::FnWiring::DisabledColourTest)
+    if (fn && (m_profile.fn == ViewProfiles::FnWiring::DisabledColourTest
+               || m_profile.fn == ViewProfiles::FnWiring::Disabled))
         fn->setEnabled(false);
 
     for (QFrame *frame : qAsConst(m_widgets.frames))
@@ -369,6 +370,8 @@ void KeyboardViewEngine::backlitPreview(bool action, int effectIndex, const QStr
 void KeyboardViewEngine::displayBlinkingEffect(const QString &colour)
 {
     m_blinkColour = colour;
+    if (m_profile.blink == ViewProfiles::BlinkForm::VisibilityToggle)
+        qCDebug(lcViews).nospace() << "isactivited:" << m_timer->isActive() << ",timerId:" << m_timer->timerId();
     m_timer->stop();
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(1000);
@@ -381,6 +384,7 @@ void KeyboardViewEngine::blinkTick()
 {
     QLabel *image = m_widgets.lbImage;
     if (m_profile.blink == ViewProfiles::BlinkForm::VisibilityToggle) {
+        qCDebug(lcViews).nospace() << "connect isactivited:" << m_timer->isActive() << ",timerId:" << m_timer->timerId();
         image->setVisible(image->isHidden());
         return;
     }

@@ -24,6 +24,7 @@ enum class MoviePolicy {
 
 enum class FnWiring {
     Enabled,                 // the Fn button picks like any key (nothing else)
+    Disabled,                // Fn disabled; the class has no colour test
     EnabledColourTestUnwired, // Fn enabled; the colour test exists but nothing starts it
     DisabledColourTest,      // Fn disabled, its clicked(bool) wired to the colour test
 };
@@ -77,6 +78,10 @@ const Profile &formKeyboardGN374u();
 const Profile &formKeyboardGN59u();
 const Profile &formKeyboardGN59Y();
 const Profile &formKeyboardGN71Y();
+const Profile &formKeyboardT71A();
+const Profile &formT325Emoji();
+const Profile &formT325EmojiA();
+const Profile &formT325RGB();
 
 // The rule for `effect`, or the rule for -1.
 const PictureRule &pictureRule(const std::vector<PictureRule> &rules, int effect);
