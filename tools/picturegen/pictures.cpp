@@ -5,6 +5,7 @@
 #include "gifwriter.h"
 #include "keyboardpictures.h"
 #include "gnpictures.h"
+#include "tpictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -611,7 +612,8 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/coding.png"), QSize(64, 64), paintCoding},
         {QStringLiteral("images/icons/record.png"), QSize(30, 30), paintRecord},
         {QStringLiteral("images/icons/stop.png"), QSize(30, 30), paintStop},
-    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations();
+    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations() + tKeyboardPictures()
+      + tAnimations();
     return all;
 }
 
