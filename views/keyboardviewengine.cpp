@@ -174,8 +174,11 @@ void KeyboardViewEngine::pick(QObject *sender)
             if (m_profile.pickDebug)
                 qCDebug(lcViews) << "s_backlitCode:" << chosen << "m_backlitList:" << current;
             const bool lightUp = current.isEmpty() || !current.contains(chosen);
+            const bool emitFirst = !lightUp && m_profile.unpickEmitsFirst;
+            if (emitFirst && m_pickSignal)
+                m_pickSignal(false, key);
             frame->setStyleSheet(lightUp ? chosen : QString());
-            if (m_pickSignal)
+            if (!emitFirst && m_pickSignal)
                 m_pickSignal(lightUp, key);
         }
         mark(button, true);

@@ -19,6 +19,7 @@ Profile tSeries(const char *className, int keyCount, const QRect &preview, const
     p.unpickable = {"btnFn", "btnM1", "btnM2", "btnM3", "btnM4"};
     p.walkCount = keyCount;
     p.pickDebug = false;
+    p.unpickEmitsFirst = true;
     p.fnButton = "btnFn";
     p.fn = fn;
 

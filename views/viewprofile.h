@@ -51,6 +51,8 @@ struct Profile
     std::vector<const char *> unpickable; // button object names
     int walkCount;                        // keys the pick walks from index 0
     bool pickDebug;                       // debug line of the matched key's frame
+    // An unpick tells the page before the frame goes out (else after).
+    bool unpickEmitsFirst = false;
     const char *fnButton;
     FnWiring fn;
     // Where the backdrop picture goes, beneath every other child of the
