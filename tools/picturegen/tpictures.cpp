@@ -136,6 +136,7 @@ QRectF t325Cap(const FormGeometry &form, const KeyRow &key)
 }
 
 constexpr qreal T325CapRadius = 5;
+// The plate reaches this far beyond the outermost caps.
 constexpr qreal T325Gap = 2;
 
 // The labels show the pictures at 1080 x 353; a picture of another height
@@ -150,8 +151,8 @@ QRectF t325Case(const FormGeometry &form, const QSizeF &size)
     return keyField(form, t325Cap).adjusted(-12, -12, 12, 12).intersected(QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)));
 }
 
-// The emoji pictures: case and caps opaque, the band round every cap drawn
-// with `gapAlpha` (0: clear).
+// The emoji pictures: case and caps opaque, the plate between the caps
+// drawn with `gapAlpha` (0: clear).
 void paintEmoji(QPainter &p, const QSize &size, const FormGeometry &form, int gapAlpha)
 {
     scaleToLabel(p, size);
@@ -159,18 +160,14 @@ void paintEmoji(QPainter &p, const QSize &size, const FormGeometry &form, int ga
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = t325Case(form, label);
     drawCase(p, outer, 14);
-    p.setBrush(Plate);
-    p.drawRoundedRect(keyField(form, t325Cap).adjusted(-4, -4, 4, 4), 7, 7);
 
+    // The plate the caps stand on, seen only in the gaps between them.
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     QColor gap = Plate;
     gap.setAlpha(gapAlpha);
     p.setBrush(gap);
-    for (std::size_t i = 0; i < form.keyCount; ++i) {
-        const QRectF band = t325Cap(form, form.keys[i]).adjusted(-T325Gap, -T325Gap, T325Gap, T325Gap);
-        p.drawRoundedRect(band, T325CapRadius + T325Gap, T325CapRadius + T325Gap);
-    }
+    p.drawRoundedRect(keyField(form, t325Cap).adjusted(-T325Gap, -T325Gap, T325Gap, T325Gap), 7, 7);
     p.restore();
 
     for (std::size_t i = 0; i < form.keyCount; ++i)
