@@ -1,15 +1,50 @@
 #include "devicesetup.h"
 
 #include "device/qzusb.h"
+#include "diagnostics/adapterdiscovery.h"
 #include "model/vidpid.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcDeviceSetup, "orvane.devicesetup")
+
+const QString BluetoothItem = QStringLiteral("bluetooth");
+constexpr int KeyPressIntervalMs = 10;
+
+// The key of a HID keyboard usage: letters and digits; others are unknown.
+std::pair<int, QString> keyOfUsage(uint8_t usage)
+{
+    if (usage >= 0x04 && usage <= 0x1D)
+        return {Qt::Key_A + (usage - 0x04), QString(QChar('a' + (usage - 0x04)))};
+    if (usage >= 0x1E && usage <= 0x26)
+        return {Qt::Key_1 + (usage - 0x1E), QString(QChar('1' + (usage - 0x1E)))};
+    if (usage == 0x27)
+        return {Qt::Key_0, QStringLiteral("0")};
+    return {Qt::Key_unknown, QString()};
 }
+
+void pressKey(uint8_t usage)
+{
+    QWidget *target = QWidget::keyboardGrabber();
+    if (!target)
+        return;
+    const auto [key, text] = keyOfUsage(usage);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, usage, 0, 0, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, usage, 0, 0, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+} // namespace
 
 namespace DeviceSetup {
 
@@ -17,8 +52,16 @@ HidBackend *createSimulatedBackend(const QString &spec, QString *error)
 {
     auto *backend = new SimulatedBackend;
     const auto pidForModel = [](const QString &name) { return VidPid::KeyboardMode.value(name, -1); };
-    // Devices that answer the whole command set and keep what is written.
-    if (!backend->attachFromSpec(spec, pidForModel, error, makeSimulatedDevice)) {
+    // Devices that answer the whole command set and keep what is written,
+    // a poll late as a real device is.
+    const auto factory = [](uint16_t pid, const QByteArray &product) {
+        std::unique_ptr<SimulatedDevice> device = makeSimulatedDevice(pid, product);
+        device->setReplyDelayPolls(SimulatorReplyDelayPolls);
+        if (auto *keyboard = dynamic_cast<SimulatedKeyboard *>(device.get()))
+            keyboard->state()->keyBurst = deliverKeyBurst;
+        return device;
+    };
+    if (!backend->attachFromSpec(spec, pidForModel, error, factory)) {
         delete backend;
         return nullptr;
     }
@@ -30,14 +73,68 @@ bool installBackendFromEnvironment()
     const QByteArray spec = qgetenv("ORVANE_SIMULATOR");
     if (spec.isEmpty())
         return true;
-    QString error;
-    HidBackend *backend = createSimulatedBackend(QString::fromUtf8(spec), &error);
-    if (!backend) {
-        qCWarning(lcDeviceSetup, "ORVANE_SIMULATOR: %s", qPrintable(error));
-        return false;
+
+    QStringList devices;
+    bool bluetooth = false;
+    for (const QString &item : QString::fromUtf8(spec).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (item.trimmed().compare(BluetoothItem, Qt::CaseInsensitive) == 0)
+            bluetooth = true;
+        else
+            devices << item;
     }
-    setHidBackend(backend);
+
+    if (!devices.isEmpty()) {
+        QString error;
+        HidBackend *backend = createSimulatedBackend(devices.join(QLatin1Char(',')), &error);
+        if (!backend) {
+            qCWarning(lcDeviceSetup, "ORVANE_SIMULATOR: %s", qPrintable(error));
+            return false;
+        }
+        setHidBackend(backend);
+    }
+    if (bluetooth)
+        AdapterDiscovery::setFactory([](QObject *parent) { return new SimulatedAdapterDiscovery(parent); });
     return true;
+}
+
+void deliverKeyBurst(const QByteArray &presses)
+{
+    if (presses.isEmpty())
+        return;
+    // Called inside an exchange: the presses start from the event loop, after
+    // the caller has taken the grab.
+    QMetaObject::invokeMethod(
+        qApp,
+        [presses] {
+            auto *timer = new QTimer(qApp);
+            timer->setInterval(KeyPressIntervalMs);
+            auto next = std::make_shared<int>(0);
+            QObject::connect(timer, &QTimer::timeout, timer, [timer, presses, next] {
+                pressKey(uint8_t(presses.at((*next)++)));
+                if (*next >= presses.size()) {
+                    timer->stop();
+                    timer->deleteLater();
+                }
+            });
+            timer->start();
+        },
+        Qt::QueuedConnection);
+}
+
+QString noKeyboardText(const QString &usual)
+{
+    const std::optional<DeviceAccessProblem> problem = takeDeviceAccessProblem();
+    if (!problem)
+        return usual;
+    return QCoreApplication::translate(
+               "DeviceSetup",
+               "A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\n"
+               "Install the udev rule 70-orvane.rules that the build writes next to the build tree, "
+               "then plug the keyboard in again:\n\n"
+               "sudo cp build/70-orvane.rules /etc/udev/rules.d/\n"
+               "sudo udevadm control --reload && sudo udevadm trigger\n\n"
+               "The rule gives access to the user at the active local seat only.")
+        .arg(problem->node, problem->reason);
 }
 
 } // namespace DeviceSetup

@@ -2,17 +2,37 @@
 // family when ORVANE_SIMULATOR names devices, otherwise hidapi.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class HidBackend;
 
 namespace DeviceSetup {
-// Reads ORVANE_SIMULATOR (e.g. "W71,receiver") and, when it is set,
-// installs a simulated backend with those devices in the device link.
-// Returns false (and logs why) when the variable names an unknown device.
+// Reads ORVANE_SIMULATOR (e.g. "W71,receiver") and, when it names devices,
+// installs a simulated backend with those devices in the device link. The
+// item "bluetooth" puts a simulated adapter under the Bluetooth test's
+// adapter check instead. Returns false (and logs why) when the variable
+// names an unknown device.
 bool installBackendFromEnvironment();
 
-// Builds a simulated backend holding the devices of `spec`; nullptr with
-// `error` set when an item is unknown.
+// The text to show where a device action finds no keyboard: `usual` ("No
+// keyboard is plugged!"), or, once after a keyboard of the family was found
+// but could not be opened, a message that says so and how to install the
+// udev rule.
+QString noKeyboardText(const QString &usual);
+
+// Get-reports that answer "not yet" before a simulated device's reply shows,
+// so that the running application goes through its reply polling.
+constexpr int SimulatorReplyDelayPolls = 1;
+
+// Builds a simulated backend holding the devices of `spec`, each answering
+// after SimulatorReplyDelayPolls polls; nullptr with `error` set when an
+// item is unknown. Its keyboards deliver the key presses of a Bluetooth
+// burst through deliverKeyBurst.
 HidBackend *createSimulatedBackend(const QString &spec, QString *error);
+
+// Delivers the key presses (HID usages, in order) of a simulated keyboard's
+// Bluetooth burst to the widget that holds the keyboard grab, one every
+// 10 ms from the event loop; a press while no widget holds the grab is lost.
+void deliverKeyBurst(const QByteArray &presses);
 } // namespace DeviceSetup

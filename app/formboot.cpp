@@ -1,6 +1,7 @@
 #include "formboot.h"
 #include "ui_formboot.h"
 
+#include "app/devicesetup.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/prompts.h"
@@ -69,7 +70,7 @@ void FormBoot::onOpenClicked()
     if (getFirmwareVersion(version, int(sizeof version)) != 0) {
         Prompts::MessageRequest request;
         request.icon = QMessageBox::Question;
-        request.text = tr("No keyboard is plugged!");
+        request.text = DeviceSetup::noKeyboardText(tr("No keyboard is plugged!"));
         request.buttons = QMessageBox::NoButton;
         request.customButtons = QStringList{tr("Proceed"), tr("Quit")};
         request.customRoles = {QMessageBox::YesRole, QMessageBox::NoRole};
@@ -108,6 +109,6 @@ void FormBoot::onKeyboardInfoClicked()
         const auto dialog = std::make_unique<DialogKeyboardInfo>(nullptr);
         dialog->exec();
     } else {
-        Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+        Prompts::critical(this, QStringLiteral("Error"), DeviceSetup::noKeyboardText(tr("No keyboard is plugged!")));
     }
 }

@@ -5,6 +5,14 @@
 #include "app/language.h"
 #include "app/prompts.h"
 #include "app/settingsfile.h"
+#include "device/qzusb.h"
+#include "diagnostics/dialogbluetoothtest.h"
+#include "diagnostics/dialogkeyboardinfo.h"
+#include "diagnostics/dialogreceiverinfo.h"
+#include "diagnostics/dialogrftest.h"
+#include "model/helperutils.h"
+#include "lighting/leddownload.h"
+#include "macro/macrotransfer.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "views/formkeyboard96.h"
@@ -14,6 +22,8 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTranslator>
+
+#include <memory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMainWindow, "orvane.mainwindow")
@@ -33,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     setQss();
     loadKeyboard();
+    connectDiagnostics();
 
     // In Chinese this runs the language switch once; item 0 ("English") is
     // current after setupUi, so in English nothing changes.
@@ -74,6 +85,56 @@ void MainWindow::loadKeyboard()
         return;
     ui->stwKeyboard->addWidget(m_keyboardView);
     ui->stwKeyboard->setCurrentWidget(m_keyboardView);
+}
+
+template<class Dialog>
+void MainWindow::runDialog()
+{
+    const auto dialog = std::make_unique<Dialog>(this);
+    dialog->exec();
+}
+
+void MainWindow::connectDiagnostics()
+{
+    connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
+        if (!HelperUtils::isJoinKeyboard()) {
+            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+            return;
+        }
+        if (get_USB_PID() != g_pid) {
+            Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
+            return;
+        }
+        runDialog<DialogKeyboardInfo>();
+    });
+    connect(ui->actionReceiver_Information, &QAction::triggered, this, [this] { runDialog<DialogReceiverInfo>(); });
+    connect(ui->actionBluetooth_Test, &QAction::triggered, this, [this] { runDialog<DialogBluetoothTest>(); });
+    connect(ui->actionRF_Test, &QAction::triggered, this, [this] { runDialog<DialogRFTest>(); });
+}
+
+void MainWindow::updateMacro()
+{
+    MacroTransfer(*sg_keyboard, this).download();
+}
+
+void MainWindow::onRetrieveKeyboard(bool showSuccess)
+{
+    MacroTransfer(*sg_keyboard, this).retrieve(showSuccess);
+}
+
+void MainWindow::onRetrieveKeyboard()
+{
+    onRetrieveKeyboard(false);
+}
+
+void MainWindow::updateLed()
+{
+    LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Backlight);
+}
+
+void MainWindow::updateCoding()
+{
+    LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Coding);
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)

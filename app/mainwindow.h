@@ -34,6 +34,19 @@ public:
     void saveSettingFile(QString &fileName);
     void openSettingFile(QString &fileName);
 
+    // "Download All" by page, once a keyboard of the chosen model is known to
+    // be attached: the macro records, every non-empty backlight slot, every
+    // non-empty coding slot. Each ends with one message box.
+    void updateMacro();
+    void updateLed();
+    void updateCoding();
+
+public slots:
+    // Reads the macro slots back into the key registry; with `showSuccess`
+    // a successful read ends with a box. Without an argument: no box.
+    void onRetrieveKeyboard(bool showSuccess);
+    void onRetrieveKeyboard();
+
 signals:
     // The catalogue has been swapped: pages re-apply their captions.
     void refreshUI();
@@ -53,6 +66,13 @@ private:
     // Builds the keyboard view of the chosen model (g_mode) into the stack
     // `stwKeyboard`; the view fills the key registry.
     void loadKeyboard();
+
+    // The Diagnostic menu: each action runs its dialog modally with the
+    // window as parent and deletes it; Keyboard Information first checks
+    // that the chosen model's keyboard is attached.
+    void connectDiagnostics();
+    template<class Dialog>
+    void runDialog();
 
     Ui::MainWindow *ui;
     QWidget *m_keyboardView = nullptr; // the view in `stwKeyboard`, if the model has one

@@ -2,7 +2,7 @@
 // 1 ms: a whole macro area written and read back, and a 64 KiB image written
 // block by block through the loader. Each figure is printed beside its bound:
 // the number of reports the operation needs times the latency per report.
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"

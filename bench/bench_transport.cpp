@@ -1,6 +1,6 @@
 // Transport benchmark: frame encoding and reply assembly throughput, and one
 // exchange against a simulated keyboard that takes 1 ms per report.
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "platform/linkconfig.h"
 #include "platform/simulatedbackend.h"

@@ -1,15 +1,19 @@
 #include "qzusb.h"
 
-#include "framecodec.h"
+#include "codec/framecodec.h"
 #include "platform/hidapibackend.h"
 #include "platform/hidbackend.h"
 #include "platform/linkconfig.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
 
 #include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcDeviceLink, "orvane.device")
@@ -37,19 +41,84 @@ struct LinkState
 {
     QPointer<HidBackend> backend;
     bool started = false;
-    int maxPolls = DefaultMaxPolls;
-    std::chrono::milliseconds pollInterval = DefaultPollInterval;
+    bool connected = false;   // the backend's notifications reach the callbacks
+    // The reply wait. Read before the link is taken (the GUI thread's wait
+    // for the link is bounded by its reply wait), hence atomic.
+    std::atomic<int> maxPolls{DefaultMaxPolls};
+    std::atomic<int> guiMaxPolls{LinkConfig::GuiReplyPolls};
+    std::atomic<long long> pollIntervalMs{DefaultPollInterval.count()};
     // The last command sent and to which device, to notice a reply that
     // echoes another command (accepted, but worth a warning).
     HidDeviceRef lastDevice = nullptr;
     uint8_t lastCommand = 0;
+    // The keyboard that held the keyboard role before the loader took it
+    // over, while it stays attached: it gets the role back when the loader
+    // leaves (a receiver's loader must not make a keyboard look unplugged).
+    HidDeviceRef keyboardBehindLoader = nullptr;
+    // A family device that could not be opened, not yet told to the user.
+    // Set and taken on the GUI thread.
+    std::optional<DeviceAccessProblem> accessProblem;
 };
+
+std::atomic<int> g_attachCounts[3] = {};
 
 LinkState &state()
 {
     static LinkState s;
     return s;
 }
+
+// Attach and removal notifications whose role changes wait for the link.
+struct Notification
+{
+    enum Kind { Attach, Removal } kind;
+    HidDeviceRef device;
+};
+
+struct PendingNotifications
+{
+    std::mutex lock;
+    std::deque<Notification> queue;
+};
+
+PendingNotifications &pending()
+{
+    static PendingNotifications p;
+    return p;
+}
+
+bool hasPending()
+{
+    std::lock_guard<std::mutex> guard(pending().lock);
+    return !pending().queue.empty();
+}
+
+// How many DeviceLinkLocks this thread holds.
+thread_local int t_linkDepth = 0;
+
+// The thread on which notifications arrive and roles change: the
+// application's. Without an application object every thread counts as it.
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Takes the mutex for the link's own set-up: waits, whatever the thread.
+class SetupLock
+{
+public:
+    SetupLock()
+    {
+        deviceLinkMutex().lock();
+        ++t_linkDepth;
+    }
+    ~SetupLock()
+    {
+        --t_linkDepth;
+        deviceLinkMutex().unlock();
+    }
+};
 
 bool isKeyboardPid(uint32_t pid)
 {
@@ -69,12 +138,13 @@ bool holdsAnyRole(HidDeviceRef device)
     return false;
 }
 
-// Gives `role` the device; a replaced device that no role holds any more is closed.
+// Gives `role` the device; a replaced device that no role holds any more
+// (and that does not wait behind the loader) is closed.
 void assignRole(HidDeviceRef &role, HidDeviceRef device)
 {
     HidDeviceRef previous = role;
     role = device;
-    if (previous && previous != device && !holdsAnyRole(previous))
+    if (previous && previous != device && !holdsAnyRole(previous) && previous != state().keyboardBehindLoader)
         previous->close();
 }
 
@@ -92,6 +162,17 @@ void storeModel(const QByteArray &utf8)
     std::memcpy(usb_model, utf8.constData(), size_t(length));
 }
 
+// Gives the keyboard role back to a keyboard that stayed attached.
+void restoreKeyboardRole(HidDeviceRef keyboard)
+{
+    myIOHIDDeviceRef = keyboard;
+    usb_pid = int(keyboard->productId());
+    std::memset(usb_model, 0, sizeof usb_model);
+    if (const std::optional<QByteArray> product = keyboard->productString())
+        storeModel(*product);
+    qCDebug(lcDeviceLink, "(Keyboard role back to productID = %04X)", unsigned(keyboard->productId()));
+}
+
 void connectBackend(HidBackend *backend, void *context)
 {
     QObject::connect(backend, &HidBackend::deviceAttached, backend, [backend, context](HidDevice *device) {
@@ -100,6 +181,11 @@ void connectBackend(HidBackend *backend, void *context)
     QObject::connect(backend, &HidBackend::deviceRemoved, backend, [backend, context](HidDevice *device) {
         deviceRemovalCallback(context, 0, backend, device);
     });
+    QObject::connect(backend, &HidBackend::deviceInaccessible, backend,
+                     [](const QString &node, const QString &reason) {
+                         qCWarning(lcDeviceLink, "(Cannot open device %s: %s)", qPrintable(node), qPrintable(reason));
+                         state().accessProblem = DeviceAccessProblem{node, reason};
+                     });
 }
 
 } // namespace
@@ -112,7 +198,7 @@ QRecursiveMutex &deviceLinkMutex()
 
 void setHidBackend(HidBackend *backend)
 {
-    DeviceLinkLock lock;
+    SetupLock lock;
     if (state().backend && state().backend != backend) {
         // The old backend's devices go with it: no role may keep one.
         for (HidDeviceRef *handle : hidHandleTable)
@@ -121,8 +207,15 @@ void setHidBackend(HidBackend *backend)
         isp_pid = NO_DEVICE_PID;
         std::memset(usb_model, 0, sizeof usb_model);
         state().lastDevice = nullptr;
+        state().keyboardBehindLoader = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(pending().lock);
+            pending().queue.clear();
+        }
         delete state().backend.data();
     }
+    if (state().backend != backend)
+        state().connected = false;
     state().backend = backend;
     state().started = false;
 }
@@ -132,16 +225,17 @@ HidBackend *hidBackend()
     return state().backend.data();
 }
 
-void setReplyPolling(int maxPolls, std::chrono::milliseconds interval)
+void setReplyPolling(int maxPolls, std::chrono::milliseconds interval, int guiMaxPolls)
 {
-    DeviceLinkLock lock;
+    SetupLock lock;
     state().maxPolls = qMax(1, maxPolls);
-    state().pollInterval = interval;
+    state().guiMaxPolls = qMax(1, guiMaxPolls < 0 ? maxPolls : guiMaxPolls);
+    state().pollIntervalMs = qMax<long long>(0, interval.count());
 }
 
 void resetDeviceLink()
 {
-    DeviceLinkLock lock;
+    SetupLock lock;
     setHidBackend(nullptr);
     for (HidDeviceRef *handle : hidHandleTable)
         *handle = nullptr;
@@ -149,10 +243,26 @@ void resetDeviceLink()
     isp_pid = NO_DEVICE_PID;
     std::memset(usb_model, 0, sizeof usb_model);
     std::memset(&hid_data, 0, sizeof hid_data);
+    {
+        std::lock_guard<std::mutex> guard(pending().lock);
+        pending().queue.clear();
+    }
     state().maxPolls = DefaultMaxPolls;
-    state().pollInterval = DefaultPollInterval;
+    state().guiMaxPolls = LinkConfig::GuiReplyPolls;
+    state().pollIntervalMs = DefaultPollInterval.count();
     state().lastDevice = nullptr;
     state().lastCommand = 0;
+    state().keyboardBehindLoader = nullptr;
+    for (std::atomic<int> &count : g_attachCounts)
+        count = 0;
+    state().accessProblem.reset();
+}
+
+std::optional<DeviceAccessProblem> takeDeviceAccessProblem()
+{
+    std::optional<DeviceAccessProblem> problem;
+    std::swap(problem, state().accessProblem);
+    return problem;
 }
 
 HidMatchingDictionary *createMatchingDictionary(uint32_t vendorID)
@@ -167,8 +277,12 @@ HidMatchingDictionary *createMatchingDictionary(uint32_t vendorID)
 int Initialize_HID(void *context)
 {
     static const char *const label = "int Initialize_HID(void *)";
-    DeviceLinkLock lock;
+    SetupLock lock;
     LinkState &link = state();
+    // Once started, the watch runs until the process ends: a second call
+    // must neither connect the notifications twice nor start a second watch.
+    if (link.started)
+        return 0;
     if (!link.backend)
         link.backend = new (std::nothrow) HidapiBackend;
     if (!link.backend) {
@@ -186,7 +300,10 @@ int Initialize_HID(void *context)
         }
     }
 
-    connectBackend(link.backend, context);
+    if (!link.connected) {
+        connectBackend(link.backend, context);
+        link.connected = true;
+    }
     const int opened = link.backend->start(vendorIds);
     if (opened != 0) {
         qCDebug(lcDeviceLink, "%s: Could not open IOHIDManager (error 0x%08X).", label, unsigned(opened));
@@ -214,30 +331,35 @@ bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_
     return true;
 }
 
-void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRef device)
-{
-    qCDebug(lcDeviceLink, "(Attached - context: %p, result: 0x%08X, sender: %p, device: %p)", context,
-            unsigned(result), sender, static_cast<void *>(device));
+namespace {
 
-    uint32_t vendorId = 0;
+// The role changes of an attach; run with the link held, on the GUI thread.
+void applyAttach(HidDeviceRef device)
+{
     uint32_t productId = 0;
-    if (!IOHIDDevice_GetUInt32Property(device, "VendorID", &vendorId))
-        vendorId = 0;
     if (!IOHIDDevice_GetUInt32Property(device, "ProductID", &productId))
         productId = 0;
-    if (vendorId != LinkConfig::FamilyVendorId)
-        return;
-
-    DeviceLinkLock lock;
     if (productId == DONGLE_PID) {
         assignRole(dongleIOHIDDeviceRef, device);
+        ++g_attachCounts[HANDLE_DONGLE];
         qCDebug(lcDeviceLink, "(Dongle Open device)");
         return;
     }
     if (!isKeyboardPid(productId) && productId != ISP_PID)
         return;
 
+    LinkState &link = state();
+    if (productId == ISP_PID) {
+        if (myIOHIDDeviceRef && myIOHIDDeviceRef != ispIOHIDDeviceRef && usb_pid != int(ISP_PID))
+            link.keyboardBehindLoader = myIOHIDDeviceRef;
+    } else if (HidDeviceRef waiting = link.keyboardBehindLoader) {
+        // A keyboard attached anew: the one behind the loader is not coming back.
+        link.keyboardBehindLoader = nullptr;
+        if (!holdsAnyRole(waiting))
+            waiting->close();
+    }
     assignRole(myIOHIDDeviceRef, device);
+    ++g_attachCounts[HANDLE_KEYBOARD];
     usb_pid = int(productId);
     qCDebug(lcDeviceLink, "(Open device - vendorID = %04X, productID = %04X)", unsigned(LinkConfig::FamilyVendorId),
             unsigned(productId));
@@ -248,19 +370,13 @@ void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRe
     if (productId == ISP_PID) {
         assignRole(ispIOHIDDeviceRef, device);
         isp_pid = 1;
+        ++g_attachCounts[HANDLE_ISP];
         qCDebug(lcDeviceLink, "(QZISP Open device)");
     }
 }
 
-void deviceRemovalCallback(void *context, int result, void *sender, HidDeviceRef device)
+void applyRemoval(HidDeviceRef device)
 {
-    qCDebug(lcDeviceLink, "(Detached - context: %p, result: 0x%08X, sender: %p, device: %p).", context,
-            unsigned(result), sender, static_cast<void *>(device));
-    if (!device)
-        return;
-
-    // Waits for an exchange in progress: a handle is never cleared under it.
-    DeviceLinkLock lock;
     bool held = false;
     if (myIOHIDDeviceRef == device) {
         usb_pid = NO_DEVICE_PID;
@@ -279,6 +395,135 @@ void deviceRemovalCallback(void *context, int result, void *sender, HidDeviceRef
     }
     if (held)
         device->close();
+
+    LinkState &link = state();
+    if (link.keyboardBehindLoader == device) {
+        link.keyboardBehindLoader = nullptr;
+        if (!held)
+            device->close();
+    } else if (link.keyboardBehindLoader && !myIOHIDDeviceRef && !ispIOHIDDeviceRef) {
+        // The loader has left while the keyboard it displaced is still attached.
+        restoreKeyboardRole(link.keyboardBehindLoader);
+        link.keyboardBehindLoader = nullptr;
+    }
+}
+
+// Applies the waiting notifications in the order they arrived. The link is
+// held by this thread, which is the GUI thread, and no exchange of its own
+// is under way.
+void drainPending()
+{
+    for (;;) {
+        Notification next;
+        {
+            std::lock_guard<std::mutex> guard(pending().lock);
+            if (pending().queue.empty())
+                return;
+            next = pending().queue.front();
+            pending().queue.pop_front();
+        }
+        if (next.kind == Notification::Attach)
+            applyAttach(next.device);
+        else
+            applyRemoval(next.device);
+    }
+}
+
+// On the GUI thread: applies the waiting notifications now when the link is
+// free; otherwise the exchange that holds it hands them back when it ends.
+void tryDrainPending()
+{
+    if (!onGuiThread() || t_linkDepth > 0)
+        return;   // an exchange of this thread is under way: its end drains
+    if (!deviceLinkMutex().tryLock())
+        return;   // another thread's exchange: its end posts a drain
+    ++t_linkDepth;
+    drainPending();
+    --t_linkDepth;
+    deviceLinkMutex().unlock();
+}
+
+// After a thread let go of the link: notifications that arrived meanwhile
+// are applied on the GUI thread.
+void afterRelease()
+{
+    if (!hasPending())
+        return;
+    if (onGuiThread()) {
+        tryDrainPending();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { tryDrainPending(); }, Qt::QueuedConnection);
+}
+
+void deliver(Notification::Kind kind, HidDeviceRef device)
+{
+    {
+        std::lock_guard<std::mutex> guard(pending().lock);
+        pending().queue.push_back({kind, device});
+    }
+    tryDrainPending();
+}
+
+int guiLockWaitMs()
+{
+    const long long perPoll = qMax<long long>(1, state().pollIntervalMs.load());
+    const long long total = perPoll * qMax(1, state().guiMaxPolls.load());
+    return int(qMin<long long>(total, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+DeviceLinkLock::DeviceLinkLock()
+{
+    if (onGuiThread()) {
+        m_locked = deviceLinkMutex().tryLock(guiLockWaitMs());
+        if (!m_locked) {
+            qCWarning(lcDeviceLink, "The device link is busy with another exchange: this one is given up");
+            return;
+        }
+    } else {
+        deviceLinkMutex().lock();
+        m_locked = true;
+    }
+    // The GUI thread brings the roles up to date before its exchange.
+    if (++t_linkDepth == 1 && onGuiThread())
+        drainPending();
+}
+
+DeviceLinkLock::~DeviceLinkLock()
+{
+    if (!m_locked)
+        return;
+    const bool outermost = --t_linkDepth == 0;
+    deviceLinkMutex().unlock();
+    if (outermost)
+        afterRelease();
+}
+
+void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRef device)
+{
+    qCDebug(lcDeviceLink, "(Attached - context: %p, result: 0x%08X, sender: %p, device: %p)", context,
+            unsigned(result), sender, static_cast<void *>(device));
+
+    uint32_t vendorId = 0;
+    if (!IOHIDDevice_GetUInt32Property(device, "VendorID", &vendorId))
+        vendorId = 0;
+    if (vendorId != LinkConfig::FamilyVendorId)
+        return;
+    deliver(Notification::Attach, device);
+}
+
+void deviceRemovalCallback(void *context, int result, void *sender, HidDeviceRef device)
+{
+    qCDebug(lcDeviceLink, "(Detached - context: %p, result: 0x%08X, sender: %p, device: %p).", context,
+            unsigned(result), sender, static_cast<void *>(device));
+    if (!device)
+        return;
+    // At once, without waiting for the link: an exchange on the device ends
+    // at its next report. The roles follow as soon as no exchange runs.
+    device->markGone();
+    deliver(Notification::Removal, device);
 }
 
 int sendCommand_IO(HidDeviceRef device, uint8_t command, uint8_t *data, uint8_t n)
@@ -289,6 +534,8 @@ int sendCommand_IO(HidDeviceRef device, uint8_t command, uint8_t *data, uint8_t 
     if (n > FrameCodec::MaxCommandData)
         return -1;
     DeviceLinkLock lock;
+    if (!lock || device->isGone())
+        return -1;
     const std::vector<uint8_t> frame = FrameCodec::encodeCommandFrame(command, data, n);
     state().lastDevice = device;
     state().lastCommand = command;
@@ -307,19 +554,27 @@ int recvRepsonse_IO(HidDeviceRef device)
     if (!device)
         return -1;
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     const LinkState &link = state();
+    // The GUI thread gives up sooner: the window must not freeze for long.
+    const int maxPolls = onGuiThread() ? link.guiMaxPolls.load() : link.maxPolls.load();
+    const long long interval = link.pollIntervalMs.load();
 
     FrameCodec::Report report{};
     for (int poll = 1;; ++poll) {
+        // A device whose removal was announced answers no more.
+        if (device->isGone())
+            return -1;
         report.fill(0);
         if (device->getFeatureReport(report) != 0)
             return -1;
         if (report[0] == FrameCodec::ReplyMarker)
             break;
-        if (poll >= link.maxPolls)
+        if (poll >= maxPolls)
             return -1;
-        if (link.pollInterval.count() > 0)
-            QThread::msleep(ulong(link.pollInterval.count()));
+        if (interval > 0)
+            QThread::msleep(ulong(interval));
     }
 
     std::memcpy(hid_data.buf, report.data(), report.size());
@@ -352,6 +607,8 @@ int recvRepsonse_IO(HidDeviceRef device)
 int sendCommand_Dongle(uint8_t command, uint8_t *data, uint8_t n)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return sendCommand_IO(dongleIOHIDDeviceRef, command, data, n);
 }
 
@@ -368,4 +625,9 @@ int get_ISP_PID()
 const char *get_USB_Model()
 {
     return usb_model;
+}
+
+int attachCount(HidHandleType role)
+{
+    return role <= HANDLE_ISP ? g_attachCounts[role].load() : 0;
 }

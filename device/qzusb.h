@@ -6,6 +6,11 @@
 // Plain functions over process-wide state. One exchange (send, receive and
 // the reading of hid_data) must be complete before the next begins: callers
 // that read hid_data hold a DeviceLinkLock across the whole exchange.
+//
+// Attach and removal notifications arrive on the GUI thread and never wait
+// for an exchange: a removed device is marked gone at once (an exchange on it
+// fails at its next report), and the role changes (handles, usb_pid,
+// isp_pid, usb_model) are made on the GUI thread as soon as no exchange runs.
 #pragma once
 
 #include <QRecursiveMutex>
@@ -14,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 class HidBackend;
 class HidDevice;
@@ -73,6 +79,12 @@ int sendCommand_Dongle(uint8_t command, uint8_t *data, uint8_t n);
 int get_USB_PID();
 int get_ISP_PID();
 const char *get_USB_Model();
+
+// How many devices have taken `role` since the link was started (the loader
+// counts for the keyboard role as well as its own). A wait for a device that
+// restarts compares it with the count from before the restart, so that a
+// device that has not left yet is not taken for the one that came back.
+int attachCount(HidHandleType role);
 
 // ---- Keyboard and receiver command set ----
 //
@@ -206,25 +218,58 @@ int resetKB(uint8_t type);
 
 // The mutex that makes one exchange at a time. Recursive: the transport
 // functions take it themselves, and callers hold it across a whole exchange.
+// Take it through DeviceLinkLock, which keeps the rules below.
 QRecursiveMutex &deviceLinkMutex();
 
+// Holds the link for one whole exchange (send, receive, reading hid_data).
+//
+// On a worker thread it waits for the exchange in progress. On the GUI
+// thread (the thread of the application object, where attach and removal
+// notifications arrive) it waits at most as long as that thread's reply
+// wait (guiReplyPolls x interval, at least 1 ms per poll) and then gives up:
+// check it, and treat a lock not taken as a transport failure (-1). The GUI
+// thread thus never waits long on an exchange it does not own.
+//
+// Never hold it across a nested event loop (a modal box, HelperUtils::wait):
+// attach and removal notifications delivered meanwhile are held back until
+// the outermost lock of the thread is released.
 class DeviceLinkLock
 {
 public:
-    DeviceLinkLock() { deviceLinkMutex().lock(); }
-    ~DeviceLinkLock() { deviceLinkMutex().unlock(); }
+    DeviceLinkLock();
+    ~DeviceLinkLock();
     DeviceLinkLock(const DeviceLinkLock &) = delete;
     DeviceLinkLock &operator=(const DeviceLinkLock &) = delete;
+
+    bool isLocked() const { return m_locked; }
+    explicit operator bool() const { return m_locked; }
+
+private:
+    bool m_locked = false;
 };
+
+// A device of the family that is attached but could not be opened (no udev
+// rule, or the user is not at the active seat): its node and the system's
+// reason. Given out once: the next call returns nullopt until another node
+// fails. Reset by resetDeviceLink.
+struct DeviceAccessProblem
+{
+    QString node;
+    QString reason;
+};
+std::optional<DeviceAccessProblem> takeDeviceAccessProblem();
 
 // Installs the backend that Initialize_HID starts (ownership passes to the
 // link). Without one, Initialize_HID creates the hidapi backend.
 void setHidBackend(HidBackend *backend);
 HidBackend *hidBackend();
 
-// The reply wait: at most `maxPolls` get-reports, `interval` apart.
-// Defaults: 60,000 polls, 20 ms.
-void setReplyPolling(int maxPolls, std::chrono::milliseconds interval);
+// The reply wait: at most `maxPolls` get-reports on a worker thread and
+// `guiMaxPolls` on the GUI thread, `interval` apart. A negative `guiMaxPolls`
+// takes `maxPolls` for both. Defaults: 60,000 polls on a worker thread,
+// LinkConfig::GuiReplyPolls (100) on the GUI thread, 20 ms: a device that does
+// not answer freezes the window for about 2 s, not 20 minutes.
+void setReplyPolling(int maxPolls, std::chrono::milliseconds interval, int guiMaxPolls = -1);
 
 // Back to the state before Initialize_HID (no backend, no handles, empty
 // reply record, default polling). For tests.

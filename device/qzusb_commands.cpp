@@ -69,6 +69,8 @@ int versionQuery(HidDeviceRef device, uint8_t command, char *out, int capacity)
 int instruction(const std::initializer_list<uint8_t> &payload)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return statusCommand(myIOHIDDeviceRef, 0x47, payload.begin(), int(payload.size()));
 }
 
@@ -84,6 +86,8 @@ bool loaderHandle(uint8_t type, HidDeviceRef *device)
 int loaderStatusCommand(uint8_t type, uint8_t command, const uint8_t *payload = nullptr, int n = 0)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     HidDeviceRef device = nullptr;
     if (!loaderHandle(type, &device))
         return -1;
@@ -95,6 +99,8 @@ int loaderStatusCommand(uint8_t type, uint8_t command, const uint8_t *payload = 
 int enterLoader(uint8_t type, uint8_t command, uint8_t *sizeKB, uint8_t *extra)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     HidDeviceRef device = nullptr;
     if (!loaderHandle(type, &device))
         return -1;
@@ -126,24 +132,32 @@ int enterLoaderWord(uint8_t type, uint8_t command, uint8_t *sizeKB, uint16_t *wo
 int getFirmwareVersion(char *out, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return versionQuery(myIOHIDDeviceRef, 0xA6, out, capacity);
 }
 
 int getFirmwareVersion4Dongle(char *out, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return versionQuery(dongleIOHIDDeviceRef, 0xB0, out, capacity);
 }
 
 int Vell_GetKeyboardInfo(char *out, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return queryCommand(myIOHIDDeviceRef, 0xB6, nullptr, 0, out, capacity);
 }
 
 int Vell_GetDongleID(char *out, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return queryCommand(dongleIOHIDDeviceRef, 0xF6, nullptr, 0, out, capacity);
 }
 
@@ -159,6 +173,8 @@ QString decodeVersionText(const char *buffer, int capacity)
 int eraseMacro()
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return statusCommand(myIOHIDDeviceRef, 0x29);
 }
 
@@ -170,6 +186,8 @@ int readAllMacro(int count, char **pages, int pageCapacity)
         return -1;
     const int limit = std::min(MacroPageDataLimit, pageCapacity - 1);
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     for (int page = 1; page <= count; ++page) {
         const uint8_t number = uint8_t(page);
         const int rc = statusCommand(myIOHIDDeviceRef, 0x2B, &number, 1);
@@ -189,6 +207,8 @@ int readAllMacro(int count, char **pages, int pageCapacity)
 int writeMacro(uint8_t *record, uint8_t n)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return statusCommand(myIOHIDDeviceRef, 0x2A, record, n);
 }
 
@@ -197,12 +217,16 @@ int writeMacro(uint8_t *record, uint8_t n)
 int scriptErase(uint8_t slot)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return statusCommand(myIOHIDDeviceRef, 0x44, &slot, 1);
 }
 
 int scriptStartProgram(uint8_t slot)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return statusCommand(myIOHIDDeviceRef, 0x45, &slot, 1);
 }
 
@@ -269,6 +293,8 @@ int scriptWriteEnd(uint8_t line)
 int Vell_LoadFactoryDefault()
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     static constexpr uint8_t prepare[3] = {0x00, 0x00, 0xFF};
     const int first = exchange(myIOHIDDeviceRef, 0xF1, prepare, 3);
     if (first < 0)
@@ -280,12 +306,16 @@ int Vell_LoadFactoryDefault()
 int testBluetoothState(uint8_t *payload, uint8_t n, uint8_t *out, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return queryCommand(myIOHIDDeviceRef, 0xFB, payload, n, out, capacity);
 }
 
 int testRFKeyboard(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, uint8_t *outLength, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     int copied = 0;
     const int rc = queryCommand(myIOHIDDeviceRef, command, payload, n, out, capacity, &copied);
     if (rc == 0 && outLength)
@@ -296,6 +326,8 @@ int testRFKeyboard(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, u
 int testRFDongle(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, int capacity)
 {
     DeviceLinkLock lock;
+    if (!lock)
+        return -1;
     return queryCommand(dongleIOHIDDeviceRef, command, payload, n, out, capacity);
 }
 

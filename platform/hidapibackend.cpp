@@ -1,5 +1,8 @@
 #include "hidapibackend.h"
 
+#include "platform/linkconfig.h"
+#include "platform/reportdescriptor.h"
+
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -7,8 +10,15 @@
 #include <hidapi.h>
 #include <libudev.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcHidapi, "orvane.hidapi")
 
@@ -16,28 +26,29 @@ namespace HidapiReports {
 
 std::array<uint8_t, 8> toSetFeatureBuffer(const std::array<uint8_t, 8> &report)
 {
-    // hidapi wants the report ID in byte 0 followed by the data: the link's
-    // report already has that shape (0x01, then 7 frame bytes).
+    // hidapi wants the report number in byte 0 followed by the data: the
+    // link's report already has that shape (0x01, then 7 frame bytes).
     return report;
 }
 
-std::array<uint8_t, 9> getFeatureRequestBuffer()
+std::vector<uint8_t> getFeatureRequestBuffer(Layout layout)
 {
-    std::array<uint8_t, 9> buffer{};
+    std::vector<uint8_t> buffer(layout == Layout::Numbered ? 9 : 8, 0);
     buffer[0] = 0x01;
     return buffer;
 }
 
-bool fromGetFeatureBuffer(const std::array<uint8_t, 9> &buffer, int received,
-                          std::array<uint8_t, 8> &frameBytes)
+GetResult fromGetFeatureBuffer(Layout layout, const std::vector<uint8_t> &buffer, int received,
+                               std::array<uint8_t, 8> &frameBytes)
 {
     frameBytes.fill(0);
     if (received < 0)
-        return false;
-    // hidapi counts the report-ID byte it leaves in buffer[0].
-    const int dataBytes = std::clamp(received - 1, 0, 8);
-    std::copy_n(buffer.begin() + 1, dataBytes, frameBytes.begin());
-    return true;
+        return GetResult::Error;
+    const int offset = layout == Layout::Numbered ? 1 : 0;
+    if (received < offset + 8 || int(buffer.size()) < offset + 8)
+        return GetResult::Short;
+    std::copy_n(buffer.begin() + offset, 8, frameBytes.begin());
+    return GetResult::Ok;
 }
 
 } // namespace HidapiReports
@@ -64,17 +75,17 @@ private:
     hid_device *m_handle;
 };
 
-// The sysfs path of a hidraw node ("/dev/hidraw3"), or the node itself when
-// udev cannot say. The sysfs path names the HID device instance, which is new
-// each time a device is plugged in, even at a node number used before.
+// The sysfs path of a hidraw node ("/dev/hidraw3"), or an empty array when
+// udev cannot say. The sysfs path names the HID device instance, which is
+// new each time a device is plugged in, even at a node number used before.
 QByteArray nodeIdentity(udev *context, const char *path)
 {
     if (!context || !path)
-        return QByteArray(path);
+        return QByteArray();
     const char *slash = std::strrchr(path, '/');
     udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
     if (!device)
-        return QByteArray(path);
+        return QByteArray();
     const QByteArray identity(udev_device_get_syspath(device));
     udev_device_unref(device);
     return identity;
@@ -85,9 +96,10 @@ QByteArray nodeIdentity(udev *context, const char *path)
 class HidapiBackend::Device : public HidDevice
 {
 public:
-    Device(const Found &found, std::unique_ptr<HidapiHandle> handle)
+    Device(const Found &found, std::unique_ptr<HidapiHandle> handle, HidapiReports::Layout layout)
         : m_vendor(found.vendorId), m_product(found.productId), m_usagePage(found.usagePage),
-          m_usage(found.usage), m_productString(found.product), m_handle(std::move(handle))
+          m_usage(found.usage), m_productString(found.product), m_path(found.path), m_layout(layout),
+          m_handle(std::move(handle))
     {
     }
 
@@ -99,6 +111,7 @@ public:
 
     int setFeatureReport(const std::array<uint8_t, 8> &report) override
     {
+        std::lock_guard<std::mutex> guard(m_handleLock);
         if (!m_handle)
             return -1;
         const auto buffer = HidapiReports::toSetFeatureBuffer(report);
@@ -109,18 +122,38 @@ public:
 
     int getFeatureReport(std::array<uint8_t, 8> &frameBytes) override
     {
+        std::lock_guard<std::mutex> guard(m_handleLock);
         if (!m_handle)
             return -1;
-        auto buffer = HidapiReports::getFeatureRequestBuffer();
+        auto buffer = HidapiReports::getFeatureRequestBuffer(m_layout);
         const int received = m_handle->getFeatureReport(buffer.data(), buffer.size());
-        return HidapiReports::fromGetFeatureBuffer(buffer, received, frameBytes) ? 0 : -1;
+        switch (HidapiReports::fromGetFeatureBuffer(m_layout, buffer, received, frameBytes)) {
+        case HidapiReports::GetResult::Ok:
+            return 0;
+        case HidapiReports::GetResult::Short:
+            qCWarning(lcHidapi, "%s: feature report 1 read short: %d bytes, %d expected", m_path.constData(),
+                      received, int(buffer.size()));
+            return -1;
+        case HidapiReports::GetResult::Error:
+            break;
+        }
+        return -1;
     }
 
-    void close() override { m_handle.reset(); }
+    // The removal closes the node on the GUI thread while a worker may be
+    // in a report call on it: the call in progress ends first.
+    void close() override
+    {
+        std::lock_guard<std::mutex> guard(m_handleLock);
+        m_handle.reset();
+    }
 
 private:
+    std::mutex m_handleLock;
     uint16_t m_vendor, m_product, m_usagePage, m_usage;
     std::optional<QByteArray> m_productString;
+    QByteArray m_path;
+    HidapiReports::Layout m_layout;
     std::unique_ptr<HidapiHandle> m_handle;
 };
 
@@ -140,6 +173,8 @@ HidapiBackend::~HidapiBackend()
 
 int HidapiBackend::start(const QList<uint16_t> &vendorIds)
 {
+    if (m_hidInitialised)
+        return 0;   // already watching
     m_vendorIds = vendorIds;
     if (hid_init() != 0) {
         qCWarning(lcHidapi) << "hid_init failed";
@@ -176,8 +211,6 @@ QList<HidapiBackend::Found> HidapiBackend::enumerate()
     for (uint16_t vendor : qAsConst(m_vendorIds)) {
         hid_device_info *list = hid_enumerate(vendor, 0);
         for (hid_device_info *info = list; info; info = info->next) {
-            if (info->usage_page != 0x01 || info->usage != 0x80)
-                continue;
             Found entry;
             entry.path = QByteArray(info->path);
             entry.identity = nodeIdentity(m_udev, info->path);
@@ -194,34 +227,137 @@ QList<HidapiBackend::Found> HidapiBackend::enumerate()
     return found;
 }
 
-std::unique_ptr<HidapiHandle> HidapiBackend::open(const QByteArray &path)
+std::optional<QByteArray> HidapiBackend::reportDescriptor(const QByteArray &path)
 {
-    hid_device *handle = hid_open_path(path.constData());
-    if (!handle)
+    if (!m_udev || path.isEmpty())
+        return std::nullopt;
+    const int slash = path.lastIndexOf('/');
+    const QByteArray sysname = path.mid(slash + 1);
+    udev_device *hidraw = udev_device_new_from_subsystem_sysname(m_udev, "hidraw", sysname.constData());
+    if (!hidraw)
+        return std::nullopt;
+    std::optional<QByteArray> descriptor;
+    // The HID device above the hidraw node carries the descriptor (not
+    // referenced separately: it lives as long as its child).
+    if (udev_device *hid = udev_device_get_parent_with_subsystem_devtype(hidraw, "hid", nullptr)) {
+        QFile file(QString::fromLocal8Bit(udev_device_get_syspath(hid)) + QStringLiteral("/report_descriptor"));
+        if (file.open(QIODevice::ReadOnly))
+            descriptor = file.readAll();
+    }
+    udev_device_unref(hidraw);
+    return descriptor;
+}
+
+bool HidapiBackend::stillPresent(const QByteArray &path, const QByteArray &identity)
+{
+    const QByteArray now = nodeIdentity(m_udev, path.constData());
+    if (!now.isEmpty())
+        return identity.isEmpty() || now == identity;
+    // udev cannot say: the node itself answers.
+    return ::access(path.constData(), F_OK) == 0;
+}
+
+std::unique_ptr<HidapiHandle> HidapiBackend::open(const QByteArray &path, int *error)
+{
+    // Tried first on our own: hidapi keeps no errno to tell a missing
+    // permission from a vanished node.
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return nullptr;
+    }
+    ::close(fd);
+    hid_device *handle = hid_open_path(path.constData());
+    if (!handle) {
+        if (error)
+            *error = EIO;
+        return nullptr;
+    }
     return std::make_unique<HidrawHandle>(handle);
 }
 
 void HidapiBackend::rescan()
 {
     QHash<QByteArray, Device *> seen;
+    QSet<QByteArray> nodesSeen;
     QList<Device *> attached;
-    for (const Found &entry : enumerate()) {
-        const QByteArray key = entry.path + '\n' + entry.identity;
-        if (seen.contains(key))
+    for (const Found &listed : enumerate()) {
+        // One node, one device: only the first entry of a node (its first
+        // collection) counts; the rest are its other collections.
+        if (nodesSeen.contains(listed.path))
             continue;
+        nodesSeen.insert(listed.path);
+
+        QByteArray key = listed.path + '\n' + listed.identity;
+        if (listed.identity.isEmpty()) {
+            // The identity look-up failed: a device known at this node is
+            // taken to be the same one rather than removed and attached.
+            for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+                if (it.key().startsWith(listed.path + '\n'))
+                    key = it.key();
+            }
+        }
         if (Device *known = m_present.value(key)) {
             seen.insert(key, known);
             continue;
         }
-        std::unique_ptr<HidapiHandle> handle = open(entry.path);
-        if (!handle) {
-            qCWarning(lcHidapi, "cannot open %s (is the udev rule installed?)", entry.path.constData());
-            continue;
+
+        Found entry = listed;
+        const std::optional<QByteArray> descriptor = reportDescriptor(entry.path);
+        const ReportDescriptor::Summary summary =
+            descriptor ? ReportDescriptor::parse(*descriptor) : ReportDescriptor::Summary{};
+        if (summary.hasPrimaryUsage) {
+            entry.usagePage = summary.primaryUsagePage;
+            entry.usage = summary.primaryUsage;
         }
-        m_devices.push_back(std::make_unique<Device>(entry, std::move(handle)));
+        if (entry.usagePage != 0x01 || entry.usage != 0x80)
+            continue;
+
+        std::unique_ptr<HidapiHandle> handle;
+        HidapiReports::Layout layout = HidapiReports::Layout::Numbered;
+        if (entry.vendorId == LinkConfig::FamilyVendorId) {
+            int error = 0;
+            handle = open(entry.path, &error);
+            if (!handle) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(error));
+                qCWarning(lcHidapi, "cannot open %s: %s", entry.path.constData(), qPrintable(reason));
+                // Tried again at the next event; the user is told once.
+                if (!m_deniedReported.contains(key)) {
+                    m_deniedReported.insert(key);
+                    emit deviceInaccessible(QString::fromLocal8Bit(entry.path), reason);
+                }
+                continue;
+            }
+            if (!descriptor || !summary.wellFormed) {
+                qCInfo(lcHidapi, "%s: report descriptor not readable; feature report 1 read as report ID + 8 bytes",
+                       entry.path.constData());
+            } else if (summary.numberedReports) {
+                qCInfo(lcHidapi, "%s: report IDs declared; feature report 1 read as report ID + 8 bytes",
+                       entry.path.constData());
+            } else {
+                layout = HidapiReports::Layout::Unnumbered;
+                qCInfo(lcHidapi, "%s: no report IDs declared; feature report 1 read as 8 bytes",
+                       entry.path.constData());
+            }
+        }
+        m_devices.push_back(std::make_unique<Device>(entry, std::move(handle), layout));
         seen.insert(key, m_devices.back().get());
         attached.append(m_devices.back().get());
+    }
+
+    // A device missing from the enumeration is gone only when its node is:
+    // an enumeration that failed must not unplug every keyboard.
+    for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+        if (seen.contains(it.key()))
+            continue;
+        const int split = it.key().indexOf('\n');
+        const QByteArray path = it.key().left(split);
+        const QByteArray identity = it.key().mid(split + 1);
+        if (!nodesSeen.contains(path) && stillPresent(path, identity)) {
+            qCWarning(lcHidapi, "%s is missing from the enumeration but still present: kept", path.constData());
+            seen.insert(it.key(), it.value());
+        }
     }
 
     const auto previous = m_present;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,16 @@ public:
     virtual int getFeatureReport(std::array<uint8_t, 8> &frameBytes) = 0;
     // Releases the OS handle. Idempotent.
     virtual void close() = 0;
+
+    // Set by the device link as soon as the device's removal is announced,
+    // before the link has let go of it: an exchange under way on the device
+    // ends at its next report instead of waiting for a reply that cannot
+    // come. Safe from any thread; never cleared.
+    void markGone() { m_gone.store(true, std::memory_order_release); }
+    bool isGone() const { return m_gone.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> m_gone{false};
 };
 
 // Attach and removal notifications are delivered on the thread that owns the
@@ -58,4 +69,8 @@ public:
 signals:
     void deviceAttached(HidDevice *device);
     void deviceRemoved(HidDevice *device);
+    // A device of the keyboard family is attached but cannot be opened (no
+    // udev rule, or the user is not at the active seat). `node` names it,
+    // `reason` is the system's error text. Announced once per node.
+    void deviceInaccessible(const QString &node, const QString &reason);
 };

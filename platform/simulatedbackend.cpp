@@ -1,6 +1,7 @@
 #include "simulatedbackend.h"
 
 #include "platform/linkconfig.h"
+#include "platform/pacer.h"
 #include "platform/simulatorlog.h"
 
 #include <QLoggingCategory>
@@ -12,6 +13,8 @@ Q_LOGGING_CATEGORY(lcSimulator, "orvane.simulator")
 namespace {
 // What a report to or from an unplugged or closed device returns.
 constexpr int DeviceGone = -1;
+// What a set of a report the device does not have returns.
+constexpr int ReportRefused = -1;
 
 QByteArray toBytes(const std::vector<uint8_t> &v)
 {
@@ -57,12 +60,18 @@ int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
     if (!m_plugged || m_closed)
         return DeviceGone;
 
+    // Only feature report 1 exists: any other is refused, as a device
+    // stalls a request for a report it does not have.
+    if (report[0] != FrameCodec::ReportId)
+        return ReportRefused;
+
     ++m_reportInFrame;
     if (m_failSetAt != 0 && m_reportInFrame == m_failSetAt) {
+        // The report never arrived: the device keeps the part of the frame
+        // it has, and the next reports continue it.
         const int code = m_failSetCode;
         m_failSetAt = 0;
         m_reportInFrame = 0;
-        m_assembler.reset();
         return code;
     }
 
@@ -80,8 +89,10 @@ int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
     const std::vector<uint8_t> frame = m_assembler.frame();
     const bool checksumOk = m_assembler.checksumOk();
     m_assembler.reset();
-    m_log.append({LoggedFrame::Command, toBytes(frame)});
+    logFrame({LoggedFrame::Command, toBytes(frame)});
     SimulatorLog::append(m_productId, SimulatorLog::Direction::Received, m_log.last().bytes);
+    if (m_backend)
+        m_backend->logCommand(this, toBytes(frame));
     m_pendingReply.clear();   // a new command replaces a reply that was never read
     if (!checksumOk) {
         qCDebug(lcSimulator, "device %04X drops a command frame with a bad checksum", m_productId);
@@ -123,7 +134,7 @@ void SimulatedDevice::onCommandFrame(const std::vector<uint8_t> &frame)
         else if (fault == ReplyFault::ShortReply)
             out = {FrameCodec::ReplyMarker, 0x02, command, uint8_t(FrameCodec::ReplyMarker ^ 0x02 ^ command)};
     }
-    m_log.append({LoggedFrame::Reply, toBytes(out)});
+    logFrame({LoggedFrame::Reply, toBytes(out)});
     SimulatorLog::append(m_productId, SimulatorLog::Direction::Sent, m_log.last().bytes);
     for (const auto &report : FrameCodec::splitReplyFrame(out))
         m_pendingReply.push_back(report);
@@ -245,6 +256,21 @@ QList<SimulatedDevice::LoggedFrame> SimulatedDevice::commandLog() const
     return commands;
 }
 
+void SimulatedDevice::logFrame(LoggedFrame entry)
+{
+    m_log.append(std::move(entry));
+    while (m_log.size() > m_logLimit)
+        m_log.removeFirst();
+}
+
+void SimulatedDevice::setFrameLogLimit(int entries)
+{
+    QMutexLocker locker(&m_lock);
+    m_logLimit = qMax(1, entries);
+    while (m_log.size() > m_logLimit)
+        m_log.removeFirst();
+}
+
 void SimulatedDevice::clearFrameLog()
 {
     QMutexLocker locker(&m_lock);
@@ -298,8 +324,18 @@ bool SimulatedBackend::matches(const SimulatedDevice *device) const
 
 void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
 {
-    QMutexLocker locker(&m_lock);
     SimulatedDevice *raw = device.get();
+    {
+        // Outside the bus lock: a device takes its own lock first, then the bus lock.
+        std::chrono::microseconds latency;
+        {
+            QMutexLocker locker(&m_lock);
+            latency = m_latency;
+        }
+        if (latency.count() > 0)
+            raw->setReportLatency(latency);
+    }
+    QMutexLocker locker(&m_lock);
     raw->m_backend = this;
     m_owned.push_back(std::move(device));
     m_plugged.append(raw);
@@ -319,6 +355,66 @@ void SimulatedBackend::remove(SimulatedDevice *device)
         return;
     if (m_started)
         announceRemoval(device);
+}
+
+void SimulatedBackend::setRestartTiming(const RestartTiming &timing)
+{
+    QMutexLocker locker(&m_lock);
+    m_restartTiming = timing;
+}
+
+SimulatedBackend::RestartTiming SimulatedBackend::restartTiming() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_restartTiming;
+}
+
+void SimulatedBackend::restart(SimulatedDevice *leaving, std::function<std::unique_ptr<SimulatedDevice>()> next)
+{
+    const RestartTiming timing = restartTiming();
+    auto comeBack = [this, next] {
+        if (next)
+            attach(next());
+    };
+    auto leave = [this, leaving, timing, comeBack] {
+        remove(leaving);
+        if (!timing.attachAfterMs)
+            return;   // the next device never attaches
+        if (*timing.attachAfterMs <= 0)
+            comeBack();
+        else
+            Pacer::current()->schedule(*timing.attachAfterMs, this, comeBack);
+    };
+    if (timing.leaveAfterMs <= 0)
+        leave();
+    else
+        Pacer::current()->schedule(timing.leaveAfterMs, this, leave);
+}
+
+void SimulatedBackend::logCommand(SimulatedDevice *device, const QByteArray &frame)
+{
+    QMutexLocker locker(&m_busLogLock);
+    m_busLog.append({device->productId(), device, frame});
+    while (m_busLog.size() > BusLogLimit)
+        m_busLog.removeFirst();
+}
+
+QList<SimulatedBackend::BusCommand> SimulatedBackend::busCommandLog() const
+{
+    QMutexLocker locker(&m_busLogLock);
+    return m_busLog;
+}
+
+void SimulatedBackend::clearBusCommandLog()
+{
+    QMutexLocker locker(&m_busLogLock);
+    m_busLog.clear();
+}
+
+void SimulatedBackend::setReportLatency(std::chrono::microseconds latency)
+{
+    QMutexLocker locker(&m_lock);
+    m_latency = latency;
 }
 
 QList<SimulatedDevice *> SimulatedBackend::devices() const

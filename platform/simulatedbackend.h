@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 
 class SimulatedBackend;
 
@@ -85,7 +85,9 @@ public:
     void injectReplyFault(ReplyFault fault);
     // The next reply is exactly these frame bytes (any marker, length, checksum).
     void injectRawReply(const QByteArray &frame);
-    // Report k (1-based) of the next command fails with `errorCode`.
+    // Report k (1-based) of the next command fails with `errorCode`. The
+    // device keeps the reports before it as a partial frame, which the next
+    // reports continue: the next command then gets no valid reply.
     void failSetReport(int k, int errorCode);
     // The next get-report fails with `errorCode`.
     void failGetReport(int errorCode);
@@ -93,6 +95,11 @@ public:
     void removeOnNextCommand();
 
     // ---- observation ----
+    // The frame log keeps the most recent entries only (a ring), so that a
+    // long run does not grow it without end: by default DefaultFrameLogLimit
+    // entries, room for the frames of a 256 KiB flash image.
+    static constexpr int DefaultFrameLogLimit = 16384;
+    void setFrameLogLimit(int entries);
     QList<LoggedFrame> frameLog() const;
     QList<LoggedFrame> commandLog() const;   // the Command entries only
     void clearFrameLog();
@@ -118,6 +125,7 @@ protected:
 private:
     friend class SimulatedBackend;
     void sleepLatency() const;
+    void logFrame(LoggedFrame entry);   // state lock held
     void onCommandFrame(const std::vector<uint8_t> &frame);
 
     const uint16_t m_vendorId, m_productId, m_usagePage, m_usage;
@@ -143,6 +151,7 @@ private:
     int m_setReports = 0;
     int m_getReports = 0;
     QList<LoggedFrame> m_log;
+    int m_logLimit = DefaultFrameLogLimit;
 };
 
 class SimulatedBackend : public HidBackend
@@ -174,6 +183,39 @@ public:
     QList<SimulatedDevice *> devices() const;      // plugged devices, in attach order
     bool isStarted() const { return m_started; }
 
+    // How a restarting device (one entering or leaving its loader) goes: it
+    // leaves the bus `leaveAfterMs` after the host has read its reply, and
+    // the device it restarts as attaches `attachAfterMs` after that, or
+    // never (nullopt). Times run on Pacer::current(); all zero (the default)
+    // makes the restart happen at once, within the reply's last report.
+    struct RestartTiming
+    {
+        int leaveAfterMs = 0;
+        std::optional<int> attachAfterMs = 0;
+    };
+    void setRestartTiming(const RestartTiming &timing);
+    RestartTiming restartTiming() const;
+    // `leaving` leaves the bus and `next` (when given) attaches in its place,
+    // by the restart timing.
+    void restart(SimulatedDevice *leaving, std::function<std::unique_ptr<SimulatedDevice>()> next);
+
+    // Every command frame any device of this bus received, in order, with
+    // the receiving device's product ID: one log across restarts. Keeps the
+    // last BusLogLimit entries.
+    struct BusCommand
+    {
+        uint16_t productId;
+        SimulatedDevice *device;
+        QByteArray frame;
+    };
+    static constexpr int BusLogLimit = 65536;
+    QList<BusCommand> busCommandLog() const;
+    void clearBusCommandLog();
+
+    // The report latency of every device attached from now on (restarted
+    // devices included); devices already plugged keep theirs.
+    void setReportLatency(std::chrono::microseconds latency);
+
     // Builds the devices named by a comma-separated list such as
     // "W71,receiver,loader": "receiver", "loader", or a keyboard model name,
     // resolved to its product ID by `pidForModel` (negative: unknown model).
@@ -189,6 +231,8 @@ private:
     void attachDevice(std::unique_ptr<SimulatedDevice> device);
     void announceAttach(SimulatedDevice *device);
     void announceRemoval(SimulatedDevice *device);
+    friend class SimulatedDevice;
+    void logCommand(SimulatedDevice *device, const QByteArray &frame);
     bool matches(const SimulatedDevice *device) const;
 
     mutable QMutex m_lock;
@@ -196,4 +240,8 @@ private:
     QList<SimulatedDevice *> m_plugged;
     bool m_started = false;
     QList<uint16_t> m_vendorIds;
+    RestartTiming m_restartTiming;
+    mutable QMutex m_busLogLock;   // taken under a device's lock: never the other way round
+    QList<BusCommand> m_busLog;
+    std::chrono::microseconds m_latency{0};
 };

@@ -100,10 +100,16 @@ SimulatedFamilyDevice::SimulatedFamilyDevice(uint16_t productId, const QByteArra
 
 void SimulatedFamilyDevice::failCommand(uint8_t command, CommandFault fault, uint8_t status, int times)
 {
+    failCommand(command, fault, status, times, FaultMatch());
+}
+
+void SimulatedFamilyDevice::failCommand(uint8_t command, CommandFault fault, uint8_t status, int times,
+                                        const FaultMatch &match)
+{
     if (times == 0)
         return;
     QMutexLocker locker(&m_faultLock);
-    m_faults.insert(command, Fault{fault, status, times});
+    m_faults.insert(command, Fault{fault, status, times, match});
 }
 
 void SimulatedFamilyDevice::clearCommandFaults()
@@ -127,10 +133,14 @@ std::optional<SimulatedDevice::Reply> SimulatedFamilyDevice::handleCommand(uint8
     {
         QMutexLocker locker(&m_faultLock);
         auto it = m_faults.find(command);
-        if (it != m_faults.end()) {
-            fault = *it;
-            if (it->times > 0 && --it->times == 0)
-                m_faults.erase(it);
+        if (it != m_faults.end() && (!it->match.payload || *it->match.payload == data)) {
+            if (it->match.skip > 0) {
+                --it->match.skip;
+            } else {
+                fault = *it;
+                if (it->times > 0 && --it->times == 0)
+                    m_faults.erase(it);
+            }
         }
     }
     if (fault) {
@@ -163,10 +173,10 @@ void SimulatedFamilyDevice::replyTaken()
 void SimulatedFamilyDevice::restartAfterReply(std::function<std::unique_ptr<SimulatedDevice>()> next)
 {
     m_afterReply = [this, next = std::move(next)] {
-        SimulatedBackend *bus = backend();
-        unplugSelf();
-        if (next && bus)
-            bus->attach(next());
+        if (SimulatedBackend *bus = backend())
+            bus->restart(this, next);
+        else
+            unplugSelf();
     };
 }
 
@@ -384,6 +394,8 @@ std::optional<SimulatedDevice::Reply> SimulatedKeyboard::answerScript(uint8_t co
     if (scriptOperandCount(opcode) != data.size() - 2)
         return refused();
     SimulatedKeyboardState::Script &script = s.scripts[std::size_t(s.openScript)];
+    if (script.lines.contains(byteAt(data, 0)))
+        return refused();
     script.lines.insert(byteAt(data, 0), data.mid(1));
     if (opcode == 0xFF) {
         script.complete = true;
@@ -396,10 +408,14 @@ std::optional<SimulatedDevice::Reply> SimulatedKeyboard::answerTest(uint8_t comm
 {
     SimulatedKeyboardState &s = *m_state;
     switch (command) {
-    case 0xFB:   // send a burst of key presses over Bluetooth: [mode, repeats, usages...]
+    case 0xFB: {   // send a burst of key presses over Bluetooth: [mode, repeats, usages...]
         if (!s.bluetoothConnected || data.size() < 2)
             return refused();
+        const QByteArray usages = data.mid(2);
+        if (s.keyBurst)
+            s.keyBurst(usages.repeated(byteAt(data, 1)));
         return ok(data.left(2));
+    }
     case 0xFD:   // choose the RF test channel
         if (data.size() != 1 || byteAt(data, 0) >= RfChannels)
             return refused();

@@ -9,8 +9,12 @@
 // restarts; read it while no exchange runs.
 //
 // Every command can be made to fail per command byte (failCommand): a status
-// byte, no reply, a bad checksum, or the device leaving mid-command. A failed
-// command has no effect on the device's state.
+// byte, no reply, a bad checksum, or the device leaving mid-command; a fault
+// can let the first commands pass or hit only one payload. A failed command
+// has no effect on the device's state.
+//
+// A keyboard refuses a script line (0x47) whose number the open program
+// already holds: a line counter that wrapped would overwrite its own start.
 //
 // Entering the loader: a device answers 0xA0 / 0xAA and then, once the host
 // has read that reply, restarts as the loader (product ID 0x0001), with one
@@ -82,6 +86,11 @@ struct SimulatedKeyboardState
     bool factoryDefaultArmed = false;   // 0xF1 seen, waiting for 0xFF
     int factoryResets = 0;
     bool bluetoothConnected = true;     // 0xFB is refused otherwise
+    // Receives the key presses a Bluetooth burst (0xFB [mode, repeats,
+    // usages...]) asks for: the usages in order, `repeats` times over. Called
+    // inside the exchange, with the device's lock held: it must not talk to
+    // the device. Unset: the presses go nowhere.
+    std::function<void(const QByteArray &presses)> keyBurst;
     int rfTestChannel = -1;             // chosen with 0xFD
     std::array<int, 40> rfGoodPackets;  // good packets per channel, counted by 0xFE
     bool j2734Mode = false;
@@ -116,9 +125,19 @@ public:
         Remove,        // leave the bus mid-command
     };
 
-    // The next `times` commands with this command byte fail (times < 0: until
-    // cleared).
+    // Which commands with the fault's command byte it hits: only those whose
+    // data are exactly `payload` (when set), and of those not the first
+    // `skip`, which pass untouched.
+    struct FaultMatch
+    {
+        int skip = 0;
+        std::optional<QByteArray> payload;
+    };
+
+    // The next `times` matching commands with this command byte fail (times
+    // < 0: until cleared). One fault per command byte: a new one replaces it.
     void failCommand(uint8_t command, CommandFault fault, uint8_t status = SimStatus::Refused, int times = 1);
+    void failCommand(uint8_t command, CommandFault fault, uint8_t status, int times, const FaultMatch &match);
     void clearCommandFaults();
 
 protected:
@@ -158,6 +177,7 @@ private:
         CommandFault fault;
         uint8_t status;
         int times;
+        FaultMatch match;
     };
     mutable QMutex m_faultLock;
     QMap<uint8_t, Fault> m_faults;

@@ -30,11 +30,8 @@ void FormKeyboardGN59Y::init()
     widgets.lbBack = ui->lbBack;
     widgets.buttons = ViewForms::keyButtons(*ui);
     widgets.frames = ViewForms::ledFrames(*ui);
+    // Also puts the backdrop at the picture's place, beneath everything.
     m_engine->build(widgets, &Keyboard::CreateGN59yKeys);
-
-    // The backdrop goes beneath the frame layer, at the picture's place.
-    ui->lbBack->move(80, 0);
-    ui->lbBack->lower();
 
     m_timer = new QTimer(this);
     m_animation = new QPropertyAnimation(ui->lbImage);

@@ -612,4 +612,124 @@
         <translation>固件更新中</translation>
     </message>
 </context>
+<context>
+    <name>FirmwareImage</name>
+    <message>
+        <source>The file is not a firmware image for this device.</source>
+        <translation>该文件不是此设备的固件。</translation>
+    </message>
+    <message>
+        <source>The firmware file is too small.</source>
+        <translation>固件文件太小。</translation>
+    </message>
+    <message>
+        <source>The size of the firmware file is not a multiple of 64 bytes.</source>
+        <translation>固件文件的大小不是64字节的整数倍。</translation>
+    </message>
+    <message>
+        <source>The firmware file is larger than 16 MiB.</source>
+        <translation>固件文件大于16 MiB。</translation>
+    </message>
+</context>
+<context>
+    <name>FlashResult</name>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>opening the file</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>checking the image</source>
+        <translation>检查固件</translation>
+    </message>
+    <message>
+        <source>checking the profile</source>
+        <translation>检查配置</translation>
+    </message>
+    <message>
+        <source>switching the J2734 mode on</source>
+        <translation>开启J2734模式</translation>
+    </message>
+    <message>
+        <source>checking the profile tag</source>
+        <translation>检查配置标签</translation>
+    </message>
+    <message>
+        <source>selecting a flash bank</source>
+        <translation>选择闪存区</translation>
+    </message>
+    <message>
+        <source>checking the flash size</source>
+        <translation>检查闪存大小</translation>
+    </message>
+    <message>
+        <source>waiting for the firmware loader</source>
+        <translation>等待固件加载程序</translation>
+    </message>
+    <message>
+        <source>erasing the flash</source>
+        <translation>擦除闪存</translation>
+    </message>
+    <message>
+        <source>writing the flash</source>
+        <translation>写入闪存</translation>
+    </message>
+    <message>
+        <source>restarting the device</source>
+        <translation>重启设备</translation>
+    </message>
+    <message>
+        <source>waiting for the device to return</source>
+        <translation>等待设备重新连接</translation>
+    </message>
+    <message>
+        <source>switching the J2734 mode off</source>
+        <translation>关闭J2734模式</translation>
+    </message>
+    <message>
+        <source>%1: the device expects %2 KB</source>
+        <translation>%1：设备需要 %2 KB</translation>
+    </message>
+    <message>
+        <source>%1: no answer from the device (%2)</source>
+        <translation>%1：设备无响应（%2）</translation>
+    </message>
+    <message>
+        <source>%1: the device answered %2</source>
+        <translation>%1：设备返回 %2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateServiceClient</name>
+    <message>
+        <source>The update service failed: %1</source>
+        <translation>更新服务出错：%1</translation>
+    </message>
+    <message>
+        <source>The update service sent no %1.</source>
+        <translation>更新服务没有返回 %1。</translation>
+    </message>
+    <message>
+        <source>The update service sent an unreadable file count.</source>
+        <translation>更新服务返回的文件数量无法识别。</translation>
+    </message>
+    <message>
+        <source>The update service sent a damaged file.</source>
+        <translation>更新服务返回的文件已损坏。</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateServiceSettings</name>
+    <message>
+        <source>The update service address &quot;%1&quot; is not an http or https URL.</source>
+        <translation>更新服务地址“%1”不是 http 或 https 网址。</translation>
+    </message>
+    <message>
+        <source>The update service namespace is empty.</source>
+        <translation>更新服务的命名空间为空。</translation>
+    </message>
+</context>
 </TS>

@@ -328,6 +328,30 @@ private slots:
         QCOMPARE(box.customRoles, QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
     }
 
+    // A keyboard that is there but cannot be opened is reported as such,
+    // once, with the rule to install; then the usual text again.
+    void inaccessibleKeyboardIsToldOnce()
+    {
+        SimulatedKeyboards link;
+        g_pid = NoKeyboard;
+        Window window;
+        emit link.backend()->deviceInaccessible(QStringLiteral("/dev/hidraw3"), QStringLiteral("Permission denied"));
+        RecordingResponder responder;
+        responder.queueCustomAnswer(0);   // Proceed
+        responder.queueCustomAnswer(0);
+        window.models()->setCurrentIndex(0);   // the placeholder: Open stays in the window
+        window.open()->click();
+        window.open()->click();
+
+        QCOMPARE(responder.messages.size(), 4);   // each Open: the device box, then the placeholder error
+        const QString told = responder.messages.at(0).text;
+        QVERIFY2(told.contains(QStringLiteral("/dev/hidraw3: Permission denied")), qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("sudo cp build/70-orvane.rules /etc/udev/rules.d/")));
+        QVERIFY(told.contains(QStringLiteral("sudo udevadm control --reload && sudo udevadm trigger")));
+        QCOMPARE(responder.messages.at(0).customButtons, QStringList({"Proceed", "Quit"}));
+        QCOMPARE(responder.messages.at(2).text, QStringLiteral("No keyboard is plugged!"));
+    }
+
     void placeholderErrorAsShown()
     {
         SimulatedKeyboards link;

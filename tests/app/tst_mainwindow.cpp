@@ -1,8 +1,13 @@
-// What the main window has so far: its frame, the hidden language combo,
-// the application style sheet and the keyboard view.
+// What the main window has so far: its frame, the hidden language combo, the
+// application style sheet, the keyboard view, and the downloads and macro
+// read-back it runs.
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "model/keyboard.h"
+#include "platform/simulateddevices.h"
+
+#include "common/recordingresponder.h"
+#include "common/simulatedlink.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,6 +86,42 @@ private slots:
         for (SingleKey *key : MainWindow::sg_keyboard->keys)
             QCOMPARE(key->button->window(), &window);
         g_mode.clear();
+    }
+
+    // The members the download dispatch and the menu call, on the window's
+    // own key registry.
+    void downloadsAndReadBack()
+    {
+        SimulatedLink link;
+        SimulatedKeyboard *kb = link.plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        g_pid = 0x0966;
+        MainWindow window;
+        Keyboard &keyboard = *MainWindow::sg_keyboard;
+        SingleKey key;
+        key.isMacroKey = true;
+        key.macroIndex = 1;
+        key.name = QStringLiteral("Q");
+        key.mode = Constants::MODE_MULTIMEDIA;
+        key.setModeValue(Constants::MODE_MULTIMEDIA, 5);
+        keyboard.keys << &key;
+        keyboard.backlitLists[2] = {LedCode()};
+        keyboard.codingLists[4] = {LedCode()};
+        RecordingResponder prompts;
+
+        window.updateMacro();
+        QCOMPARE(kb->state()->macroSlot(1).left(2), QByteArray::fromHex("C4FF"));
+        key.mode = Constants::MODE_DEFAULT;
+        window.onRetrieveKeyboard();
+        QCOMPARE(int(key.mode), int(Constants::MODE_MULTIMEDIA));
+        window.onRetrieveKeyboard(true);
+        window.updateLed();
+        QVERIFY(kb->state()->scripts[2].complete);
+        window.updateCoding();
+        QVERIFY(kb->state()->scripts[4].complete);
+        QCOMPARE(prompts.summaries(),
+                 (QStringList{"Macro Update|Update Successfully", "Retrieve Keyboard|Retrieve keyboard success",
+                              "Backlit Update|Update successfully", "Download|Update Successfully"}));
+        keyboard.keys.clear();
     }
 };
 

@@ -121,7 +121,15 @@ private slots:
         QCOMPARE(capture.lines(), log);
         if (installed) {
             QCOMPARE(hidBackend()->name(), QStringLiteral("simulator"));
-            QCOMPARE(static_cast<SimulatedBackend *>(hidBackend())->devices().size(), 2);
+            const auto devices = static_cast<SimulatedBackend *>(hidBackend())->devices();
+            QCOMPARE(devices.size(), 2);
+            // They answer a poll late, so the reply polling is exercised.
+            QCOMPARE(Initialize_HID(nullptr), 0);
+            QTRY_COMPARE(get_USB_PID(), 0x0966);
+            char version[30] = {};
+            QCOMPARE(getFirmwareVersion(version), 0);
+            const int reports = 1 + 3;   // "KB1.00/RF1.00/RGB1.00": L = 24
+            QCOMPARE(devices.first()->getReportCount(), DeviceSetup::SimulatorReplyDelayPolls + reports);
         } else {
             QCOMPARE(hidBackend(), nullptr);
         }

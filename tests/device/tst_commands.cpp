@@ -553,18 +553,17 @@ private slots:
 
     // Two threads query two devices at once: each command holds the link
     // across its exchange and its reading of the reply, so no answer is ever
-    // the other device's.
+    // the other device's. Reports take no time, so the threads interleave as
+    // closely as they can; many rounds make an unguarded window show.
     void concurrentQueriesKeepTheirReplies()
     {
         auto *kb = m_link->plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
         auto *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
         kb->state()->firmwareVersion = "KEYBOARD-VERSION";
         rx->state()->firmwareVersion = "RX";
-        kb->setReportLatency(std::chrono::microseconds(20));
-        rx->setReportLatency(std::chrono::microseconds(20));
         setReplyPolling(1000, std::chrono::milliseconds(0));
 
-        constexpr int Rounds = 150;
+        constexpr int Rounds = 20000;
         int keyboardMismatches = 0;
         std::thread worker([&] {
             for (int i = 0; i < Rounds; ++i) {

@@ -346,6 +346,50 @@ private slots:
         QCOMPARE(scriptErase(0), -1);   // no keyboard any more
     }
 
+    // A fault that lets commands pass first, or hits one payload only.
+    void faultMatching_data()
+    {
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<QByteArray>("payload");   // null: any
+        QTest::addColumn<QList<int>>("results");   // of writing slots 1, 2, 3, 2 in turn
+        QTest::newRow("third write fails") << 2 << QByteArray() << QList<int>{0, 0, 0x33, 0};
+        QTest::newRow("slot 2's write fails") << 0 << hex("02 C3 FF") << QList<int>{0, 0x33, 0, 0};
+        QTest::newRow("second write to slot 2 fails") << 1 << hex("02 C3 FF") << QList<int>{0, 0, 0, 0x33};
+    }
+    void faultMatching()
+    {
+        QFETCH(int, skip);
+        QFETCH(QByteArray, payload);
+        QFETCH(QList<int>, results);
+        SimulatedKeyboard *kb = plugKeyboard(4);
+        SimulatedFamilyDevice::FaultMatch match;
+        match.skip = skip;
+        if (!payload.isNull())
+            match.payload = payload;
+        kb->failCommand(0x2A, SimulatedFamilyDevice::CommandFault::Status, 0x33, 1, match);
+        QList<int> got;
+        for (uint8_t slot : {1, 2, 3, 2}) {
+            uint8_t record[] = {slot, 0xC3, 0xFF};
+            got << writeMacro(record, 3);
+        }
+        QCOMPARE(got, results);
+    }
+
+    void scriptLineWrittenTwiceIsRefused()
+    {
+        SimulatedKeyboard *kb = plugKeyboard();
+        QCOMPARE(scriptStartProgram(1), 0);
+        QCOMPARE(scriptWriteWait(0, 100), 0);
+        QCOMPARE(scriptWriteWait(1, 200), 0);
+        // A wrapped line counter comes back to line 0.
+        QCOMPARE(scriptWriteWait(0, 300), int(SimStatus::Refused));
+        QCOMPARE(scriptWriteEnd(2), 0);
+        QCOMPARE(kb->state()->scripts[1].lines.value(0), hex("C0 64 00"));
+        // A new program on the slot starts with no lines.
+        QCOMPARE(scriptStartProgram(1), 0);
+        QCOMPARE(scriptWriteWait(0, 300), 0);
+    }
+
     // ---- flashing ----
 
     void flashThroughTheLoader()

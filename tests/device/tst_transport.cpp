@@ -90,6 +90,62 @@ private slots:
         QVERIFY(kb->commandLog().isEmpty());
     }
 
+    // A send that failed mid-frame leaves the device holding the reports it
+    // got: the next command continues that frame and gets no valid reply;
+    // the one after it is a fresh frame again.
+    void partialFrameSpoilsTheNextCommand()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->failSetReport(3, -5);   // 14 of the 20 frame bytes arrive
+        uint8_t data[16] = {};
+        char version[30] = {};
+        DeviceLinkLock lock;
+        QCOMPARE(sendCommand_IO(myIOHIDDeviceRef, 0x2A, data, 16), -5);
+        QCOMPARE(getFirmwareVersion(version), -1);
+        QCOMPARE(kb->commandLog().size(), 1);   // the spoilt frame, dropped for its checksum
+        QVERIFY(kb->commandLog().first().bytes.startsWith(hex("EA 12 2A")));
+        QCOMPARE(getFirmwareVersion(version), 0);
+        QCOMPARE(kb->commandLog().last().bytes, hex("EA 02 A6 4E"));
+    }
+
+    void onlyReportOneIsTaken_data()
+    {
+        QTest::addColumn<int>("reportId");
+        QTest::addColumn<int>("result");
+        QTest::newRow("report 1") << 1 << 0;
+        QTest::newRow("report 0") << 0 << -1;
+        QTest::newRow("report 2") << 2 << -1;
+    }
+    void onlyReportOneIsTaken()
+    {
+        QFETCH(int, reportId);
+        QFETCH(int, result);
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        const std::array<uint8_t, 8> report{uint8_t(reportId), 0xEA, 0x02, 0xA6, 0x4E, 0x00, 0x00, 0x00};
+        QCOMPARE(kb->setFeatureReport(report), result);
+        QCOMPARE(kb->commandLog().size(), result == 0 ? 1 : 0);
+    }
+
+    // The frame log keeps the most recent entries only.
+    void frameLogIsARing()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->setCommandHandler([](uint8_t command, const QByteArray &) {
+            return SimulatedDevice::Reply{0, QByteArray(1, char(command))};
+        });
+        kb->setFrameLogLimit(3);
+        char out[30] = {};
+        for (uint8_t command : {0xB1, 0xB2, 0xB3})
+            QCOMPARE(testRFKeyboard(command, nullptr, 0, reinterpret_cast<uint8_t *>(out), nullptr), 0);
+        const auto log = kb->frameLog();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[0].direction, SimulatedDevice::LoggedFrame::Reply);
+        QCOMPARE(log[0].command(), uint8_t(0xB2));
+        QCOMPARE(log[1].direction, SimulatedDevice::LoggedFrame::Command);
+        QCOMPARE(log[1].command(), uint8_t(0xB3));
+        QCOMPARE(log[2].command(), uint8_t(0xB3));
+    }
+
     void payloadsBeyondTheLengthByteAreNotSent_data()
     {
         QTest::addColumn<bool>("dongle");
@@ -307,6 +363,16 @@ private slots:
 
     // ---- roles ----
 
+    // A second start changes nothing: the notifications still arrive once.
+    void startingTwiceConnectsOnce()
+    {
+        QCOMPARE(Initialize_HID(nullptr), 0);
+        LogCapture log(QStringLiteral("orvane.device"));
+        m_link->plug(keyboard());
+        QCOMPARE(log.lines().filter(QStringLiteral("(Attached - ")).size(), 1);
+        QCOMPARE(log.count(QStringLiteral("W71")), 1);
+    }
+
     void attachLinesForKeyboardAndReceiver()
     {
         LogCapture log(QStringLiteral("orvane.device"));
@@ -453,36 +519,123 @@ private slots:
         QCOMPARE(usb_model[31], '\0');
     }
 
-    // ---- one exchange at a time ----
+    // ---- one exchange at a time, and a GUI thread that never waits long ----
 
-    void removalWaitsForExchangeInProgress()
+    // A worker waits on a keyboard that does not answer. Meanwhile the GUI
+    // thread gets a removal and an attach, and tries an exchange of its own:
+    // none of it waits for the worker, the role changes follow once the
+    // worker's exchange has ended, and the keyboard's removal ends that
+    // exchange at its next poll.
+    void guiThreadNeverWaitsOnAWorkersExchange()
     {
         SimulatedDevice *kb = m_link->plug(keyboard());
-        kb->setReportLatency(std::chrono::milliseconds(30));
+        SimulatedDevice *rx = m_link->plug(receiver());
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        // The worker would wait a minute; the GUI thread's own exchanges 5 polls.
+        setReplyPolling(60000, std::chrono::milliseconds(1), 5);
+
         std::atomic<bool> exchangeDone{false};
-        std::atomic<bool> holdsLink{false};
-        std::atomic<bool> sawHandleDuringExchange{false};
-        int result = 1;
+        int workerResult = 1;
         std::thread worker([&] {
-            DeviceLinkLock lock;
-            holdsLink = true;
-            HidDeviceRef device = myIOHIDDeviceRef;
-            int rc = sendCommand_IO(device, 0xA6, nullptr, 0);
-            if (rc == 0)
-                rc = recvRepsonse_IO(device);
-            sawHandleDuringExchange = (myIOHIDDeviceRef == device);
+            char version[30] = {};
+            workerResult = getFirmwareVersion(version);
             exchangeDone = true;
-            result = rc;
         });
-        while (!holdsLink)
+        while (kb->getReportCount() == 0 && !exchangeDone)   // the worker is in its reply wait
             QThread::usleep(100);
-        // The worker is inside its exchange: the removal must wait for it.
-        deviceRemovalCallback(nullptr, 0, m_backend, myIOHIDDeviceRef);
-        QVERIFY(exchangeDone);
+
+        m_link->unplug(rx);
+        const bool doneAfterRemoval = exchangeDone;
+        const bool receiverStillHeld = dongleIOHIDDeviceRef == rx;   // its role waits for the link
+        SimulatedDevice *rx2 = m_link->plug(receiver());
+        const bool doneAfterAttach = exchangeDone;
+        char id[4] = {};
+        const int guiResult = Vell_GetDongleID(id);   // the link is busy: given up
+        const bool doneAfterGuiExchange = exchangeDone;
+
+        m_link->unplug(kb);
+        const int pollsAtRemoval = kb->getReportCount();
         worker.join();
-        QCOMPARE(result, 0);
-        QVERIFY(sawHandleDuringExchange);
+
+        QVERIFY(!doneAfterRemoval);
+        QVERIFY(receiverStillHeld);
+        QVERIFY(!doneAfterAttach);
+        QCOMPARE(guiResult, -1);
+        QVERIFY(!doneAfterGuiExchange);
+        QCOMPARE(workerResult, -1);
+        QVERIFY(kb->getReportCount() <= pollsAtRemoval + 1);
+
+        // The worker's end hands the role changes to the GUI thread.
+        QTRY_COMPARE(dongleIOHIDDeviceRef, static_cast<HidDeviceRef>(rx2));
         QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(!myIOHIDDeviceRef);
+        QVERIFY(rx->isClosed());
+        QVERIFY(kb->isClosed());
+        QCOMPARE(Vell_GetDongleID(id), 0);
+    }
+
+    // The reply wait's length depends on the thread: the GUI thread gives up
+    // after its short budget, a worker waits the long one.
+    void replyWaitPerThread_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<int>("polls");
+        QTest::newRow("GUI thread") << false << 7;
+        QTest::newRow("worker thread") << true << 40;
+    }
+    void replyWaitPerThread()
+    {
+        QFETCH(bool, onWorker);
+        QFETCH(int, polls);
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        setReplyPolling(40, std::chrono::milliseconds(0), 7);
+        int result = 1;
+        char version[30] = {};
+        if (onWorker) {
+            std::thread worker([&] { result = getFirmwareVersion(version); });
+            worker.join();
+        } else {
+            result = getFirmwareVersion(version);
+        }
+        QCOMPARE(result, -1);
+        QCOMPARE(kb->getReportCount(), polls);
+    }
+
+    void defaultReplyWaitOfTheGuiThreadIsShort()
+    {
+        resetDeviceLink();
+        auto *backend = new SimulatedBackend;
+        setHidBackend(backend);
+        QCOMPARE(Initialize_HID(nullptr), 0);
+        SimulatedDevice *kb = backend->attach(keyboard());
+        SimulatedLink::settle();
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        char version[30] = {};
+        QCOMPARE(getFirmwareVersion(version), -1);
+        QCOMPARE(kb->getReportCount(), LinkConfig::GuiReplyPolls);
+    }
+
+    // A notification delivered while the GUI thread itself holds the link
+    // (inside a nested event loop) does not change the roles under it.
+    void notificationsWaitForTheGuiThreadsOwnExchange()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        {
+            DeviceLinkLock lock;
+            QVERIFY(lock.isLocked());
+            HidDeviceRef device = myIOHIDDeviceRef;
+            m_link->unplug(kb);
+            QCOMPARE(myIOHIDDeviceRef, device);
+            QCOMPARE(get_USB_PID(), 0x0966);
+            QVERIFY(!kb->isClosed());
+            // The device is marked gone all the same: nothing more goes to it.
+            QCOMPARE(sendCommand_IO(device, 0xA6, nullptr, 0), -1);
+            QCOMPARE(recvRepsonse_IO(device), -1);
+        }
+        QVERIFY(!myIOHIDDeviceRef);
+        QCOMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(kb->isClosed());
     }
 };
 

@@ -2,97 +2,34 @@
 // scripted: attach, removal, a device plugged in again at the node of one
 // that has gone, nodes that cannot be opened, and what a report call's
 // result means.
-#include "platform/hidapibackend.h"
+#include "scriptedhidapi.h"
 
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// A scripted hidraw handle: records when it is closed, answers set-reports
-// with the byte count the test chooses.
-class FakeHandle : public HidapiHandle
+// Top-level collections, to build report descriptors from.
+QByteArray collection(const QString &name)
 {
-public:
-    FakeHandle(QByteArray identity, std::shared_ptr<QStringList> events, std::shared_ptr<int> written)
-        : m_identity(std::move(identity)), m_events(std::move(events)), m_written(std::move(written))
-    {
-    }
-    ~FakeHandle() override { m_events->append(QStringLiteral("close ") + QString::fromLatin1(m_identity)); }
-
-    int sendFeatureReport(const uint8_t *, std::size_t) override { return *m_written; }
-    int getFeatureReport(uint8_t *data, std::size_t length) override
-    {
-        std::fill(data + 1, data + length, uint8_t(0xED));
-        return int(length);
-    }
-
-private:
-    QByteArray m_identity;
-    std::shared_ptr<QStringList> m_events;
-    std::shared_ptr<int> m_written;
-};
-
-class ScriptedHidapi : public HidapiBackend
-{
-public:
-    ScriptedHidapi()
-    {
-        connect(this, &HidBackend::deviceAttached, this, [this](HidDevice *device) {
-            events->append(QString::asprintf("attached %04X", device->productId()));
-            attached.append(device);
-        });
-        connect(this, &HidBackend::deviceRemoved, this, [this](HidDevice *device) {
-            events->append(QString::asprintf("removed %04X", device->productId()));
-        });
-    }
-
-    QList<Found> present;
-    QSet<QByteArray> unopenable;
-    std::shared_ptr<QStringList> events = std::make_shared<QStringList>();
-    std::shared_ptr<int> written = std::make_shared<int>(8);
-    QList<HidDevice *> attached;
-
-    using HidapiBackend::rescan;
-
-protected:
-    QList<Found> enumerate() override { return present; }
-    std::unique_ptr<HidapiHandle> open(const QByteArray &path) override
-    {
-        if (unopenable.contains(path))
-            return nullptr;
-        for (const Found &entry : qAsConst(present)) {
-            if (entry.path == path)
-                return std::make_unique<FakeHandle>(entry.identity, events, written);
-        }
-        return nullptr;
-    }
-};
-
-// "node|identity|pid", e.g. "/dev/hidraw3|hid.0005|0966".
-HidapiBackend::Found found(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char('|'));
-    HidapiBackend::Found entry;
-    entry.path = parts.value(0).toLatin1();
-    entry.identity = parts.value(1).toLatin1();
-    entry.vendorId = 0x1234;
-    entry.productId = uint16_t(parts.value(2).toUInt(nullptr, 16));
-    entry.usagePage = 0x01;
-    entry.usage = 0x80;
-    entry.product = QByteArray("device");
-    return entry;
+    static const QHash<QString, QByteArray> pieces = {
+        {"kb", QByteArray::fromHex("05010906a101050719e029e715002501750195088102c0")},   // keyboard
+        {"sc", QByteArray::fromHex("05010980a10185021981298315002501750195038102c0")},   // system control
+        {"cc", QByteArray::fromHex("050c0901a1018503150026ff03750a9501190029ff8100c0")}, // consumer control
+    };
+    return pieces.value(name);
 }
 
-QList<HidapiBackend::Found> foundList(const QStringList &texts)
+// "node=sc+cc": the node's descriptor, its collections in that order.
+void addDescriptors(ScriptedHidapi &backend, const QStringList &specs)
 {
-    QList<HidapiBackend::Found> list;
-    for (const QString &text : texts)
-        list.append(found(text));
-    return list;
+    for (const QString &spec : specs) {
+        QByteArray descriptor;
+        for (const QString &name : spec.section(QLatin1Char('='), 1).split(QLatin1Char('+')))
+            descriptor += collection(name);
+        backend.descriptors.insert(spec.section(QLatin1Char('='), 0, 0).toLatin1(), descriptor);
+    }
 }
-
 } // namespace
 
 class TestHidapiBackend : public QObject
@@ -127,10 +64,104 @@ private slots:
         QFETCH(QStringList, after);
         QFETCH(QStringList, events);
         ScriptedHidapi backend;
-        backend.present = foundList(before);
+        backend.present = foundEntries(before);
         backend.rescan();
         backend.events->clear();
-        backend.present = foundList(after);
+        backend.present = foundEntries(after);
+        backend.rescan();
+        QCOMPARE(*backend.events, events);
+    }
+
+    // A node is a device through its first top-level collection only, and
+    // one node makes one device however many collections it lists.
+    void matchingByPrimaryUsage_data()
+    {
+        QTest::addColumn<QStringList>("listed");        // hidapi's entries, one per collection
+        QTest::addColumn<QStringList>("descriptors");
+        QTest::addColumn<QStringList>("opened");
+
+        const QString n3 = "/dev/hidraw3|hid.0005|0966";
+        const QString n4 = "/dev/hidraw4|hid.0006|0966";
+        QTest::newRow("system control the only collection")
+            << QStringList{n3 + "|1:80"} << QStringList{"/dev/hidraw3=sc"} << QStringList{"/dev/hidraw3"};
+        QTest::newRow("system control first of two: one device")
+            << QStringList{n3 + "|1:80", n3 + "|c:1"} << QStringList{"/dev/hidraw3=sc+cc"}
+            << QStringList{"/dev/hidraw3"};
+        QTest::newRow("system control second")
+            << QStringList{n3 + "|1:6", n3 + "|1:80"} << QStringList{"/dev/hidraw3=kb+sc"} << QStringList{};
+        QTest::newRow("system control third")
+            << QStringList{n3 + "|1:6", n3 + "|c:1", n3 + "|1:80"} << QStringList{"/dev/hidraw3=kb+cc+sc"}
+            << QStringList{};
+        QTest::newRow("descriptor unreadable: hidapi's first entry decides")
+            << QStringList{n3 + "|c:1", n3 + "|1:80"} << QStringList{} << QStringList{};
+        QTest::newRow("two interfaces of one keyboard")
+            << QStringList{n3 + "|1:6", n4 + "|1:80", n4 + "|c:1"}
+            << QStringList{"/dev/hidraw3=kb", "/dev/hidraw4=sc+cc"} << QStringList{"/dev/hidraw4"};
+    }
+    void matchingByPrimaryUsage()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, descriptors);
+        QFETCH(QStringList, opened);
+        ScriptedHidapi backend;
+        backend.present = foundEntries(listed);
+        addDescriptors(backend, descriptors);
+        backend.rescan();
+        QCOMPARE(backend.opened, opened);
+        QCOMPARE(backend.attached.size(), opened.size());
+        for (HidDevice *device : qAsConst(backend.attached)) {
+            QCOMPARE(device->usagePage(), uint16_t(0x01));
+            QCOMPARE(device->usage(), uint16_t(0x80));
+        }
+    }
+
+    // A family node that cannot be opened is announced once, with the
+    // system's reason; it is tried again at every event. Nodes of the other
+    // watched vendors are announced without being opened at all.
+    void inaccessibleNodesAndOtherVendors()
+    {
+        ScriptedHidapi backend;
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966",
+                                        QString::asprintf("/dev/hidraw5|hid.0009|0966|1:80|%04X",
+                                                          unsigned(LinkConfig::ExtraVendorId1))});
+        backend.openErrors.insert("/dev/hidraw3", EACCES);
+        backend.rescan();
+        backend.rescan();
+        const QString denied = QStringLiteral("inaccessible /dev/hidraw3: ") + QString::fromLocal8Bit(strerror(EACCES));
+        QCOMPARE(*backend.events, (QStringList{denied, "attached 0966"}));
+        QCOMPARE(backend.opened, QStringList{});   // the other vendor's node is not opened
+        std::array<uint8_t, 8> frame{};
+        QCOMPARE(backend.attached.first()->getFeatureReport(frame), -1);
+
+        backend.openErrors.clear();   // access granted meanwhile
+        backend.rescan();
+        QCOMPARE(backend.opened, QStringList{"/dev/hidraw3"});
+    }
+
+    // An enumeration that lists nothing (it failed) or a node whose identity
+    // cannot be looked up does not unplug what is still there.
+    void failedLookUpsRemoveNothing_data()
+    {
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("lingers");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("enumeration failed, node still there") << QStringList{} << true << QStringList{};
+        QTest::newRow("enumeration empty, node gone") << QStringList{} << false
+                                                      << QStringList{"removed 0966", "close hid.0005"};
+        QTest::newRow("identity look-up failed") << QStringList{"/dev/hidraw3||0966"} << false << QStringList{};
+    }
+    void failedLookUpsRemoveNothing()
+    {
+        QFETCH(QStringList, after);
+        QFETCH(bool, lingers);
+        QFETCH(QStringList, events);
+        ScriptedHidapi backend;
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966"});
+        backend.rescan();
+        backend.events->clear();
+        backend.present = foundEntries(after);
+        if (lingers)
+            backend.lingering.insert("hid.0005");
         backend.rescan();
         QCOMPARE(*backend.events, events);
     }
@@ -138,11 +169,11 @@ private slots:
     void nodeThatCannotBeOpenedIsTriedAgain()
     {
         ScriptedHidapi backend;
-        backend.present = foundList({"/dev/hidraw3|hid.0005|0966"});
-        backend.unopenable.insert("/dev/hidraw3");
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966"});
+        backend.openErrors.insert("/dev/hidraw3", EACCES);
         backend.rescan();
-        QVERIFY(backend.events->isEmpty());
-        backend.unopenable.clear();   // the udev rule has given access meanwhile
+        backend.events->clear();
+        backend.openErrors.clear();   // the udev rule has given access meanwhile
         backend.rescan();
         QCOMPARE(*backend.events, QStringList{"attached 0966"});
     }
@@ -161,7 +192,7 @@ private slots:
         QFETCH(int, written);
         QFETCH(int, result);
         ScriptedHidapi backend;
-        backend.present = foundList({"/dev/hidraw3|hid.0005|0966"});
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966"});
         backend.rescan();
         QCOMPARE(backend.attached.size(), 1);
         *backend.written = written;
@@ -172,7 +203,7 @@ private slots:
     void closedDeviceAnswersWithErrors()
     {
         ScriptedHidapi backend;
-        backend.present = foundList({"/dev/hidraw3|hid.0005|0966"});
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966"});
         backend.rescan();
         HidDevice *device = backend.attached.first();
         std::array<uint8_t, 8> frame{};

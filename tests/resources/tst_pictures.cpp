@@ -96,6 +96,14 @@ private slots:
         QTest::newRow("coding") << ":/images/icons/coding.png" << QSize(64, 64);
         QTest::newRow("record") << ":/images/icons/record.png" << QSize(30, 30);
         QTest::newRow("stop") << ":/images/icons/stop.png" << QSize(30, 30);
+        // Keyboard information: battery labels, and the operating-system
+        // badges drawn for the large label and scaled into the small ones.
+        QTest::newRow("33 percent") << ":/images/icons/33_percent.png" << QSize(40, 23);
+        QTest::newRow("66 percent") << ":/images/icons/66_percent.png" << QSize(40, 23);
+        QTest::newRow("99 percent") << ":/images/icons/99_percent.png" << QSize(40, 23);
+        QTest::newRow("fully charged") << ":/images/icons/fully_charged.png" << QSize(40, 23);
+        QTest::newRow("Windows badge") << ":/images/icons/win_logo.png" << QSize(130, 60);
+        QTest::newRow("Mac badge") << ":/images/icons/mac_logo.png" << QSize(130, 60);
         // The two picture labels of the W71 view.
         QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
         QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
@@ -352,6 +360,43 @@ private slots:
                 QCOMPARE(opaque, 1.0);
             }
         }
+    }
+
+    // The GN374u's caps are opaque over its LED frames: its model animations
+    // are seen only where its picture is clear, so the lit keys must reach
+    // there. Both play at the picture's own place.
+    void gn374uEffectsShowBetweenTheCaps_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("colourLayer");
+        QTest::newRow("6") << ":/images/gn374u/Effect_6.gif" << false;
+        QTest::newRow("10") << ":/images/gn374u/Effect_10.gif" << false;
+        QTest::newRow("13") << ":/images/gn374u/Effect_13.gif" << true;
+        QTest::newRow("14") << ":/images/gn374u/Effect_14.gif" << true;
+        QTest::newRow("laser") << ":/images/gn374u/laser.gif" << true;
+        QTest::newRow("explosion") << ":/images/gn374u/explosion.gif" << true;
+    }
+    void gn374uEffectsShowBetweenTheCaps()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, colourLayer);
+        const QImage picture = QImage(QStringLiteral(":/images/GN374u.png")).convertToFormat(QImage::Format_ARGB32);
+        const Played played = play(path);
+        QVERIFY(played.valid && !played.frames.isEmpty());
+        const QRgb night = played.frames.first().pixel(0, 0);
+        qint64 seen = 0;
+        for (const QImage &frame : played.frames) {
+            QCOMPARE(frame.size(), picture.size());
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) != 0)
+                        continue;
+                    const QRgb p = frame.pixel(x, y);
+                    seen += colourLayer ? qAlpha(p) == 0 : p != night;
+                }
+            }
+        }
+        QVERIFY2(seen > 2000 * played.frames.size(), qPrintable(QString::number(seen)));
     }
 
     // Each model folder holds exactly the six pictures the previews name.

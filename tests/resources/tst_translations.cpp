@@ -33,6 +33,10 @@ const std::vector<ContextMessages> &catalogue()
         {"FormKeyboard96", {"Delete"}},
         {"FormMacroEmoji", {"Please scan left side QR code for more details."}},
         {"FormMacroShortcut", {"Please scan below QR code for more details."}},
+        {"FirmwareImage", {"The file is not a firmware image for this device.", "The firmware file is too small.", "The size of the firmware file is not a multiple of 64 bytes.", "The firmware file is larger than 16 MiB."}},
+        {"FlashResult", {"none", "opening the file", "checking the image", "checking the profile", "switching the J2734 mode on", "checking the profile tag", "selecting a flash bank", "checking the flash size", "waiting for the firmware loader", "erasing the flash", "writing the flash", "restarting the device", "waiting for the device to return", "switching the J2734 mode off", "%1: the device expects %2 KB", "%1: no answer from the device (%2)", "%1: the device answered %2"}},
+        {"UpdateServiceClient", {"The update service failed: %1", "The update service sent no %1.", "The update service sent an unreadable file count.", "The update service sent a damaged file."}},
+        {"UpdateServiceSettings", {"The update service address \"%1\" is not an http or https URL.", "The update service namespace is empty."}},
     };
     return all;
 }
@@ -156,8 +160,8 @@ private slots:
             for (const char *source : c.sources)
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
-        QCOMPARE(int(catalogue().size()), 13);
-        QCOMPARE(messages, 143);
+        QCOMPARE(int(catalogue().size()), 17);
+        QCOMPARE(messages, 170);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));

@@ -952,7 +952,8 @@ private slots:
     }
 
     // A wait that ends while the blink has hidden the overlay: the steps
-    // after it are seen.
+    // after it are seen. The blink's tick is delivered at the start of the
+    // wait, so the overlay is hidden when the wait ends.
     void fillAfterABlinkAndAWaitIsVisible_data()
     {
         QTest::addColumn<QString>("cls");
@@ -964,16 +965,18 @@ private slots:
         QFETCH(QString, cls);
         makeView(cls);
         QLabel *image = label("lbImage");
-        bool hiddenDuringWait = false;
-        QTimer probe;
-        connect(&probe, &QTimer::timeout, this, [&] { hiddenDuringWait |= image->isHidden(); });
-        probe.start(50);
-        play({allKeys(2, Blue), waitStep(1500), allKeys(1, Blue)});
-        probe.stop();
-        QVERIFY(hiddenDuringWait);
+        QTimer *timer = blinkTimer();
+        bool hiddenByTick = false;
+        QTimer::singleShot(0, this, [&] {
+            QTimerEvent tick(timer->timerId());
+            QCoreApplication::sendEvent(timer, &tick);
+            hiddenByTick = image->isHidden();
+        });
+        play({allKeys(2, Blue), waitStep(800), allKeys(1, Blue)});
+        QVERIFY(hiddenByTick);
         QVERIFY(!image->isHidden());
         QCOMPARE(image->styleSheet(), QStringLiteral("background-color:#0000FF;"));
-        QVERIFY(!blinkTimer()->isActive());
+        QVERIFY(!timer->isActive());
     }
 
     // ---- Translation ---------------------------------------------------------

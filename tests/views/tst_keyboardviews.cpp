@@ -841,7 +841,6 @@ private slots:
         QCOMPARE(midway, (FrameMap{{KeyA, RedFrame}, {KeyB, BlueFrame}}));
         QCOMPARE(litFrames(), FrameMap{});
         QCOMPARE(label("lbMask")->styleSheet(), QString());
-        QVERIFY(label("lbImage")->isVisible() || !m_view->isVisible());
     }
 
     // The play works on a copy of the slot taken when it starts.

@@ -597,6 +597,109 @@ void paintWelcome(QPainter &p, const QSize &size, int)
     p.drawPath(roundedRect(panel, 14));
 }
 
+// ---------------------------------------------------------------------------
+// Keyboard information: battery level and operating-system badges
+
+// A battery lying on its side (terminal to the right) with three bar slots;
+// `bars` of them lit in `colour`. A full battery is filled whole and carries
+// a white charge bolt.
+void drawBattery(QPainter &p, const QSize &size, int bars, const QColor &colour, bool full)
+{
+    const qreal w = size.width(), h = size.height();
+    const QRectF body(1.5, 2.5, w - 7, h - 5);
+    const QRectF nub(body.right() + 0.5, h / 2 - 3.5, 3.5, 7);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSlate);
+    p.drawPath(roundedRect(nub, 1.2));
+    p.setBrush(Qt::white);
+    p.setPen(QPen(kSlate, 2));
+    p.drawPath(roundedRect(body, 3.5));
+
+    p.setPen(Qt::NoPen);
+    const QRectF inner = body.adjusted(3, 3, -3, -3);
+    if (full) {
+        p.setBrush(colour);
+        p.drawPath(roundedRect(inner, 1.5));
+        QPainterPath bolt;
+        const QPointF c = inner.center();
+        bolt.moveTo(c.x() + 2, inner.top() + 1);
+        bolt.lineTo(c.x() - 4, c.y() + 1);
+        bolt.lineTo(c.x() - 0.5, c.y() + 1);
+        bolt.lineTo(c.x() - 2, inner.bottom() - 1);
+        bolt.lineTo(c.x() + 4, c.y() - 1);
+        bolt.lineTo(c.x() + 0.5, c.y() - 1);
+        bolt.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(bolt);
+        return;
+    }
+    const qreal gap = 2;
+    const qreal barWidth = (inner.width() - 2 * gap) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const QRectF bar(inner.left() + i * (barWidth + gap), inner.top(), barWidth, inner.height());
+        p.setBrush(i < bars ? colour : QColor(0xE2, 0xE8, 0xF0));
+        p.drawPath(roundedRect(bar, 1));
+    }
+}
+
+const QColor kBatteryLow(0xF5, 0x9E, 0x0B);
+const QColor kBatteryGreen(0x22, 0xA0, 0x55);
+
+void paintBattery33(QPainter &p, const QSize &size, int)
+{
+    drawBattery(p, size, 1, kBatteryLow, false);
+}
+
+void paintBattery66(QPainter &p, const QSize &size, int)
+{
+    drawBattery(p, size, 2, kTealDeep, false);
+}
+
+void paintBattery99(QPainter &p, const QSize &size, int)
+{
+    drawBattery(p, size, 3, kTealDeep, false);
+}
+
+void paintBatteryFull(QPainter &p, const QSize &size, int)
+{
+    drawBattery(p, size, 3, kBatteryGreen, true);
+}
+
+// A rounded badge in `colour` with the system's name in white: the
+// project's own neutral sign for an operating-system setting.
+void drawSystemBadge(QPainter &p, const QSize &size, const QString &name, const QColor &colour)
+{
+    const QRectF badge = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(3, 3, -3, -3);
+    softShadow(p, badge.translated(0, 1), 12, 2, QColor(0, 0, 0, 50));
+    QLinearGradient fill(badge.topLeft(), badge.bottomLeft());
+    fill.setColorAt(0, colour.lighter(118));
+    fill.setColorAt(1, colour);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(roundedRect(badge, 12));
+
+    QPainterPath text = textPath(name, Face::SansBold, 30);
+    const QRectF ink = text.boundingRect();
+    const qreal scale = qMin(1.0, badge.width() * 0.78 / ink.width());
+    QTransform t;
+    t.translate(badge.center().x(), badge.center().y());
+    t.scale(scale, scale);
+    t.translate(-ink.center().x(), -ink.center().y());
+    p.setBrush(Qt::white);
+    p.drawPath(t.map(text));
+}
+
+void paintWindowsBadge(QPainter &p, const QSize &size, int)
+{
+    drawSystemBadge(p, size, QStringLiteral("Windows"), kBlue);
+}
+
+void paintMacBadge(QPainter &p, const QSize &size, int)
+{
+    drawSystemBadge(p, size, QStringLiteral("Mac"), kSlate);
+}
+
 } // namespace
 
 const QVector<Picture> &pictures()
@@ -612,6 +715,12 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/coding.png"), QSize(64, 64), paintCoding},
         {QStringLiteral("images/icons/record.png"), QSize(30, 30), paintRecord},
         {QStringLiteral("images/icons/stop.png"), QSize(30, 30), paintStop},
+        {QStringLiteral("images/icons/33_percent.png"), QSize(40, 23), paintBattery33},
+        {QStringLiteral("images/icons/66_percent.png"), QSize(40, 23), paintBattery66},
+        {QStringLiteral("images/icons/99_percent.png"), QSize(40, 23), paintBattery99},
+        {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
+        {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
+        {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
     } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations() + tKeyboardPictures()
       + tAnimations();
     return all;

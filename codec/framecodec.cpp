@@ -1,4 +1,4 @@
-#include "framecodec.h"
+#include "codec/framecodec.h"
 
 #include <algorithm>
 

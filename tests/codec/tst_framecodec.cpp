@@ -1,6 +1,6 @@
 // Golden frames of the codec: command frames and their reports, reply
 // assembly arithmetic, and the device-side inverse used by the simulator.
-#include "device/framecodec.h"
+#include "codec/framecodec.h"
 
 #include <QtTest>
 

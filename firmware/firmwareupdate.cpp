@@ -1,0 +1,16 @@
+#include "firmwareupdate.h"
+
+#include "flashprocedure.h"
+
+FirmwareUpdate::FirmwareUpdate(QString file, int deviceType) : m_file(std::move(file)), m_deviceType(deviceType)
+{
+    qRegisterMetaType<FlashResult>();
+}
+
+void FirmwareUpdate::process()
+{
+    FlashProcedure procedure(FlashProcedure::Carrier::Single, m_deviceType, m_pacer,
+                             [this](int p, int size) { emit finished(p, size); });
+    const FlashResult result = procedure.run(m_file);
+    emit done(result);
+}

@@ -1,0 +1,286 @@
+#include "flashprocedure.h"
+
+#include "device/qzusb.h"
+#include "platform/pacer.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFlashing, "orvane.firmware")
+
+namespace {
+
+// How a step's command result counts. A positive status is a device's "no"
+// at every step; at the steps marked Negative the procedure still goes on
+// after one (the loaders of the family answer those commands with a status
+// that some firmware versions set without meaning a refusal), and says so in
+// the log. This table is the one place that decides it.
+enum class FailsWhen { Negative, NonZero, Never };
+
+struct StepRule
+{
+    FlashStep step;
+    FailsWhen when;
+    const char *logLine;
+};
+
+constexpr StepRule Rules[] = {
+    {FlashStep::ProfileCheck, FailsWhen::Negative, "Check profile failed"},
+    {FlashStep::EnterJ2734, FailsWhen::NonZero, "The keyboard does not support thsi firmware file"},
+    {FlashStep::CheckProfileOld, FailsWhen::Negative, "Fail to checkProfileOld"},
+    {FlashStep::BankBeforeEnter, FailsWhen::Negative, "A#Fail to set Page ID"},
+    {FlashStep::Erase, FailsWhen::Negative, "Fail to erase chip"},
+    {FlashStep::BankAfterErase, FailsWhen::Negative, "B#Fail to set Page ID"},
+    {FlashStep::BankSwitch, FailsWhen::NonZero, "C#Fail to set Page ID"},
+    {FlashStep::Write, FailsWhen::NonZero, "Fail to write flash"},
+    {FlashStep::Reset, FailsWhen::NonZero, "Fail to reset"},
+    {FlashStep::LeaveJ2734, FailsWhen::NonZero, "Fail to leave J2734ISP"},
+};
+
+const StepRule *ruleFor(FlashStep step)
+{
+    for (const StepRule &rule : Rules) {
+        if (rule.step == step)
+            return &rule;
+    }
+    return nullptr;
+}
+
+FlashResult failure(FlashStep step, int code = 0, int block = -1)
+{
+    return FlashResult{step, code, block};
+}
+
+} // namespace
+
+FlashProcedure::FlashProcedure(Carrier carrier, int deviceType, Pacer *pacer, Reporter report)
+    : m_carrier(carrier), m_deviceType(deviceType), m_pacer(pacer ? pacer : Pacer::current()),
+      m_report(std::move(report))
+{
+}
+
+void FlashProcedure::emitReport(int p, int size) const
+{
+    if (m_report)
+        m_report(p, size);
+}
+
+bool FlashProcedure::fails(FlashStep step, int result) const
+{
+    const StepRule *rule = ruleFor(step);
+    if (!rule)
+        return false;
+    const bool failed = rule->when == FailsWhen::NonZero ? result != 0
+                        : rule->when == FailsWhen::Negative ? result < 0
+                                                             : false;
+    if (failed)
+        qCDebug(lcFlashing, "%s", rule->logLine);
+    else if (result > 0)
+        qCDebug(lcFlashing, "status %d tolerated at %s", result, qPrintable(FlashResult{step}.stepName()));
+    return failed;
+}
+
+bool FlashProcedure::needsLoaderWait() const
+{
+    return m_deviceType == HANDLE_DONGLE || !(m_image.isLoaderRegion() || m_image.isJ2734() || m_image.isLarge());
+}
+
+FlashResult FlashProcedure::run(const QString &path)
+{
+    FlashResult result = probe(path);
+    if (result.ok())
+        result = detach();
+    if (result.ok())
+        result = write();
+    if (result.ok())
+        result = attach();
+    if (result.ok()) {
+        qCDebug(lcFlashing, "finished");
+        emitReport(m_image.blockCount(), m_image.size());
+    }
+    cleanup(result);
+    return result;
+}
+
+FlashResult FlashProcedure::probe(const QString &path)
+{
+    qCDebug(lcFlashing, "Dongle update %s", path.toLocal8Bit().constData());
+    if (m_carrier == Carrier::List)
+        qCDebug(lcFlashing).nospace() << "isp_pid: " << get_ISP_PID();
+    m_handle = get_ISP_PID() != NO_DEVICE_PID ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcFlashing, "open file failed");
+        qCDebug(lcFlashing, "finished");
+        emitReport(0, 0);
+        return failure(FlashStep::Open);
+    }
+    if (FirmwareImage::isTooLarge(file.size())) {
+        qCDebug(lcFlashing, "invalid firmware file");
+        qCDebug(lcFlashing, "refused: %lld bytes", static_cast<long long>(file.size()));
+        return failure(FlashStep::Image, int(FirmwareImage::Verdict::TooLarge));
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCDebug(lcFlashing, "open file failed");
+        qCDebug(lcFlashing, "finished");
+        emitReport(0, 0);
+        return failure(FlashStep::Open);
+    }
+    file.close();
+    m_image = FirmwareImage(std::move(bytes));
+    const int n = m_image.size();
+    qCDebug(lcFlashing, "File size = %dKB", n / 1024);
+
+    // Every check on the image comes before the first device command.
+    if (!m_image.isAccepted()) {
+        qCDebug(lcFlashing, "invalid firmware file");
+        qCDebug(lcFlashing, "refused: %s", qPrintable(m_image.verdictText()));
+        return failure(FlashStep::Image, int(m_image.verdict()));
+    }
+
+    const QByteArray profile = m_image.profile();
+    const auto *profileBytes = reinterpret_cast<const uint8_t *>(profile.constData());
+    uint8_t sizeKB = 0;
+    uint16_t word = 0;
+    int entered = 0;
+    if (m_image.isLoaderRegion()) {
+        const int checked = checkProfile(m_handle, profileBytes);
+        if (fails(FlashStep::ProfileCheck, checked))
+            return failure(FlashStep::ProfileCheck, checked);
+        entered = enterLdromISP(m_handle, &sizeKB, &word);
+    } else {
+        if (m_image.isJ2734()) {
+            qCDebug(lcFlashing, "C_isJ2734firmware = TRUE");
+            const int on = enterJ2734ISP(m_handle, 1);
+            if (fails(FlashStep::EnterJ2734, on))
+                return failure(FlashStep::EnterJ2734, on);
+        }
+        if (m_image.isLarge()) {
+            const int old = checkProfileOld(m_handle);
+            if (fails(FlashStep::CheckProfileOld, old))
+                return failure(FlashStep::CheckProfileOld, old);
+            const int bank = programPage(m_handle, 0);
+            if (fails(FlashStep::BankBeforeEnter, bank))
+                return failure(FlashStep::BankBeforeEnter, bank);
+        }
+        entered = enterISP(m_handle, &sizeKB, &word);
+    }
+
+    // The enter command never fails by itself; its size is checked only when
+    // it answered with status 0.
+    if (entered == 0 && int(sizeKB) * 1024 != n) {
+        qCDebug(lcFlashing, "Firmware file size is not correct. sizeISP = %d", int(sizeKB));
+        return failure(FlashStep::SizeCheck, sizeKB);
+    }
+    if (entered != 0)
+        qCDebug(lcFlashing, "enter returned %d, going on", entered);
+    return {};
+}
+
+FlashResult FlashProcedure::detach()
+{
+    if (!needsLoaderWait())
+        return {};
+    m_pacer->pause(SettleBeforePollMs);
+    for (int poll = 1; poll <= MaxPolls; ++poll) {
+        const int isp = get_ISP_PID();
+        if (isp == 1) {
+            qCDebug(lcFlashing, "Connect to ISP mode2");
+            m_handle = HANDLE_ISP;
+            return {};
+        }
+        if (m_carrier == Carrier::Single)
+            qCDebug(lcFlashing).nospace() << "p: " << isp;
+        m_pacer->pause(PollIntervalMs);
+    }
+    qCDebug(lcFlashing, "Can't connect to ISP mode1");
+    return failure(FlashStep::LoaderWait);
+}
+
+FlashResult FlashProcedure::write()
+{
+    char version[FirmwareVersionCapacity] = {};
+    getFirmwareVersion(version, FirmwareVersionCapacity);
+    qCDebug(lcFlashing).noquote().nospace() << (m_carrier == Carrier::Single ? "firmware1: " : "firmware: ")
+                                            << decodeVersionText(version, FirmwareVersionCapacity);
+
+    if (!m_image.isLoaderRegion()) {
+        const QByteArray profile = m_image.profile();
+        const int checked = checkProfile(m_handle, reinterpret_cast<const uint8_t *>(profile.constData()));
+        if (fails(FlashStep::ProfileCheck, checked))
+            return failure(FlashStep::ProfileCheck, checked);
+    }
+    const int erased = eraseChip(m_handle);
+    if (fails(FlashStep::Erase, erased))
+        return failure(FlashStep::Erase, erased);
+    if (m_image.isLarge()) {
+        const int bank = programPage(m_handle, 0);
+        if (fails(FlashStep::BankAfterErase, bank))
+            return failure(FlashStep::BankAfterErase, bank);
+    }
+
+    const int n = m_image.size();
+    int bank = 0;
+    for (int i = 0; i < m_image.blockCount(); ++i) {
+        const int offset = i * FirmwareImage::BlockSize;
+        emitReport(i, n);
+        if (m_carrier == Carrier::Single)
+            qCDebug(lcFlashing, "Update address: 0x%08X", unsigned(offset & 0xFFC0));
+        if (m_image.isLarge() && offset >= (bank + 1) * FirmwareImage::BankSize) {
+            ++bank;
+            const int selected = programPage(m_handle, uint8_t(bank));
+            if (fails(FlashStep::BankSwitch, selected))
+                return failure(FlashStep::BankSwitch, selected, i);
+        }
+        const int written = writeFlash(m_handle, uint16_t(offset & 0xFFFF), m_image.block(i),
+                                       uint8_t(FirmwareImage::BlockSize));
+        if (fails(FlashStep::Write, written))
+            return failure(FlashStep::Write, written, i);
+        m_pacer->pause(AfterBlockMs);
+    }
+    protectChip(m_handle);   // its answer does not matter
+    return {};
+}
+
+FlashResult FlashProcedure::attach()
+{
+    // A J2734 device restarts as itself; it counts as back only once it has
+    // attached anew, not while the old one has yet to leave.
+    const HidHandleType ownRole = m_deviceType == HANDLE_DONGLE ? HANDLE_DONGLE : HANDLE_KEYBOARD;
+    const int attachesBefore = attachCount(ownRole);
+
+    const int reset = resetKB(m_handle);
+    if (fails(FlashStep::Reset, reset))
+        return failure(FlashStep::Reset, reset);
+    if (!m_image.isJ2734())
+        return {};
+
+    m_pacer->pause(SettleBeforePollMs);
+    bool back = false;
+    for (int poll = 1; poll <= MaxPolls && !back; ++poll) {
+        const bool present = ownRole != HANDLE_KEYBOARD || get_USB_PID() != NO_DEVICE_PID;
+        back = present && attachCount(ownRole) > attachesBefore;
+        if (!back)
+            m_pacer->pause(PollIntervalMs);
+    }
+    if (!back) {
+        qCDebug(lcFlashing, "Can't connect to KB");
+        return failure(FlashStep::DeviceWait);
+    }
+    qCDebug(lcFlashing, "Connect to KB");
+    // To the device's own handle: a loader that was used is gone after the reset.
+    const int off = enterJ2734ISP(uint8_t(m_deviceType), 0);
+    if (fails(FlashStep::LeaveJ2734, off))
+        return failure(FlashStep::LeaveJ2734, off);
+    return {};
+}
+
+void FlashProcedure::cleanup(const FlashResult &result)
+{
+    if (!result.ok())
+        qCDebug(lcFlashing, "flashing stopped: %s", qPrintable(result.describe()));
+    m_image = FirmwareImage();
+    m_handle = 0;
+}

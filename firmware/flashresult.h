@@ -1,0 +1,45 @@
+// The terminal result of one run of the flashing procedure: success, or the
+// step that failed with what its command returned.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+enum class FlashStep {
+    None,              // no step failed: the image is in the device
+    Open,              // the file could not be opened or read
+    Image,             // the image was refused before any device command
+    ProfileCheck,      // 0xA5
+    EnterJ2734,        // 0xA9 [1]
+    CheckProfileOld,   // 0xB4
+    BankBeforeEnter,   // 0xA2 [0] ahead of entering the loader
+    SizeCheck,         // the flash size in the enter reply differs from the image
+    LoaderWait,        // the loader never attached
+    Erase,             // 0xA4
+    BankAfterErase,    // 0xA2 [0] after erasing
+    BankSwitch,        // 0xA2 [bank] at a 64 KiB boundary
+    Write,             // 0xA1
+    Reset,             // 0xAF
+    DeviceWait,        // the device never came back after the reset
+    LeaveJ2734,        // 0xA9 [0]
+};
+
+struct FlashResult
+{
+    FlashStep step = FlashStep::None;
+    // What the failing step's command returned (negative: transport failure,
+    // else the device's status); for SizeCheck the flash size in KiB the
+    // device reported; for Image the FirmwareImage::Verdict.
+    int code = 0;
+    // The block being written when BankSwitch or Write failed, else -1.
+    int block = -1;
+
+    bool ok() const { return step == FlashStep::None; }
+    // The failed step in words, for the user ("erasing the flash").
+    QString stepName() const;
+    // One line for the user: the step and what the device answered (for a
+    // refused image: why it was refused).
+    QString describe() const;
+};
+
+Q_DECLARE_METATYPE(FlashResult)

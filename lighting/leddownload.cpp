@@ -1,0 +1,111 @@
+#include "leddownload.h"
+
+#include "app/prompts.h"
+#include "model/keyboard.h"
+
+#include <QCoreApplication>
+#include <QVector>
+
+using LedScripts::Scheme;
+
+namespace {
+QString tr(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+} // namespace
+
+LedDownload::Texts LedDownload::backlitPageTexts()
+{
+    return {QStringLiteral("Error"), tr("FormBacklit", "no keyboard is plugged!"),
+            QStringLiteral("Download"), tr("FormBacklit", "No backlit is programmed."),
+            QStringLiteral("LED Update"), tr("FormBacklit", "Update successfully")};
+}
+
+LedDownload::Texts LedDownload::codingPageTexts()
+{
+    return {QStringLiteral("Error"), tr("FormCoding", "no keyboard is plugged!"),
+            QStringLiteral("Dwonload"), tr("FormCoding", "No coding is programmed."),
+            QStringLiteral("Download"), tr("FormCoding", "Update Successfully")};
+}
+
+LedDownload::Texts LedDownload::backlitAllTexts()
+{
+    return {QStringLiteral("Download All Error"), tr("MainWindow", "No keyboard is plugged!"),
+            QStringLiteral("Download"), tr("MainWindow", "No backlit is programmed."),
+            QStringLiteral("Backlit Update"), tr("MainWindow", "Update successfully")};
+}
+
+LedDownload::Texts LedDownload::codingAllTexts()
+{
+    return {QStringLiteral("Download All Error"), tr("MainWindow", "No keyboard is plugged!"),
+            QStringLiteral("Dwonload"), tr("MainWindow", "No coding is programmed."),
+            QStringLiteral("Download"), tr("MainWindow", "Update Successfully")};
+}
+
+LedDownload::LedDownload(Keyboard &keyboard, QWidget *parent) : m_keyboard(keyboard), m_parent(parent)
+{
+}
+
+LedScripts::Program LedDownload::compile(Scheme scheme, int slot) const
+{
+    const std::size_t s = std::size_t(slot);
+    return scheme == Scheme::Backlight
+               ? LedScripts::compileBacklight(slot, m_keyboard.backlitLists[s])
+               : LedScripts::compileCoding(slot, m_keyboard.codingLists[s], m_keyboard.codingRepeat[s]);
+}
+
+std::optional<LedScripts::Message> LedDownload::check(Scheme scheme, int slot) const
+{
+    const std::size_t s = std::size_t(slot);
+    return scheme == Scheme::Backlight
+               ? LedScripts::checkBacklight(slot, m_keyboard.backlitLists[s])
+               : LedScripts::checkCoding(slot, m_keyboard.codingLists[s], m_keyboard.codingRepeat[s]);
+}
+
+bool LedDownload::writeSlot(Scheme scheme, int slot, const Texts &texts)
+{
+    if (slot < 0 || slot >= Keyboard::SlotCount)
+        return false;
+    if (const auto problem = check(scheme, slot)) {
+        Prompts::critical(m_parent, problem->title, problem->text);
+        return false;
+    }
+    if (const auto failure = LedScripts::sendProgram(compile(scheme, slot))) {
+        Prompts::critical(m_parent, failure->title, failure->text);
+        return false;
+    }
+    Prompts::information(m_parent, texts.successTitle, texts.successText);
+    return true;
+}
+
+bool LedDownload::writeAll(Scheme scheme)
+{
+    const Texts texts = scheme == Scheme::Backlight ? backlitAllTexts() : codingAllTexts();
+    const auto &lists = scheme == Scheme::Backlight ? m_keyboard.backlitLists : m_keyboard.codingLists;
+
+    // Every program is checked and compiled before the first erase: a slot
+    // that cannot be written leaves the keyboard as it was.
+    QVector<LedScripts::Program> programs;
+    for (int slot = 0; slot < Keyboard::SlotCount; ++slot) {
+        if (lists[std::size_t(slot)].isEmpty())
+            continue;
+        if (const auto problem = check(scheme, slot)) {
+            Prompts::critical(m_parent, problem->title, problem->text);
+            return false;
+        }
+        programs.append(compile(scheme, slot));
+    }
+    if (programs.isEmpty()) {
+        Prompts::critical(m_parent, texts.emptyTitle, texts.emptyText);
+        return false;
+    }
+    for (const LedScripts::Program &program : qAsConst(programs)) {
+        if (const auto failure = LedScripts::sendProgram(program, scheme == Scheme::Coding)) {
+            Prompts::critical(m_parent, failure->title, failure->text);
+            return false;
+        }
+    }
+    Prompts::information(m_parent, texts.successTitle, texts.successText);
+    return true;
+}

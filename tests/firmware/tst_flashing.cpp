@@ -1,0 +1,770 @@
+// The firmware image, the flashing procedure on both carriers and the
+// simulator's restarts, on real worker threads against the simulated device
+// family, with every pause on a virtual clock.
+#include "common/logcapture.h"
+#include "common/simulatedlink.h"
+#include "common/virtualclock.h"
+#include "device/qzusb.h"
+#include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdate.h"
+#include "firmware/updatefirmwarethread.h"
+#include "firmware/updateservicesettings.h"
+#include "platform/simulateddevices.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTranslator>
+#include <QtTest>
+
+#include <numeric>
+
+Q_DECLARE_METATYPE(FirmwareImage::Kind)
+Q_DECLARE_METATYPE(FirmwareImage::Verdict)
+Q_DECLARE_METATYPE(FlashStep)
+Q_DECLARE_METATYPE(SimulatedFamilyDevice::CommandFault)
+
+namespace {
+
+constexpr uint16_t W71 = 0x0966;
+// The scenarios that are about waits and lists flash a small keyboard: 5 KiB
+// of flash, an application image of the same size.
+constexpr int SmallKB = 5;
+constexpr int Small = SmallKB * 1024;
+constexpr int HangGuardMs = 120000;   // only against a hang: nothing here measures time
+using Report = QPair<int, int>;
+using Reports = QList<Report>;
+
+QByteArray profileBytes()
+{
+    return QByteArray::fromHex("01020304050607080910");
+}
+
+QByteArray imageOf(FirmwareImage::Kind kind, int size, quint32 seed = 7)
+{
+    return FirmwareImage::build(size, kind, profileBytes(), seed);
+}
+
+QString resultLine(const QString &file, const FlashResult &result)
+{
+    return QStringLiteral("%1: step %2").arg(QFileInfo(file).fileName()).arg(int(result.step));
+}
+
+// Runs the GUI thread's event loop until `done` holds (checked after every
+// event batch); false when it still does not after the hang guard. Unlike
+// QTest::qWaitFor it never sleeps, so each round trip of the virtual clock
+// costs no more than the events it carries.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done()) {
+        if (guard.elapsed() > HangGuardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    return true;
+}
+
+// The procedure's log, with the link's per-report lines kept quiet.
+class FlashLog : public LogCapture
+{
+public:
+    FlashLog() : LogCapture(QStringLiteral("orvane.firmware"))
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false\norvane.firmware.debug=true"));
+    }
+};
+
+QList<int> repeated(int count, int value)
+{
+    QList<int> list;
+    for (int i = 0; i < count; ++i)
+        list.append(value);
+    return list;
+}
+
+// The reports of a complete flash of n bytes.
+Reports completeReports(int n)
+{
+    Reports reports;
+    for (int i = 0; i < n / 64; ++i)
+        reports.append({i, n});
+    reports.append({n / 64, n});
+    return reports;
+}
+
+// The bus log in short: "0966:A5 0966:AA 0001:A1*64 ...": receiving device,
+// command byte (with the payload of bank and J2734 commands), runs counted.
+QString sequence(const QList<SimulatedBackend::BusCommand> &log)
+{
+    QStringList tokens;
+    QString last;
+    int run = 0;
+    auto flush = [&] {
+        if (run > 0)
+            tokens.append(run > 1 ? QStringLiteral("%1*%2").arg(last).arg(run) : last);
+    };
+    for (const auto &entry : log) {
+        const uint8_t command = uint8_t(entry.frame.at(2));
+        QString token = QStringLiteral("%1:%2").arg(entry.productId, 4, 16, QLatin1Char('0'))
+                            .arg(command, 2, 16, QLatin1Char('0')).toUpper();
+        if (command == 0xA2 || command == 0xA9)
+            token += QLatin1Char('.') + QString::fromLatin1(entry.frame.mid(3, 1).toHex()).toUpper();
+        if (token == last) {
+            ++run;
+        } else {
+            flush();
+            last = token;
+            run = 1;
+        }
+    }
+    flush();
+    return tokens.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestFlashing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void imageKinds_data();
+    void imageKinds();
+    void userTextsTranslated();
+
+    void flashesEachKind_data();
+    void flashesEachKind();
+    void refusedImageSendsNothing_data();
+    void refusedImageSendsNothing();
+    void missingFileReportsZero();
+
+    void failureRules_data();
+    void failureRules();
+    void wrongFlashSizeStops();
+    void loaderFoundOnPoll_data();
+    void loaderFoundOnPoll();
+    void j2734KeyboardSlowToLeave();
+    void j2734KeyboardNeverBack();
+    void leftoverLoaderIsUsed();
+
+    void listFlashesEveryFileInOrder();
+    void listStopsAtFirstFailure();
+
+    void keyboardRoleBackAfterReceiverUpdate();
+
+private:
+    struct Outcome
+    {
+        Reports reports;
+        FlashResult result;
+        bool done = false;
+    };
+    // Flashes `path` with a FirmwareUpdate on a thread of its own.
+    Outcome flashSingle(const QString &path, int deviceType);
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    SimulatedKeyboard *plugW71(int applicationKB = 64);
+
+    std::unique_ptr<SimulatedLink> m_link;
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<VirtualClockScope> m_scope;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFlashing::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
+}
+
+void TestFlashing::init()
+{
+    m_link = std::make_unique<SimulatedLink>();
+    QVERIFY(m_link->started());
+    m_clock = std::make_unique<VirtualClock>(m_link->backend());
+    m_scope = std::make_unique<VirtualClockScope>(m_clock.get());
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFlashing::cleanup()
+{
+    m_scope.reset();
+    m_link.reset();
+    m_clock.reset();
+    m_dir.reset();
+}
+
+QString TestFlashing::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+SimulatedKeyboard *TestFlashing::plugW71(int applicationKB)
+{
+    auto state = std::make_shared<SimulatedKeyboardState>();
+    state->flash.applicationKB = applicationKB;
+    return m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", state));
+}
+
+TestFlashing::Outcome TestFlashing::flashSingle(const QString &path, int deviceType)
+{
+    Outcome outcome;
+    QThread thread;
+    auto *worker = new FirmwareUpdate(path, deviceType);
+    worker->moveToThread(&thread);
+    connect(&thread, &QThread::started, worker, &FirmwareUpdate::process);
+    connect(worker, &FirmwareUpdate::finished, this, [&outcome](int p, int size) { outcome.reports.append({p, size}); });
+    connect(worker, &FirmwareUpdate::done, this, [&outcome](const FlashResult &result) {
+        outcome.result = result;
+        outcome.done = true;
+    });
+    thread.start();
+    if (!runUntil([&outcome] { return outcome.done; }))
+        qFatal("the flashing procedure did not end");
+    thread.quit();
+    thread.wait();
+    delete worker;
+    SimulatedLink::settle();
+    return outcome;
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFlashing::imageKinds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<FirmwareImage::Verdict>("verdict");
+
+    using K = FirmwareImage::Kind;
+    using V = FirmwareImage::Verdict;
+    QByteArray short15(15, char(0x7B));
+    QTest::newRow("15 bytes") << short15 << K::Invalid << false << V::TooSmall;
+    QTest::newRow("63 bytes, application marker") << imageOf(K::Application, 63) << K::Application << false
+                                                  << V::TooSmall;
+    QTest::newRow("1000 bytes, application marker")
+        << imageOf(K::Application, 1000) << K::Application << false << V::NotWholeBlocks;
+    QTest::newRow("4096 with loader-region marker") << imageOf(K::LoaderRegion, 4096) << K::LoaderRegion << false
+                                                    << V::Accepted;
+    // 4096 is always a loader-region size: an application marker there counts for nothing.
+    QTest::newRow("4096 without loader-region marker")
+        << imageOf(K::Application, 4096) << K::Invalid << false << V::MissingMarker;
+    QTest::newRow("8192 loader-region") << imageOf(K::LoaderRegion, 8192) << K::LoaderRegion << false << V::Accepted;
+    QTest::newRow("4100 J2734") << imageOf(K::J2734, 4100) << K::J2734 << false << V::NotWholeBlocks;
+    QTest::newRow("4160 J2734") << imageOf(K::J2734, 4160) << K::J2734 << false << V::Accepted;
+    QTest::newRow("65536 application") << imageOf(K::Application, 65536) << K::Application << false << V::Accepted;
+    QTest::newRow("65600 application") << imageOf(K::Application, 65600) << K::Application << true << V::Accepted;
+    QTest::newRow("65600 J2734") << imageOf(K::J2734, 65600) << K::J2734 << true << V::Accepted;
+    QTest::newRow("65536 without marker") << imageOf(K::Invalid, 65536) << K::Invalid << false << V::MissingMarker;
+    QTest::newRow("16 MiB") << imageOf(K::Application, 16 * 1024 * 1024) << K::Application << true << V::Accepted;
+    QTest::newRow("16 MiB + 64") << imageOf(K::Application, 16 * 1024 * 1024 + 64) << K::Application << true
+                                 << V::TooLarge;
+}
+
+void TestFlashing::imageKinds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(bool, large);
+    QFETCH(FirmwareImage::Verdict, verdict);
+
+    const FirmwareImage image(bytes);
+    QCOMPARE(image.kind(), kind);
+    QCOMPARE(image.isLarge(), large);
+    QCOMPARE(image.verdict(), verdict);
+    QCOMPARE(image.isAccepted(), verdict == FirmwareImage::Verdict::Accepted);
+    QCOMPARE(image.verdictText().isEmpty(), image.isAccepted());
+    if (bytes.size() >= 16) {
+        QCOMPARE(image.profile(), bytes.mid(bytes.size() - 14, 10));
+        if (kind == FirmwareImage::Kind::J2734)
+            QCOMPARE(image.profile(), FirmwareImage::j2734Marker());
+    } else {
+        QVERIFY(image.profile().isEmpty());
+    }
+    QCOMPARE(image.blockCount(), bytes.size() / 64);
+}
+
+// Every text the user may see of an image refusal, a failed step or unusable
+// service settings has its
+// Chinese entry under the very source text the code uses.
+void TestFlashing::userTextsTranslated()
+{
+    QStringList english;
+    QList<FlashResult> results;
+    for (int step = int(FlashStep::Open); step <= int(FlashStep::LeaveJ2734); ++step) {
+        for (int code : {-1, 3}) {
+            results.append(FlashResult{FlashStep(step), code});
+            english << results.last().stepName() + QLatin1Char('|') + results.last().describe();
+        }
+    }
+    const QList<FirmwareImage> images = {FirmwareImage(QByteArray(15, 0)),
+                                         FirmwareImage(imageOf(FirmwareImage::Kind::Invalid, 4096)),
+                                         FirmwareImage(imageOf(FirmwareImage::Kind::Application, 1000))};
+    for (const FirmwareImage &image : images)
+        english << image.verdictText();
+    UpdateServiceSettings badUrl;
+    badUrl.endpoint = QUrl(QStringLiteral("ftp://127.0.0.1/"));
+    UpdateServiceSettings noNamespace;
+    noNamespace.serviceNamespace.clear();
+    const QList<UpdateServiceSettings> settings = {badUrl, noNamespace};
+    auto reason = [](const UpdateServiceSettings &s) {
+        QString why;
+        s.isValid(&why);
+        return why;
+    };
+    for (const UpdateServiceSettings &s : settings)
+        english << reason(s);
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/Tessaline_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    QStringList translated;
+    for (const FlashResult &result : results)
+        translated << result.stepName() + QLatin1Char('|') + result.describe();
+    for (const FirmwareImage &image : images)
+        translated << image.verdictText();
+    for (const UpdateServiceSettings &s : settings)
+        translated << reason(s);
+    QCoreApplication::removeTranslator(&chinese);
+
+    QCOMPARE(translated.size(), english.size());
+    for (int i = 0; i < english.size(); ++i) {
+        QVERIFY2(translated[i] != english[i], qPrintable(english[i]));
+        QVERIFY2(!translated[i].contains(QLatin1String("%1")), qPrintable(translated[i]));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFlashing::flashesEachKind_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("applicationKB");
+    QTest::addColumn<QString>("commands");
+
+    using K = FirmwareImage::Kind;
+    QTest::newRow("keyboard, loader region")
+        << 0 << K::LoaderRegion << 4096 << 64
+        << "0966:A5 0966:AA 0966:A6 0966:A4 0966:A1*64 0966:A8 0966:AF";
+    QTest::newRow("keyboard, application")
+        << 0 << K::Application << 65536 << 64 << "0966:A0 0001:A6 0001:A5 0001:A4 0001:A1*1024 0001:A8 0001:AF";
+    QTest::newRow("keyboard, large application")
+        << 0 << K::Application << 131072 << 128
+        << "0966:B4 0966:A2.00 0966:A0 0966:A6 0966:A5 0966:A4 0966:A2.00 0966:A1*1024 0966:A2.01 0966:A1*1024 "
+           "0966:A8 0966:AF";
+    QTest::newRow("keyboard, J2734")
+        << 0 << K::J2734 << 65536 << 64
+        << "0966:A9.01 0966:A0 0966:A6 0966:A5 0966:A4 0966:A1*1024 0966:A8 0966:AF 0966:A9.00";
+    // The loader takes the keyboard role as well: the version query reaches it.
+    QTest::newRow("receiver, application")
+        << 1 << K::Application << 32768 << 64 << "0012:A0 0001:A6 0001:A5 0001:A4 0001:A1*512 0001:A8 0001:AF";
+    QTest::newRow("receiver, loader region")
+        << 1 << K::LoaderRegion << 4096 << 64 << "0012:A5 0012:AA 0001:A6 0001:A4 0001:A1*64 0001:A8 0001:AF";
+    QTest::newRow("receiver, J2734")
+        << 1 << K::J2734 << 32768 << 64
+        << "0012:A9.01 0012:A0 0001:A6 0001:A5 0001:A4 0001:A1*512 0001:A8 0001:AF 0012:A9.00";
+}
+
+void TestFlashing::flashesEachKind()
+{
+    QFETCH(int, deviceType);
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(int, size);
+    QFETCH(int, applicationKB);
+    QFETCH(QString, commands);
+
+    SimulatedKeyboard *keyboard = plugW71(applicationKB);
+    SimulatedReceiver *receiver = deviceType == 1 ? m_link->plug(std::make_unique<SimulatedReceiver>()) : nullptr;
+    const QByteArray bytes = imageOf(kind, size);
+    const QString path = writeFile(QStringLiteral("image.bin"), bytes);
+
+    const Outcome outcome = flashSingle(path, deviceType);
+    QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
+    QCOMPARE(sequence(m_link->backend()->busCommandLog()), commands);
+    QCOMPARE(outcome.reports, completeReports(size));
+
+    SimulatedFlash &flash = receiver ? receiver->state()->flash : keyboard->state()->flash;
+    const SimulatedFlash::Region region =
+        kind == FirmwareImage::Kind::LoaderRegion ? SimulatedFlash::LoaderRegion : SimulatedFlash::Application;
+    QCOMPARE(flash.memory(region), bytes);
+    QVERIFY(flash.isProtected);
+    if (kind == FirmwareImage::Kind::J2734)
+        QVERIFY(!(receiver ? receiver->state()->j2734Mode : keyboard->state()->j2734Mode));
+}
+
+void TestFlashing::refusedImageSendsNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    using K = FirmwareImage::Kind;
+    QTest::newRow("no marker") << imageOf(K::Invalid, 65536);
+    QTest::newRow("1000 bytes") << imageOf(K::Application, 1000);
+    QTest::newRow("4096 without loader-region marker") << imageOf(K::Application, 4096);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestFlashing::refusedImageSendsNothing()
+{
+    QFETCH(QByteArray, bytes);
+    plugW71();
+    FlashLog log;
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("bad.bin"), bytes), 0);
+    QCOMPARE(outcome.result.step, FlashStep::Image);
+    QCOMPARE(outcome.result.describe(), FirmwareImage(bytes).verdictText());
+    QVERIFY(outcome.reports.isEmpty());
+    QVERIFY(m_link->backend()->busCommandLog().isEmpty());
+    QVERIFY(log.contains(QStringLiteral("invalid firmware file")));
+}
+
+void TestFlashing::missingFileReportsZero()
+{
+    plugW71();
+    FlashLog log;
+    const Outcome outcome = flashSingle(m_dir->filePath(QStringLiteral("absent.bin")), 0);
+    QCOMPARE(outcome.result.step, FlashStep::Open);
+    QCOMPARE(outcome.reports, Reports({{0, 0}}));
+    QVERIFY(m_link->backend()->busCommandLog().isEmpty());
+    QVERIFY(log.contains(QStringLiteral("open file failed")));
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFlashing::failureRules_data()
+{
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<SimulatedFamilyDevice::CommandFault>("fault");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<FlashStep>("step");        // FlashStep::None: the flash goes through
+    QTest::addColumn<int>("lastCommand");       // the last command sent when it stops
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<int>("lastReport");        // -1: no report at all
+
+    using K = FirmwareImage::Kind;
+    using F = SimulatedFamilyDevice::CommandFault;
+    // J2734 images keep the keyboard in place, so every command reaches the
+    // device the fault is set on, whatever the commands before it answered.
+    const int small = 5 * 1024;
+    const int large = 65 * 1024;
+    struct Row
+    {
+        const char *name;
+        K kind;
+        int size;
+        int command;
+        F fault;
+        int times;
+        FlashStep step;
+        int lastCommand;
+        const char *log;
+        int lastReport;
+    };
+    const Row rows[] = {
+        {"loader-region profile check, negative", K::LoaderRegion, 4096, 0xA5, F::BadChecksum, 1,
+         FlashStep::ProfileCheck, 0xA5, "Check profile failed", -1},
+        {"loader-region profile check, positive", K::LoaderRegion, 4096, 0xA5, F::Status, 1, FlashStep::None, 0, "",
+         0},
+        {"profile check, negative", K::J2734, small, 0xA5, F::BadChecksum, 1, FlashStep::ProfileCheck, 0xA5,
+         "Check profile failed", -1},
+        {"profile check, positive", K::J2734, small, 0xA5, F::Status, 1, FlashStep::None, 0, "", 0},
+        {"profile check, no reply", K::J2734, small, 0xA5, F::NoReply, 1, FlashStep::ProfileCheck, 0xA5,
+         "Check profile failed", -1},
+        {"old profile check, negative", K::J2734, large, 0xB4, F::BadChecksum, 1, FlashStep::CheckProfileOld, 0xB4,
+         "Fail to checkProfileOld", -1},
+        {"old profile check, positive", K::J2734, large, 0xB4, F::Status, 1, FlashStep::None, 0, "", 0},
+        {"bank 0 before entering, no reply", K::J2734, large, 0xA2, F::NoReply, 1, FlashStep::BankBeforeEnter, 0xA2,
+         "A#Fail to set Page ID", -1},
+        {"bank 0 before entering, positive", K::J2734, large, 0xA2, F::Status, 1, FlashStep::None, 0, "", 0},
+        // Tolerated twice at bank 0, refused at the first bank boundary.
+        {"every bank select positive", K::J2734, large, 0xA2, F::Status, -1, FlashStep::BankSwitch, 0xA2,
+         "C#Fail to set Page ID", 1024},
+        {"every bank select negative", K::J2734, large, 0xA2, F::BadChecksum, -1, FlashStep::BankBeforeEnter, 0xA2,
+         "A#Fail to set Page ID", -1},
+        // The enter command never stops the procedure: a device that did not
+        // enter its loader refuses the writes that follow.
+        {"enter, positive", K::J2734, small, 0xA0, F::Status, 1, FlashStep::Write, 0xA1, "Fail to write flash", 0},
+        {"enter, no reply", K::J2734, small, 0xA0, F::NoReply, 1, FlashStep::Write, 0xA1, "Fail to write flash", 0},
+        {"erase, negative", K::J2734, small, 0xA4, F::BadChecksum, 1, FlashStep::Erase, 0xA4, "Fail to erase chip",
+         -1},
+        {"erase, positive", K::J2734, small, 0xA4, F::Status, 1, FlashStep::None, 0, "", 0},
+        {"erase, no reply", K::J2734, small, 0xA4, F::NoReply, 1, FlashStep::Erase, 0xA4, "Fail to erase chip", -1},
+        {"write, positive", K::J2734, small, 0xA1, F::Status, 1, FlashStep::Write, 0xA1, "Fail to write flash", 0},
+        {"write, negative", K::J2734, small, 0xA1, F::BadChecksum, 1, FlashStep::Write, 0xA1, "Fail to write flash",
+         0},
+        {"protect, positive", K::J2734, small, 0xA8, F::Status, 1, FlashStep::None, 0, "", 0},
+        {"protect, no reply", K::J2734, small, 0xA8, F::NoReply, 1, FlashStep::None, 0, "", 0},
+        {"reset, positive", K::J2734, small, 0xAF, F::Status, 1, FlashStep::Reset, 0xAF, "Fail to reset",
+         small / 64 - 1},
+        {"reset, no reply", K::J2734, small, 0xAF, F::NoReply, 1, FlashStep::Reset, 0xAF, "Fail to reset",
+         small / 64 - 1},
+        {"J2734 on, positive", K::J2734, small, 0xA9, F::Status, 1, FlashStep::EnterJ2734, 0xA9,
+         "The keyboard does not support thsi firmware file", -1},
+        {"J2734 on, negative", K::J2734, small, 0xA9, F::BadChecksum, 1, FlashStep::EnterJ2734, 0xA9,
+         "The keyboard does not support thsi firmware file", -1},
+    };
+    for (const Row &row : rows) {
+        QTest::newRow(row.name) << row.kind << row.size << row.command << row.fault << row.times << row.step
+                                << row.lastCommand << QString::fromLatin1(row.log) << row.lastReport;
+    }
+}
+
+void TestFlashing::failureRules()
+{
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(int, size);
+    QFETCH(int, command);
+    QFETCH(SimulatedFamilyDevice::CommandFault, fault);
+    QFETCH(int, times);
+    QFETCH(FlashStep, step);
+    QFETCH(int, lastCommand);
+    QFETCH(QString, logLine);
+    QFETCH(int, lastReport);
+
+    SimulatedKeyboard *keyboard = plugW71(kind == FirmwareImage::Kind::LoaderRegion ? 64 : size / 1024);
+    keyboard->failCommand(uint8_t(command), fault, SimStatus::Refused, times);
+    const QByteArray bytes = imageOf(kind, size);
+    FlashLog log;
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
+
+    QCOMPARE(outcome.result.step, step);
+    const QList<SimulatedBackend::BusCommand> bus = m_link->backend()->busCommandLog();
+    if (step == FlashStep::None) {
+        QCOMPARE(outcome.reports, completeReports(size));
+        const SimulatedFlash::Region region = kind == FirmwareImage::Kind::LoaderRegion
+                                                  ? SimulatedFlash::LoaderRegion
+                                                  : SimulatedFlash::Application;
+        QCOMPARE(keyboard->state()->flash.memory(region), bytes);
+        QVERIFY(log.contains(QStringLiteral("finished")));
+        return;
+    }
+    QVERIFY(log.contains(logLine));
+    QVERIFY(!log.contains(QStringLiteral("finished")));
+    // Nothing is sent after the failing command.
+    QVERIFY(!bus.isEmpty());
+    QCOMPARE(uint8_t(bus.last().frame.at(2)), uint8_t(lastCommand));
+    if (lastReport < 0)
+        QVERIFY(outcome.reports.isEmpty());
+    else
+        QCOMPARE(outcome.reports.last(), Report(lastReport, size));
+}
+
+void TestFlashing::wrongFlashSizeStops()
+{
+    // The keyboard reports 32 KiB of flash for a 64 KiB image.
+    SimulatedKeyboard *keyboard = plugW71(32);
+    FlashLog log;
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"),
+                                                  imageOf(FirmwareImage::Kind::Application, 65536)), 0);
+    QCOMPARE(outcome.result.step, FlashStep::SizeCheck);
+    QCOMPARE(outcome.result.code, 32);
+    QVERIFY(log.contains(QStringLiteral("Firmware file size is not correct. sizeISP = 32")));
+    QVERIFY(outcome.reports.isEmpty());
+    QCOMPARE(sequence(m_link->backend()->busCommandLog()), QStringLiteral("0966:A0"));
+    QCOMPARE(keyboard->state()->flash.eraseCount, 0);
+}
+
+void TestFlashing::loaderFoundOnPoll_data()
+{
+    QTest::addColumn<int>("attachAfterMs");   // -1: never
+    QTest::addColumn<int>("missedPolls");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("at once") << 0 << 0 << true;
+    QTest::newRow("before the first poll") << 499 << 0 << true;
+    QTest::newRow("third poll") << 2300 << 2 << true;
+    QTest::newRow("last poll") << 20500 << 20 << true;
+    QTest::newRow("just after the last poll") << 20501 << 21 << false;
+    QTest::newRow("never") << -1 << 21 << false;
+}
+
+void TestFlashing::loaderFoundOnPoll()
+{
+    QFETCH(int, attachAfterMs);
+    QFETCH(int, missedPolls);
+    QFETCH(bool, found);
+
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedBackend::RestartTiming timing;
+    timing.attachAfterMs = attachAfterMs < 0 ? std::nullopt : std::optional<int>(attachAfterMs);
+    m_link->backend()->setRestartTiming(timing);
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, Small);
+    FlashLog log;
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
+
+    int polls = 0;
+    for (const QString &line : log.lines())
+        polls += line.startsWith(QLatin1String("p: ")) ? 1 : 0;
+    QCOMPARE(polls, missedPolls);
+    const QList<int> pauses = m_clock->pauses();
+    QCOMPARE(pauses.value(0), 500);
+    if (found) {
+        QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
+        QVERIFY(log.contains(QStringLiteral("Connect to ISP mode2")));
+        QCOMPARE(keyboard->state()->flash.application, bytes);
+        QCOMPARE(pauses.mid(1, missedPolls), repeated(missedPolls, 1000));
+    } else {
+        QCOMPARE(outcome.result.step, FlashStep::LoaderWait);
+        QVERIFY(log.contains(QStringLiteral("Can't connect to ISP mode1")));
+        QVERIFY(outcome.reports.isEmpty());
+        QCOMPARE(pauses, QList<int>({500}) + repeated(21, 1000));
+        QCOMPARE(m_clock->now(), qint64(500 + 21 * 1000));
+        QCOMPARE(sequence(m_link->backend()->busCommandLog()), QStringLiteral("0966:A0"));
+    }
+}
+
+void TestFlashing::j2734KeyboardSlowToLeave()
+{
+    // The keyboard answers the reset, stays on the bus for 2 s and is back 1 s
+    // after leaving: the old keyboard is still there at the first poll.
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedBackend::RestartTiming timing;
+    timing.leaveAfterMs = 2000;
+    timing.attachAfterMs = 1000;
+    m_link->backend()->setRestartTiming(timing);
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::J2734, Small);
+    FlashLog log;
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
+
+    QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
+    QVERIFY(log.contains(QStringLiteral("Connect to KB")));
+    // The mode-off command went to the keyboard that came back, not to the one leaving.
+    QCOMPARE(keyboard->commandLog().last().command(), uint8_t(0xAF));
+    const auto bus = m_link->backend()->busCommandLog();
+    QCOMPARE(sequence({bus.last()}), QStringLiteral("0966:A9.00"));
+    QVERIFY(bus.last().device != keyboard);
+    QVERIFY(!keyboard->state()->j2734Mode);
+    QCOMPARE(keyboard->state()->flash.application, bytes);
+    // The wait after the blocks: 500 ms, then 1 s per poll until the keyboard was back at 3 s.
+    const QList<int> pauses = m_clock->pauses();
+    QCOMPARE(pauses.mid(pauses.size() - 4), QList<int>({500, 1000, 1000, 1000}));
+}
+
+void TestFlashing::j2734KeyboardNeverBack()
+{
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedBackend::RestartTiming timing;
+    timing.attachAfterMs = std::nullopt;
+    m_link->backend()->setRestartTiming(timing);
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::J2734, Small);
+    FlashLog log;
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
+
+    QCOMPARE(outcome.result.step, FlashStep::DeviceWait);
+    QVERIFY(log.contains(QStringLiteral("Can't connect to KB")));
+    QCOMPARE(outcome.reports.last(), Report(Small / 64 - 1, Small));
+    QCOMPARE(keyboard->commandLog().last().command(), uint8_t(0xAF));
+    QCOMPARE(uint8_t(m_link->backend()->busCommandLog().last().frame.at(2)), uint8_t(0xAF));
+    const QList<int> pauses = m_clock->pauses();
+    QCOMPARE(pauses.mid(pauses.size() - 22), QList<int>({500}) + repeated(21, 1000));
+    QCOMPARE(get_USB_PID(), NO_DEVICE_PID);
+}
+
+void TestFlashing::leftoverLoaderIsUsed()
+{
+    // A loader left over from an earlier attempt: the procedure starts on handle 2.
+    auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
+    loader->flash().applicationKB = SmallKB;
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, Small);
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
+    QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
+    QCOMPARE(sequence(m_link->backend()->busCommandLog()),
+             QStringLiteral("0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
+    QCOMPARE(loader->flash().application, bytes);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFlashing::listFlashesEveryFileInOrder()
+{
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    QStringList files;
+    for (int i = 1; i <= 3; ++i)
+        files << writeFile(QStringLiteral("~temp%1.bin").arg(i),
+                           imageOf(FirmwareImage::Kind::Application, Small, quint32(i)));
+
+    UpdateFirmwareThread thread(files, 0, nullptr);
+    Reports reports;
+    QStringList fileResults;
+    QList<bool> over;
+    connect(&thread, &UpdateFirmwareThread::finished, this, [&](int p, int size) { reports.append({p, size}); });
+    connect(&thread, &UpdateFirmwareThread::fileDone, this,
+            [&](const QString &file, const FlashResult &result) { fileResults.append(resultLine(file, result)); });
+    connect(&thread, &UpdateFirmwareThread::taskOver, this, [&](bool ok) { over.append(ok); });
+    thread.start();
+    QVERIFY(runUntil([&over] { return !over.isEmpty(); }));
+    QVERIFY(thread.wait(HangGuardMs));
+    SimulatedLink::settle();
+
+    QCOMPARE(over, QList<bool>({true}));
+    QCOMPARE(fileResults, QStringList({resultLine(files[0], {}), resultLine(files[1], {}), resultLine(files[2], {})}));
+    QCOMPARE(reports, completeReports(Small) + completeReports(Small) + completeReports(Small));
+    QCOMPARE(keyboard->state()->flash.application, imageOf(FirmwareImage::Kind::Application, Small, 3));
+    for (const QString &file : files)
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+    QCOMPARE(m_clock->pauses().count(3000), 3);
+}
+
+void TestFlashing::listStopsAtFirstFailure()
+{
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    const QByteArray first = imageOf(FirmwareImage::Kind::Application, Small, 1);
+    const QStringList files = {
+        writeFile(QStringLiteral("~temp1.bin"), first),
+        writeFile(QStringLiteral("~temp2.bin"), imageOf(FirmwareImage::Kind::Invalid, Small, 2)),
+        writeFile(QStringLiteral("~temp3.bin"), imageOf(FirmwareImage::Kind::Application, Small, 3)),
+    };
+
+    UpdateFirmwareThread thread(files, 0, nullptr);
+    QStringList fileResults;
+    QList<bool> over;
+    connect(&thread, &UpdateFirmwareThread::fileDone, this,
+            [&](const QString &file, const FlashResult &result) { fileResults.append(resultLine(file, result)); });
+    connect(&thread, &UpdateFirmwareThread::taskOver, this, [&](bool ok) { over.append(ok); });
+    thread.start();
+    QVERIFY(runUntil([&over] { return !over.isEmpty(); }));
+    QVERIFY(thread.wait(HangGuardMs));
+    SimulatedLink::settle();
+
+    QCOMPARE(over, QList<bool>({false}));
+    QCOMPARE(fileResults, QStringList({resultLine(files[0], {}), resultLine(files[1], {FlashStep::Image})}));
+    QCOMPARE(keyboard->state()->flash.application, first);
+    for (const QString &file : files)
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+}
+
+// ---------------------------------------------------------------------------
+
+void TestFlashing::keyboardRoleBackAfterReceiverUpdate()
+{
+    plugW71(SmallKB);
+    auto *receiver = m_link->plug(std::make_unique<SimulatedReceiver>());
+    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, 32768);
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("rx.bin"), bytes), 1);
+    QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
+    QCOMPARE(receiver->state()->flash.application, bytes);
+
+    // The loader has left; the keyboard that never did holds its role again.
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(get_USB_PID(), int(W71));
+    QCOMPARE(QByteArray(get_USB_Model()), QByteArray("W71"));
+    char version[FirmwareVersionCapacity] = {};
+    QCOMPARE(getFirmwareVersion(version), 0);
+}
+
+QTEST_MAIN(TestFlashing)
+#include "tst_flashing.moc"

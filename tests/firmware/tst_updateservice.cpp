@@ -1,0 +1,299 @@
+// The firmware-update service's wire form, through the client and the
+// stand-in service (127.0.0.1 only), the service settings and the runner.
+#include "firmware/firmwareimage.h"
+#include "firmware/updateserviceclient.h"
+#include "firmware/updateservicesettings.h"
+#include "tools/updateservice/standinupdateservice.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTcpServer>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(StandInUpdateService::Fault)
+
+namespace {
+constexpr int ReplyGuardMs = 20000;   // only against a hang
+
+UpdateServiceSettings settingsFor(const QString &endpoint, const QString &ns)
+{
+    UpdateServiceSettings settings;
+    settings.endpoint = QUrl(endpoint);
+    settings.serviceNamespace = ns;
+    return settings;
+}
+} // namespace
+
+class TestUpdateService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void wireForm_data();
+    void wireForm();
+    void fileNamesFromVersionText_data();
+    void fileNamesFromVersionText();
+    void latestAnswersZero();
+    void failures_data();
+    void failures();
+
+    void settings_data();
+    void settings();
+
+    void runnerListensAndServes();
+    void runnerWritesAnImage();
+};
+
+void TestUpdateService::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
+}
+
+void TestUpdateService::wireForm_data()
+{
+    QTest::addColumn<QString>("ns");
+    QTest::newRow("default namespace") << UpdateServiceSettings::DefaultNamespace;
+    QTest::newRow("namespace from the settings") << QStringLiteral("urn:orvane:firmware/");
+}
+
+void TestUpdateService::wireForm()
+{
+    QFETCH(QString, ns);
+    StandInUpdateService service(ns);
+    QVERIFY(service.start(0));
+    UpdateServiceClient client(settingsFor(service.endpointUrl(), ns));
+
+    QSignalSpy counts(&client, &UpdateServiceClient::versionCountReady);
+    QSignalSpy countFailures(&client, &UpdateServiceClient::versionCountFailed);
+    client.requestVersionCount(QStringLiteral("KB1.00//RGB1.00"));
+    QVERIFY(counts.wait(ReplyGuardMs));
+    QCOMPARE(counts.first().first().toInt(), 2);
+    QVERIFY(countFailures.isEmpty());
+
+    QSignalSpy files(&client, &UpdateServiceClient::fileReady);
+    client.requestFile(QStringLiteral("KB1.00"));
+    QVERIFY(files.wait(ReplyGuardMs));
+    QCOMPARE(files.first().at(0).toString(), QStringLiteral("LB1.00.bin"));
+    const QByteArray content = files.first().at(1).toByteArray();
+    QCOMPARE(content, StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin")));
+    const FirmwareImage image(content);
+    QVERIFY(image.isAccepted());
+    QCOMPARE(image.size(), 64 * 1024);
+
+    const QList<StandInUpdateService::Request> requests = service.requests();
+    QCOMPARE(requests.size(), 2);
+    const QStringList methods = {QStringLiteral("GetNewVersionNum"), QStringLiteral("DownMonitoringNewFile")};
+    const QStringList arguments = {QStringLiteral("VersionName"), QStringLiteral("FileVersionName")};
+    const QStringList values = {QStringLiteral("KB1.00//RGB1.00"), QStringLiteral("LB1.00.bin")};
+    for (int i = 0; i < 2; ++i) {
+        const StandInUpdateService::Request &request = requests[i];
+        QCOMPARE(request.path, QStringLiteral("/VersionFile.asmx"));
+        QCOMPARE(request.method, methods[i]);
+        QCOMPARE(request.methodNamespace, ns);
+        QCOMPARE(request.soapAction, (ns + methods[i]).toUtf8());
+        QCOMPARE(request.argumentName, arguments[i]);
+        QVERIFY2(request.argumentNamespace.isEmpty(), qPrintable(request.argumentNamespace));
+        QCOMPARE(request.value, values[i]);
+    }
+}
+
+void TestUpdateService::fileNamesFromVersionText_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("three parts") << "K1.02/W1.03/R1.00" << QStringList{"L1.02.bin", "L1.03.bin", "L1.00.bin"};
+    QTest::newRow("empty middle part") << "K1.02//R1.00" << QStringList{"L1.02.bin", "L1.00.bin"};
+    QTest::newRow("one-character part") << "K/W1.03/" << QStringList{"L.bin", "L1.03.bin"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestUpdateService::fileNamesFromVersionText()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, names);
+    QStringList made;
+    for (const QString &part : UpdateServiceClient::downloadParts(version))
+        made << UpdateServiceClient::fileNameForPart(part);
+    QCOMPARE(made, names);
+}
+
+void TestUpdateService::latestAnswersZero()
+{
+    StandInUpdateService service;
+    service.setLatest(true);
+    QVERIFY(service.start(0));
+    UpdateServiceClient client(settingsFor(service.endpointUrl(), service.serviceNamespace()));
+    QSignalSpy counts(&client, &UpdateServiceClient::versionCountReady);
+    client.requestVersionCount(QStringLiteral("KB1.00/RF1.00"));
+    QVERIFY(counts.wait(ReplyGuardMs));
+    QCOMPARE(counts.first().first().toInt(), 0);
+}
+
+void TestUpdateService::failures_data()
+{
+    QTest::addColumn<StandInUpdateService::Fault>("fault");
+    QTest::addColumn<QString>("clientNamespace");   // empty: the service's
+    QTest::addColumn<bool>("serviceRunning");
+    QTest::addColumn<bool>("countFails");
+    QTest::addColumn<bool>("fileFails");
+
+    using F = StandInUpdateService::Fault;
+    QTest::newRow("SOAP fault") << F::Fault << QString() << true << true << true;
+    QTest::newRow("count not a number") << F::BadCount << QString() << true << true << false;
+    QTest::newRow("file not Base64") << F::BadBase64 << QString() << true << false << true;
+    QTest::newRow("no result element") << F::NoResult << QString() << true << true << true;
+    QTest::newRow("never answers") << F::NoAnswer << QString() << true << true << true;
+    QTest::newRow("other namespace") << F::None << QStringLiteral("http://example.invalid/other/") << true << true
+                                     << true;
+    QTest::newRow("nothing listening") << F::None << QString() << false << true << true;
+}
+
+void TestUpdateService::failures()
+{
+    QFETCH(StandInUpdateService::Fault, fault);
+    QFETCH(QString, clientNamespace);
+    QFETCH(bool, serviceRunning);
+    QFETCH(bool, countFails);
+    QFETCH(bool, fileFails);
+
+    StandInUpdateService service;
+    service.setFault(fault);
+    QString endpoint;
+    if (serviceRunning) {
+        QVERIFY(service.start(0));
+        endpoint = service.endpointUrl();
+    } else {
+        // A port that was free a moment ago and has nobody listening now.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        endpoint = QStringLiteral("http://127.0.0.1:%1/VersionFile.asmx").arg(probe.serverPort());
+    }
+    UpdateServiceClient client(
+        settingsFor(endpoint, clientNamespace.isEmpty() ? service.serviceNamespace() : clientNamespace));
+    client.setTimeout(500);
+
+    QSignalSpy counts(&client, &UpdateServiceClient::versionCountReady);
+    QSignalSpy countFailures(&client, &UpdateServiceClient::versionCountFailed);
+    client.requestVersionCount(QStringLiteral("KB1.00/RF1.00"));
+    QTRY_VERIFY_WITH_TIMEOUT(counts.size() + countFailures.size() == 1, ReplyGuardMs);
+    QCOMPARE(countFailures.size(), countFails ? 1 : 0);
+    if (countFails)
+        QVERIFY(!countFailures.first().first().toString().isEmpty());
+
+    QSignalSpy files(&client, &UpdateServiceClient::fileReady);
+    QSignalSpy fileFailures(&client, &UpdateServiceClient::fileFailed);
+    client.requestFile(QStringLiteral("KB1.00"));
+    QTRY_VERIFY_WITH_TIMEOUT(files.size() + fileFailures.size() == 1, ReplyGuardMs);
+    QCOMPARE(fileFailures.size(), fileFails ? 1 : 0);
+    if (fileFails)
+        QCOMPARE(fileFailures.first().first().toString(), QStringLiteral("LB1.00.bin"));
+    // Nothing comes twice.
+    QTest::qWait(50);
+    QCOMPARE(counts.size() + countFailures.size(), 1);
+    QCOMPARE(files.size() + fileFailures.size(), 1);
+}
+
+void TestUpdateService::settings_data()
+{
+    QTest::addColumn<QString>("ini");   // the file's content; "-" for no file
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<bool>("valid");
+
+    const QString defaultEndpoint = QStringLiteral("http://127.0.0.1:8891/VersionFile.asmx");
+    const QString defaultNs = QStringLiteral("http://tempuri.org/");
+    QTest::newRow("no file") << "-" << defaultEndpoint << defaultNs << true;
+    QTest::newRow("language only") << "[LanguageSetting]\nLanguage=EN\n" << defaultEndpoint << defaultNs << true;
+    QTest::newRow("both set")
+        << "[LanguageSetting]\nLanguage=EN\n[UpdateService]\nEndpoint=https://updates.example.com:9443/fw/"
+           "VersionFile.asmx\nNamespace=urn:orvane:firmware/\n"
+        << "https://updates.example.com:9443/fw/VersionFile.asmx" << "urn:orvane:firmware/" << true;
+    QTest::newRow("not http") << "[UpdateService]\nEndpoint=ftp://127.0.0.1/VersionFile.asmx\n"
+                              << "ftp://127.0.0.1/VersionFile.asmx" << defaultNs << false;
+    QTest::newRow("no host") << "[UpdateService]\nEndpoint=http:///VersionFile.asmx\n" << "http:///VersionFile.asmx"
+                             << defaultNs << false;
+    QTest::newRow("empty namespace") << "[UpdateService]\nNamespace=\n" << defaultEndpoint << "" << false;
+}
+
+void TestUpdateService::settings()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, ns);
+    QFETCH(bool, valid);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("language.ini"));
+    if (ini != QLatin1String("-")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini.toUtf8());
+    }
+    const UpdateServiceSettings settings = UpdateServiceSettings::load(path);
+    QCOMPARE(settings.endpoint.toString(), endpoint);
+    QCOMPARE(settings.serviceNamespace, ns);
+    QString why;
+    QCOMPARE(settings.isValid(&why), valid);
+    QCOMPARE(why.isEmpty(), valid);
+
+    if (!valid) {
+        // A client on invalid settings fails every call without sending anything.
+        UpdateServiceClient client(settings);
+        QSignalSpy failures(&client, &UpdateServiceClient::versionCountFailed);
+        client.requestVersionCount(QStringLiteral("KB1.00"));
+        QVERIFY(failures.wait(ReplyGuardMs));
+        QCOMPARE(failures.first().first().toString(), why);
+    }
+}
+
+void TestUpdateService::runnerListensAndServes()
+{
+    QProcess runner;
+    runner.start(QStringLiteral(UPDATESERVICE_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
+    QVERIFY(runner.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(runner.canReadLine(), ReplyGuardMs);
+    const QString line = QString::fromUtf8(runner.readLine()).trimmed();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:(\\d+)/VersionFile\\.asmx)$"))
+            .match(line);
+    QVERIFY2(match.hasMatch(), qPrintable(line));
+    QVERIFY(match.captured(2).toInt() > 0);
+
+    UpdateServiceClient client(settingsFor(match.captured(1), UpdateServiceSettings::DefaultNamespace));
+    QSignalSpy counts(&client, &UpdateServiceClient::versionCountReady);
+    client.requestVersionCount(QStringLiteral("RX1.00"));
+    QVERIFY(counts.wait(ReplyGuardMs));
+    QCOMPARE(counts.first().first().toInt(), 1);
+    QSignalSpy files(&client, &UpdateServiceClient::fileReady);
+    client.requestFile(QStringLiteral("RX1.00"));
+    QVERIFY(files.wait(ReplyGuardMs));
+    // The receiver's image fits the simulated receiver's 32 KiB flash.
+    QCOMPARE(FirmwareImage(files.first().at(1).toByteArray()).size(), 32 * 1024);
+
+    runner.kill();
+    runner.waitForFinished();
+}
+
+void TestUpdateService::runnerWritesAnImage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("W71.bin"));
+    QProcess runner;
+    runner.start(QStringLiteral(UPDATESERVICE_PATH), {QStringLiteral("--write-image"), path});
+    QVERIFY(runner.waitForFinished(ReplyGuardMs));
+    QCOMPARE(runner.exitCode(), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const FirmwareImage image(file.readAll());
+    QVERIFY(image.isAccepted());
+    QCOMPARE(image.kind(), FirmwareImage::Kind::Application);
+    QCOMPARE(image.size(), 64 * 1024);
+}
+
+QTEST_MAIN(TestUpdateService)
+#include "tst_updateservice.moc"
