@@ -10,19 +10,31 @@
 #include "diagnostics/dialogkeyboardinfo.h"
 #include "diagnostics/dialogreceiverinfo.h"
 #include "diagnostics/dialogrftest.h"
-#include "model/helperutils.h"
+#include "lighting/formbacklit.h"
+#include "lighting/formcoding.h"
 #include "lighting/leddownload.h"
+#include "macro/formmacro.h"
+#include "macro/macrorecords.h"
 #include "macro/macrotransfer.h"
+#include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "views/formkeyboard96.h"
+#include "views/formkeyboardgn374u.h"
+#include "views/formkeyboardgn59u.h"
+#include "views/formkeyboardgn59y.h"
+#include "views/formkeyboardgn71y.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,37 +42,140 @@ Q_LOGGING_CATEGORY(lcMainWindow, "orvane.mainwindow")
 
 const QString EnglishItem = QStringLiteral("English");
 const QString ChineseItem = QStringLiteral("中文");
+
+constexpr int VersionPollInterval = 1000;
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+QVector<MainWindow::ViewRow> &MainWindow::viewRows()
+{
+    // Comparison order of the model names; a view class adds its row at
+    // its place in this order:
+    //   W71A/W71, V35, V71, V325, Q325 (also "Q325/Q325A"), Q325A, K71, K42,
+    //   Q53A, T325A, T325, T35, T71, Q53J, Q31, GN59u, GN374u, GN71Y, GN59Y,
+    //   T325U, T71A, T325A RGB, T325A Emoji Pro, T325A Emoji.
+    static QVector<ViewRow> rows = {
+        {{VidPid::W71A, VidPid::W71},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboard96 = new FormKeyboard96(&w); },
+         {true, {&FormKeyboard96::clearCodeMask, &FormKeyboard96::clearBacklitColor}, true}},
+        {{VidPid::GN59u},
+         ViewKind::InteractiveMenuOff,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59u = new FormKeyboardGN59u(&w); },
+         {true, {&FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::clearCodeMask}, true}},
+        {{VidPid::GN374u},
+         ViewKind::InteractiveMenuOff,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN374u = new FormKeyboardGN374u(&w); },
+         {true, {&FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::clearCodeMask}, false}},
+        {{VidPid::GN71Y},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN71Y = new FormKeyboardGN71Y(&w); },
+         {true, {&FormKeyboardGN71Y::clearBacklitColor, &FormKeyboardGN71Y::clearCodeMask}, true}},
+        {{VidPid::GN59Y},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59Y = new FormKeyboardGN59Y(&w); },
+         {true, {&FormKeyboardGN59Y::clearBacklitColor, &FormKeyboardGN59Y::clearCodeMask}, false}},
+    };
+    return rows;
+}
+
+QVector<MainWindow::ViewStatic> &MainWindow::lightingSwitchClears()
+{
+    // Every interactive view class of the W71 and GN series, whichever
+    // model is on show; a class without a view has no frames to clear.
+    static QVector<ViewStatic> clears = {
+        &FormKeyboard96::clearCodeMask,      &FormKeyboard96::clearBacklitColor,
+        &FormKeyboardGN71Y::clearBacklitColor, &FormKeyboardGN71Y::clearCodeMask,
+        &FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::clearCodeMask,
+        &FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::clearCodeMask,
+        &FormKeyboardGN59Y::clearCodeMask,   &FormKeyboardGN59Y::clearBacklitColor,
+    };
+    return clears;
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_charKeyMap(MacroRecords::charToKeypadUsage())
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Orvane"));
-    ui->cmbLang->hide();
 
     sg_keyboard = new Keyboard;
     sg_selectedMode = 0;
 
+    ui->cmbLang->hide();
+
+    // Status bar: " FirmwareVer:" at the left, the program version at the
+    // right; the firmware label joins the left side on the poll's first
+    // reading. None of these texts is translated.
+    m_versionLabel = new QLabel(this);
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    m_firmwareLabel = new QLabel(this);
+    m_firmwareLabel->setObjectName(QStringLiteral("firmwareLabel"));
+    m_firmwareLabel->hide();
+    m_versionLabel->setText(QStringLiteral("Version 1.0.18c"));
+    statusBar()->addWidget(new QLabel(QStringLiteral(" FirmwareVer:"), this), 0);
+    statusBar()->addPermanentWidget(m_versionLabel, 0);
+
     setQss();
-    loadKeyboard();
-    connectDiagnostics();
+
+    m_formCoding = new FormCoding;
+    m_formMacro = new FormMacro;
+    m_formBacklit = new FormBacklit;
+    ui->stwWindow->addWidget(m_formMacro);
+    ui->stwWindow->addWidget(m_formBacklit);
+    ui->stwWindow->addWidget(m_formCoding);
 
     // In Chinese this runs the language switch once; item 0 ("English") is
     // current after setupUi, so in English nothing changes.
     ui->cmbLang->setCurrentText(curLang == Language::Chinese ? ChineseItem : EnglishItem);
+
+    loadKeyboard();
+    if (HelperUtils::isJoinKeyboard())
+        onRetrieveKeyboard(false);
+    on_tbMacro_clicked();
+
+    makeConnections();
 }
 
 MainWindow::~MainWindow()
 {
-    // The run ends: the view goes first, with the key buttons, then the
-    // keys that its constructor put into the registry.
-    delete m_keyboardView;
-    m_keyboardView = nullptr;
-    if (sg_keyboard)
+    if (m_pollTimer)
+        m_pollTimer->stop();
+    delete m_formMacro;
+    delete m_formBacklit;
+    delete m_formCoding;
+    delete m_versionLabel;
+    delete m_firmwareLabel;
+    // The view goes before the registry: it may still reach the keys while
+    // it is taken down. The keys themselves belong to the registry's life.
+    delete m_keyboardView.data();
+    if (sg_keyboard) {
         qDeleteAll(sg_keyboard->keys);
-    delete sg_keyboard;
-    sg_keyboard = nullptr;
+        sg_keyboard->keys.clear();
+        delete sg_keyboard;
+        sg_keyboard = nullptr;
+    }
     delete ui;
+}
+
+void MainWindow::makeConnections()
+{
+    connect(this, SIGNAL(refreshUI()), m_formBacklit, SLOT(reTranslateUI()));
+    connect(this, SIGNAL(refreshUI()), m_formCoding, SLOT(reTranslateUI()));
+    connect(ui->actionKeyboardAuto, SIGNAL(triggered(bool)), this, SLOT(on_update()));
+    // Through a handler, so that on_update still sees this action as the
+    // sender and takes its receiver branch.
+    connect(ui->actionDongleAuto, &QAction::triggered, this, [this] { on_update(); });
+    connect(ui->actionBacklit, SIGNAL(triggered(bool)), this, SLOT(on_tbBacklit_clicked()));
+    connect(ui->actionCoding, SIGNAL(triggered(bool)), this, SLOT(on_tbCoding_clicked()));
+    connect(ui->actionMacro, SIGNAL(triggered(bool)), this, SLOT(on_tbMacro_clicked()));
+    connect(ui->actionOpen, SIGNAL(triggered(bool)), this, SLOT(on_tbOpen_clicked()));
+    connect(ui->actionSave, SIGNAL(triggered(bool)), this, SLOT(on_tbSave_clicked()));
+    connect(ui->actionDownload, SIGNAL(triggered(bool)), this, SLOT(on_tbDownload_clicked()));
+    connect(ui->actionRetrieve_Keyboard, SIGNAL(triggered(bool)), this, SLOT(onRetrieveKeyboard()));
+    connect(ui->actionKeyboard, SIGNAL(triggered(bool)), this, SLOT(onUpdateFirmware()));
+    connect(ui->actionDongle, SIGNAL(triggered(bool)), this, SLOT(onUpdateDongle()));
+    connect(ui->actionLoad_Factory_Default, SIGNAL(triggered(bool)), this, SLOT(onResetFirmware()));
+    connectDiagnostics();
 }
 
 void MainWindow::setQss()
@@ -75,41 +190,6 @@ void MainWindow::setQss()
         qCDebug(lcMainWindow) << "style sheet not found:" << file.fileName();
     }
     qApp->setStyleSheet(sheet);
-}
-
-void MainWindow::loadKeyboard()
-{
-    if (g_mode == VidPid::W71 || g_mode == VidPid::W71A)
-        m_keyboardView = new FormKeyboard96(this);
-    if (!m_keyboardView)
-        return;
-    ui->stwKeyboard->addWidget(m_keyboardView);
-    ui->stwKeyboard->setCurrentWidget(m_keyboardView);
-}
-
-template<class Dialog>
-void MainWindow::runDialog()
-{
-    const auto dialog = std::make_unique<Dialog>(this);
-    dialog->exec();
-}
-
-void MainWindow::connectDiagnostics()
-{
-    connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
-        if (!HelperUtils::isJoinKeyboard()) {
-            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
-            return;
-        }
-        if (get_USB_PID() != g_pid) {
-            Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
-            return;
-        }
-        runDialog<DialogKeyboardInfo>();
-    });
-    connect(ui->actionReceiver_Information, &QAction::triggered, this, [this] { runDialog<DialogReceiverInfo>(); });
-    connect(ui->actionBluetooth_Test, &QAction::triggered, this, [this] { runDialog<DialogBluetoothTest>(); });
-    connect(ui->actionRF_Test, &QAction::triggered, this, [this] { runDialog<DialogRFTest>(); });
 }
 
 void MainWindow::updateMacro()
@@ -135,6 +215,31 @@ void MainWindow::updateLed()
 void MainWindow::updateCoding()
 {
     LedDownload(*sg_keyboard, this).writeAll(LedScripts::Scheme::Coding);
+}
+
+template<class Dialog>
+void MainWindow::runDialog()
+{
+    const auto dialog = std::make_unique<Dialog>(this);
+    dialog->exec();
+}
+
+void MainWindow::connectDiagnostics()
+{
+    connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
+        if (!HelperUtils::isJoinKeyboard()) {
+            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+            return;
+        }
+        if (get_USB_PID() != g_pid) {
+            Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
+            return;
+        }
+        runDialog<DialogKeyboardInfo>();
+    });
+    connect(ui->actionReceiver_Information, &QAction::triggered, this, [this] { runDialog<DialogReceiverInfo>(); });
+    connect(ui->actionBluetooth_Test, &QAction::triggered, this, [this] { runDialog<DialogBluetoothTest>(); });
+    connect(ui->actionRF_Test, &QAction::triggered, this, [this] { runDialog<DialogRFTest>(); });
 }
 
 void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
@@ -185,5 +290,268 @@ void MainWindow::saveSettingFile(QString &fileName)
 
 void MainWindow::openSettingFile(QString &fileName)
 {
-    SettingsFile::open(*sg_keyboard, fileName, this);
+    // The pages show what the file brought, so that edits and downloads
+    // act on the lists the file put in place.
+    // The coding page first: it stops a coding preview, whose reset would
+    // put out the keys the backlight page lights.
+    if (SettingsFile::open(*sg_keyboard, fileName, this)) {
+        m_formCoding->reload();
+        m_formBacklit->reload();
+    }
+}
+
+void MainWindow::loadKeyboard()
+{
+    ui->actionBacklit->setEnabled(false);
+    ui->actionCoding->setEnabled(false);
+
+    const QVector<ViewRow> &rows = viewRows();
+    const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                  [](const ViewRow &r) { return r.names.contains(g_mode, Qt::CaseSensitive); });
+    if (row == rows.cend()) {
+        // No view: the window opens without a picture and without a poll.
+        qCDebug(lcMainWindow).noquote() << "no keyboard view for model" << g_mode;
+        return;
+    }
+
+    switch (row->kind) {
+    case ViewKind::Interactive:
+    case ViewKind::InteractiveMenuOff:
+        break;
+    case ViewKind::Restricted:
+        ui->tbDownload->hide();
+        ui->tbMacro->hide();
+        ui->tbOpen->hide();
+        ui->tbSave->hide();
+        for (QAction *action : {ui->actionOpen, ui->actionSave, ui->actionMacro, ui->actionDownload,
+                                ui->actionLoad_Factory_Default, ui->actionRetrieve_Keyboard})
+            action->setEnabled(false);
+        Q_FALLTHROUGH();
+    case ViewKind::Picture:
+        ui->tbCoding->hide();
+        ui->tbBacklit->hide();
+        break;
+    }
+
+    QWidget *view = row->create(*this);
+    m_keyboardView = view;
+    m_macroSwitch = row->macroSwitch;
+    ui->stwKeyboard->addWidget(view);
+    if (row->kind == ViewKind::Restricted)
+        view->show();
+    else
+        ui->stwKeyboard->setCurrentWidget(view);
+
+    if (row->kind == ViewKind::Interactive || row->kind == ViewKind::InteractiveMenuOff) {
+        // By signature: the view classes share no base class.
+        connect(view, SIGNAL(sendSelectedKey(bool,SingleKey*)), m_formBacklit,
+                SLOT(receivedSingleKey(bool,SingleKey*)));
+        connect(m_formBacklit, SIGNAL(sendEffect(bool,int,QString)), view,
+                SLOT(receivedEffectOfBacklit(bool,int,QString)));
+        connect(m_formCoding, SIGNAL(playEffect(int)), view, SLOT(receivedEffectOfCoding(int)));
+    }
+    if (row->kind == ViewKind::Interactive) {
+        ui->actionBacklit->setEnabled(true);
+        ui->actionCoding->setEnabled(true);
+    }
+
+    getVersion(false);
+}
+
+void MainWindow::isDisplayMacroFlag(bool flag)
+{
+    if (!sg_keyboard)
+        return;
+    for (SingleKey *key : qAsConst(sg_keyboard->keys)) {
+        if (key->button)
+            key->button->setAutoFillBackground(flag);
+    }
+}
+
+void MainWindow::switchPage(QWidget *page, QWidget *button, int mode)
+{
+    ui->stwWindow->setCurrentWidget(page);
+    for (QWidget *b : {ui->tbMacro, ui->tbBacklit, ui->tbCoding})
+        b->setProperty("itemSelected", b == button ? QStringLiteral("true") : QStringLiteral("false"));
+    for (QWidget *b : {ui->tbMacro, ui->tbCoding, ui->tbBacklit})
+        b->setStyle(QApplication::style());
+    sg_selectedMode = mode;
+
+    // Every switch ends a coding preview first: its reset would otherwise
+    // undo what the macro switch turns on below.
+    emit m_formCoding->playEffect(-1);
+
+    if (mode == 1) {
+        if (!m_macroSwitch.active)
+            return;
+        for (ViewStatic clear : qAsConst(m_macroSwitch.clears))
+            clear();
+        if (m_macroSwitch.fillOn)
+            isDisplayMacroFlag(true);
+    } else {
+        for (ViewStatic clear : qAsConst(lightingSwitchClears()))
+            clear();
+        isDisplayMacroFlag(false);
+    }
+    emit m_formBacklit->sendEffect(false, 0, QString());
+}
+
+void MainWindow::on_tbMacro_clicked()
+{
+    switchPage(m_formMacro, ui->tbMacro, 1);
+}
+
+void MainWindow::on_tbBacklit_clicked()
+{
+    switchPage(m_formBacklit, ui->tbBacklit, 2);
+}
+
+void MainWindow::on_tbCoding_clicked()
+{
+    switchPage(m_formCoding, ui->tbCoding, 3);
+}
+
+void MainWindow::on_tbDownload_clicked()
+{
+    if (!HelperUtils::isJoinKeyboard()) {
+        Prompts::critical(this, QStringLiteral("Download All Error"), tr("No keyboard is plugged!"));
+        return;
+    }
+    if (get_USB_PID() != g_pid) {
+        Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
+        return;
+    }
+    switch (sg_selectedMode) {
+    case 1:
+        updateMacro();
+        break;
+    case 2:
+        updateLed();
+        break;
+    case 3:
+        updateCoding();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::getVersion(bool showError)
+{
+    m_firmwareLabel->setText(QString());
+    m_pollShowError = showError;
+    if (!m_pollTimer) {
+        m_pollTimer = new QTimer(this);
+        m_pollTimer->setObjectName(QStringLiteral("versionPoll"));
+        m_pollTimer->setInterval(VersionPollInterval);
+        connect(m_pollTimer, &QTimer::timeout, this, &MainWindow::onVersionPollTick);
+    }
+    m_pollTimer->start();
+}
+
+void MainWindow::setVersionPollPaused(bool paused)
+{
+    m_pollPaused = paused;
+}
+
+void MainWindow::onVersionPollTick()
+{
+    if (!m_firmwareLabel->text().isEmpty() || m_pollPaused)
+        return;
+    // Another thread (a flashing worker) is in the middle of an exchange:
+    // try again on the next tick rather than wait for it here.
+    if (!deviceLinkMutex().try_lock())
+        return;
+    char buffer[FirmwareVersionCapacity] = {};
+    const int result = getFirmwareVersion(buffer, FirmwareVersionCapacity);
+    deviceLinkMutex().unlock();
+
+    const QString text = decodeVersionText(buffer, FirmwareVersionCapacity);
+    m_firmwareVersion = text;
+    qCDebug(lcMainWindow) << "version:" << result;
+    m_firmwareLabel->setText(text);
+    if (!m_firmwareLabelPlaced) {
+        // Right after " FirmwareVer:", the only other normal widget.
+        statusBar()->addWidget(m_firmwareLabel, 0);
+        m_firmwareLabel->show();
+        m_firmwareLabelPlaced = true;
+    }
+
+    // One box at a time: ticks go on inside the open box, and a keyboard
+    // that is still away would otherwise stack a box a second.
+    if (m_pollShowError && result != 0 && !m_pollBoxOpen) {
+        m_pollBoxOpen = true;
+        const QPointer<MainWindow> self(this);
+        Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+        if (self)
+            m_pollBoxOpen = false;
+    }
+}
+
+// ---- Firmware actions ----
+//
+// The checks are in place; flashing, the online version check and the
+// factory reset are not part of this build yet, and each action says so
+// once its checks pass.
+
+void MainWindow::firmwareUnavailable()
+{
+    Prompts::information(this, tr("Firmware Update"), tr("This function is not available in this version."));
+}
+
+void MainWindow::on_update()
+{
+    const QString action = sender() ? sender()->objectName() : QString();
+    if (action == QLatin1String("actionDongleAuto")) {
+        if (!HelperUtils::isJoinDongle()) {
+            Prompts::critical(this, QStringLiteral("Update Firmware"), tr("No dongle is plugged!"));
+            return;
+        }
+        char buffer[FirmwareVersionCapacity] = {};
+        getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity);
+        m_updatePid = DONGLE_PID;
+        m_versionName = decodeVersionText(buffer, FirmwareVersionCapacity);
+    } else if (action == QLatin1String("actionKeyboardAuto")) {
+        if (!HelperUtils::isJoinKeyboard()) {
+            Prompts::critical(this, QStringLiteral("Update Firmware"), tr("No keyboard is plugged!"));
+            return;
+        }
+        m_updatePid = g_pid;
+        m_versionName = m_firmwareVersion;
+    } else {
+        return;
+    }
+    m_fileCount = 0;
+    m_downloadCount = 0;
+    qCDebug(lcMainWindow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
+    if (m_versionName.isEmpty())
+        return;
+    firmwareUnavailable();
+}
+
+void MainWindow::onUpdateFirmware()
+{
+    if (!HelperUtils::isJoinKeyboard()) {
+        Prompts::critical(this, QStringLiteral("Update Firmware"), tr("No keyboard is plugged!"));
+        return;
+    }
+    firmwareUnavailable();
+}
+
+void MainWindow::onUpdateDongle()
+{
+    firmwareUnavailable();
+}
+
+void MainWindow::onResetFirmware()
+{
+    if (!HelperUtils::isJoinKeyboard()) {
+        Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+        return;
+    }
+    if (get_USB_PID() != g_pid) {
+        Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
+        return;
+    }
+    firmwareUnavailable();
 }

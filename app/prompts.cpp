@@ -1,6 +1,7 @@
 #include "prompts.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QPushButton>
 
@@ -109,6 +110,18 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory)
 {
     return file(parent, {FileDialogKind::Directory, caption, directory, QString()});
+}
+
+std::optional<QColor> getColor(QWidget *parent, const QColor &initial)
+{
+    const ColorRequest request{initial};
+    if (g_responder)
+        return g_responder->answerColor(request);
+    QColorDialog dialog(initial, parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
 }
 
 } // namespace Prompts

@@ -4,9 +4,12 @@
 // text, buttons) and answers it, so that no test ever blocks on a window.
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -41,6 +44,12 @@ struct FileRequest
     QString filter;
 };
 
+// A colour dialog: modal, Qt's own dialog rather than the platform's.
+struct ColorRequest
+{
+    QColor initial;
+};
+
 class Responder
 {
 public:
@@ -48,6 +57,13 @@ public:
     virtual MessageAnswer answerMessage(const MessageRequest &request) = 0;
     // The chosen path, or an empty string for Cancel.
     virtual QString answerFile(const FileRequest &request) = 0;
+    // The chosen colour, or nullopt for Cancel. A responder that knows no
+    // colours cancels.
+    virtual std::optional<QColor> answerColor(const ColorRequest &request)
+    {
+        Q_UNUSED(request)
+        return std::nullopt;
+    }
 };
 
 // Installs the responder that answers every prompt instead of a window
@@ -76,5 +92,9 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
                         const QString &filter = QString());
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory = QString());
+
+// Asks for a colour, starting at `initial`; nullopt when the dialog is
+// cancelled.
+std::optional<QColor> getColor(QWidget *parent, const QColor &initial);
 
 } // namespace Prompts

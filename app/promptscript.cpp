@@ -153,6 +153,17 @@ QString PromptScript::answerFile(const Prompts::FileRequest &request)
     return path;
 }
 
+std::optional<QColor> PromptScript::answerColor(const Prompts::ColorRequest &request)
+{
+    QString name;
+    take("color:", m_colorsUsed, name);
+    const QColor colour(name.trimmed());
+    const std::optional<QColor> answer = colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+    trace(QStringLiteral("color"), request.initial.name(QColor::HexRgb).toUpper(),
+          answer ? answer->name(QColor::HexRgb).toUpper() : QString());
+    return answer;
+}
+
 bool PromptScript::installFromEnvironment()
 {
     const QString path = qEnvironmentVariable(Variable);

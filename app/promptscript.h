@@ -13,11 +13,15 @@
 //                   "Yes", "No", "Cancel", ...; case and "&" ignored); with
 //                   no such line left, or a text the box has no button for,
 //                   the box takes its default button
+//   color:<#RRGGBB> answers the next colour dialog with that colour;
+//                   "color:" alone, a text that names no colour, or no such
+//                   line left, is Cancel
 //
 // Every prompt is traced on standard error, whatever the logging rules, as
 //
 //   prompt: <critical|information|warning|question> | <title> | <text>
 //   prompt: <open|save|directory> | <caption> | <the path answered>
+//   prompt: color | <initial colour> | <the colour answered, empty for Cancel>
 //
 // with line breaks inside a text written as "\n". A box without an icon is
 // traced as information.
@@ -40,6 +44,7 @@ public:
 
     Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override;
     QString answerFile(const Prompts::FileRequest &request) override;
+    std::optional<QColor> answerColor(const Prompts::ColorRequest &request) override;
 
     // The answer a box gets without a script line: its default button, else
     // its first standard button, else its first own button.
@@ -59,4 +64,5 @@ private:
     Trace m_trace;
     int m_filesUsed = 0;
     int m_buttonsUsed = 0;
+    int m_colorsUsed = 0;
 };

@@ -103,6 +103,10 @@
         <translation>确认</translation>
     </message>
     <message>
+        <source>No key named %1 on this keyboard.</source>
+        <translation>此键盘上没有名为 %1 的键。</translation>
+    </message>
+    <message>
         <source>Please entry macro key first.</source>
         <translation>宏不能空白</translation>
     </message>
@@ -121,6 +125,10 @@
     <message>
         <source>Shortcut</source>
         <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>The macro is too long (%1 bytes, at most 63).</source>
+        <translation>宏太长（%1 字节，最多 63 字节）。</translation>
     </message>
 </context>
 <context>
@@ -154,6 +162,10 @@
         <translation>确认</translation>
     </message>
     <message>
+        <source>No key named %1 on this keyboard.</source>
+        <translation>此键盘上没有名为 %1 的键。</translation>
+    </message>
+    <message>
         <source>Please entry macro key first.</source>
         <translation>宏不能空白</translation>
     </message>
@@ -172,6 +184,10 @@
     <message>
         <source>Shortcut</source>
         <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>The macro is too long (%1 bytes, at most 63).</source>
+        <translation>宏太长（%1 字节，最多 63 字节）。</translation>
     </message>
 </context>
 <context>
@@ -586,6 +602,10 @@
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+    <message>
+        <source>This function is not available in this version.</source>
+        <translation>此版本暂不提供该功能。</translation>
     </message>
     <message>
         <source>The firmware update was successful.</source>

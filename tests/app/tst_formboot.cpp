@@ -223,9 +223,10 @@ private slots:
         QTest::newRow("attached, other model of the same ID keeps the attached name")
             << Attached::Answering << 0x0966 << "W71" << "GN71Y" << Reply::None << QStringList{} << true << 0x0966
             << "W71";
+        // The main window's macro read-back then finds another model attached.
         QTest::newRow("attached, model of another ID replaces both")
-            << Attached::Answering << 0x0966 << "W71" << "T325" << Reply::None << QStringList{} << true << 0x9085
-            << "T325";
+            << Attached::Answering << 0x0966 << "W71" << "T325" << Reply::None
+            << QStringList{"Error|Keyboard model number does not match!"} << true << 0x9085 << "T325";
         QTest::newRow("attached, placeholder")
             << Attached::Answering << 0x0966 << "W71" << "Select a keyboard" << Reply::None
             << QStringList{selectModel} << false << 0x0966 << "W71";
@@ -302,10 +303,14 @@ private slots:
         }
         QCOMPARE(window.form.isVisible(), !opens);
         if (keyboard) {
-            // Open probes the keyboard with the firmware-version query only.
+            // Open probes the keyboard with the firmware-version query only;
+            // all that follows is the main window: its macro read-back and
+            // the version poll, which may already have ticked.
             const auto commands = keyboard->commandLog();
-            QCOMPARE(commands.size(), 1);
+            QVERIFY(!commands.isEmpty());
             QCOMPARE(commands.first().command(), uint8_t(0xA6));
+            for (int i = 1; i < commands.size(); ++i)
+                QVERIFY(commands.at(i).command() == 0x2B || commands.at(i).command() == 0xA6);
         }
     }
 

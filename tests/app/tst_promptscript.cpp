@@ -213,6 +213,28 @@ private slots:
         QCOMPARE(m_trace, QStringList{"prompt: directory | Choose | /tmp/downloads"});
     }
 
+    // Colour dialogs take their own lines; anything that names no colour is
+    // Cancel.
+    void colourAnswers()
+    {
+        writeScript(m_script, "color:#00ff00\nbutton:No\ncolor:\ncolor:not a colour\n");
+        PromptScript prompts = makeScript();
+        const Prompts::ColorRequest request{QColor(Qt::red)};
+        const std::optional<QColor> green = prompts.answerColor(request);
+        QVERIFY(green);
+        QCOMPARE(*green, QColor(0, 255, 0));
+        QVERIFY(!prompts.answerColor(request));
+        QVERIFY(!prompts.answerColor(request));
+        QVERIFY(!prompts.answerColor(request));   // none left
+        QCOMPARE(prompts.answerMessage(box(QMessageBox::Question, "Q", "sure?",
+                                           QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)))
+                     .button,
+                 QMessageBox::No);
+        QCOMPARE(m_trace, (QStringList{"prompt: color | #FF0000 | #00FF00", "prompt: color | #FF0000 | ",
+                                       "prompt: color | #FF0000 | ", "prompt: color | #FF0000 | ",
+                                       "prompt: question | Q | sure?"}));
+    }
+
     void environmentInstallsOnStandardError()
     {
         Prompts::Responder *before = Prompts::responder();

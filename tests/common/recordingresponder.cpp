@@ -25,6 +25,11 @@ void RecordingResponder::queueFile(const QString &path)
     m_files.enqueue(path);
 }
 
+void RecordingResponder::queueColor(std::optional<QColor> colour)
+{
+    m_colors.enqueue(colour);
+}
+
 QStringList RecordingResponder::summaries() const
 {
     QStringList out;
@@ -37,8 +42,10 @@ void RecordingResponder::clear()
 {
     messages.clear();
     files.clear();
+    colors.clear();
     m_answers.clear();
     m_files.clear();
+    m_colors.clear();
 }
 
 Prompts::MessageAnswer RecordingResponder::answerMessage(const Prompts::MessageRequest &request)
@@ -59,4 +66,10 @@ QString RecordingResponder::answerFile(const Prompts::FileRequest &request)
 {
     files.append(request);
     return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
+std::optional<QColor> RecordingResponder::answerColor(const Prompts::ColorRequest &request)
+{
+    colors.append(request);
+    return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
 }

@@ -20,9 +20,13 @@ public:
     void queueCustomAnswer(int customIndex);
     // Paths for the next file dialogs ("" = Cancel). When none is queued: "".
     void queueFile(const QString &path);
+    // Answers for the next colour dialogs (nullopt = Cancel). When none is
+    // queued: Cancel.
+    void queueColor(std::optional<QColor> colour);
 
     QList<Prompts::MessageRequest> messages;
     QList<Prompts::FileRequest> files;
+    QList<Prompts::ColorRequest> colors;
 
     // Shorthand for asserting: "title|text" of every message, in order.
     QStringList summaries() const;
@@ -30,9 +34,11 @@ public:
 
     Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override;
     QString answerFile(const Prompts::FileRequest &request) override;
+    std::optional<QColor> answerColor(const Prompts::ColorRequest &request) override;
 
 private:
     QQueue<Prompts::MessageAnswer> m_answers;
     QQueue<QString> m_files;
+    QQueue<std::optional<QColor>> m_colors;
     Prompts::Responder *m_previous;
 };

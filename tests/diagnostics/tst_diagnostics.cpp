@@ -991,6 +991,9 @@ private slots:
             link.plug(std::make_unique<SimulatedKeyboard>(uint16_t(attachedPid), QByteArrayLiteral("W71")));
 
         MainWindow window;
+        // Only what the action shows: the window's own read-back at start
+        // has its own box when another model is attached.
+        m_prompts->clear();
         ModalWatch watch;
         auto *trigger = window.findChild<QAction *>(action);
         QVERIFY(trigger);

@@ -105,6 +105,15 @@ private slots:
         QTest::newRow("Windows badge") << ":/images/icons/win_logo.png" << QSize(130, 60);
         QTest::newRow("Mac badge") << ":/images/icons/mac_logo.png" << QSize(130, 60);
         // The two picture labels of the W71 view.
+        // The lighting pages: slot letters, row icons and the two scales,
+        // each at its label's size.
+        QTest::newRow("slot letters") << ":/images/icons/backlit_s-l.png" << QSize(421, 55);
+        QTest::newRow("effects icon") << ":/images/icons/Effects_b.png" << QSize(31, 30);
+        QTest::newRow("brightness icon") << ":/images/icons/brightness_b.png" << QSize(22, 22);
+        QTest::newRow("speed icon") << ":/images/icons/Speed_b.png" << QSize(22, 22);
+        QTest::newRow("colours icon") << ":/images/icons/Colors.png" << QSize(22, 22);
+        QTest::newRow("speed bar") << ":/images/icons/SpeedBar.png" << QSize(91, 13);
+        QTest::newRow("brightness bar") << ":/images/icons/BrightnessBar.png" << QSize(240, 6);
         QTest::newRow("W71 back") << ":/images/W71Y-US.png" << QSize(1080, 397);
         QTest::newRow("W71 front") << ":/images/W71Y-US-Effect.png" << QSize(1080, 397);
         // The GN views' pictures.
@@ -113,6 +122,37 @@ private slots:
         QTest::newRow("GN59Y front") << ":/images/GN59Y.png" << QSize(876, 397);
         QTest::newRow("GN59Y backdrop") << ":/images/GN59YBack.png" << QSize(876, 397);
         QTest::newRow("GN71Y") << ":/images/GN71Y.png" << QSize(1100, 422);
+        // The macro page: letter strips in its 535 x 55 picture label (GN59Y
+        // fixes the label at 48), caps in the 44 x 44 labels and buttons of
+        // the M keys (GN59u narrows three to 38), the groups' own pictures.
+        const auto rows = [](const QStringList &names, const QString &pattern, const QSize &size) {
+            for (const QString &name : names)
+                QTest::newRow(qPrintable(name)) << pattern.arg(name) << size;
+        };
+        const QString icons = QStringLiteral(":/images/icons/%1.png");
+        rows({"macro_q-p", "V35_macro_q-p", "V71_macro_q-p", "V325_macro_q-p", "T325A_q-p", "T35_macro_QWERTY",
+              "T71_macro_QWERTY", "Q31_macro_QWERTY", "GN59u_macro_q-p"}, icons, QSize(535, 55));
+        rows({"GN59y_macro_q-p"}, icons, QSize(535, 48));
+        QStringList caps{"Q325A-M", "GN59u_M4", "GN59u_M5", "GN59u_M6", "GN59u_M7", "GN59u_M8"};
+        for (int i = 1; i <= 4; ++i) {
+            for (const char *model : {"V35", "V71", "V325", "Q325", "T325u"})
+                caps << QStringLiteral("%1-M%2").arg(QLatin1String(model)).arg(i);
+        }
+        for (const char *k : {"Q", "W", "E", "R"})
+            caps << QStringLiteral("Q53A-%1").arg(QLatin1String(k)) << QStringLiteral("Q53J-%1").arg(QLatin1String(k));
+        for (int i = 1; i <= 3; ++i)
+            caps << QStringLiteral("GN59y_m%1").arg(i);
+        rows(caps, icons, QSize(44, 44));
+        rows({"GN59u_M1", "GN59u_M2", "GN59u_M3"}, icons, QSize(38, 44));
+        rows({"gn374u_macro"}, icons, QSize(535, 107));
+        QTest::newRow("T325 emoji keys") << ":/images/t325argb/T325A-RGB-EMOJI_.png" << QSize(551, 139);
+        QTest::newRow("T325 emoji pro keys") << ":/images/t325argb/T325A-Emoji-Pro-macros.png" << QSize(498, 150);
+        // Rows of the recorder and the popup; the dialog's 50 x 50 mode icons.
+        rows({"up", "down"}, icons, QSize(32, 32));
+        rows({"Single", "macro2", "Multimedia", "Shortcut", "Disabled", "emoji"}, icons, QSize(50, 50));
+        // The 100 x 100 help pictures of the shortcut and emoji pages.
+        rows({"Search", "Dictation", "DoNotDisturb", "Calculator", "Calendar", "WebBrowser", "Siri", "quorvex_mac"},
+             QStringLiteral(":/images/%1.png"), QSize(100, 100));
         // The T views' pictures.
         QTest::newRow("T71A") << ":/images/T71A.png" << QSize(1100, 422);
         QTest::newRow("T325A Emoji") << ":/images/T325A_emoji.png" << QSize(1080, 354);
@@ -539,10 +579,12 @@ private slots:
         }
     }
 
-    // The T325A folder holds only the laser the 108-key views play.
+    // The T325A folder holds the laser the 108-key views play, and no other
+    // animation.
     void t325ArgbFolderHoldsTheLaser()
     {
-        QCOMPARE(QDir(QStringLiteral(":/images/t325argb")).entryList(QDir::Files), QStringList{"laser.gif"});
+        QCOMPARE(QDir(QStringLiteral(":/images/t325argb")).entryList({QStringLiteral("*.gif")}, QDir::Files),
+                 QStringList{"laser.gif"});
     }
 
     // The effects the preview shows without a picture have none: the views

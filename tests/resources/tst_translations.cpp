@@ -20,12 +20,12 @@ struct ContextMessages
 const std::vector<ContextMessages> &catalogue()
 {
     static const std::vector<ContextMessages> all{
-        {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating"}},
+        {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "This function is not available in this version.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating"}},
         {"FormBacklit", {"Backlit Effect", "Breathing", "ColorCycle", "Custom", "Dimming", "Donwload", "Explosion", "Fast", "Interactive Effect", "Laser", "No backlit is programmed.", "NoEffect", "OFF", "Preview", "RandomColor", "Slow", "SteadyColor", "Update successfully", "no keyboard is plugged!"}},
         {"FormCoding", {"Add", "All Keys", "Color:", "Delete", "DeleteAll", "Download", "Effect:", "No coding is preview", "No coding is programmed.", "Please select a key first.", "Preview", "Repeat:", "Select the items that you need to delete first", "Single Key(Choose a key below)", "Update Successfully", "Wait", "ms", "no keyboard is plugged!", "time(s) [0:Forever]"}},
         {"DialogKeyboardInfo", {"Battery Charging Status", "Bluetooth BT1", "Bluetooth BT2", "Bluetooth BT3", "Charging not supported", "Connection Profile", "Disconnected", "Factory Default", "Function Key Direct", "Hot keys", "Keyboard Connected", "Keyboard Information", "Last Wireless Connection", "MAC Address", "NA", "OS Setting", "System Log Message"}},
-        {"DialogMacro", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut"}},
-        {"DialogMacroEmoji", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut"}},
+        {"DialogMacro", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63)."}},
+        {"DialogMacroEmoji", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63)."}},
         {"FormBoot", {"Error", "KeyboardInfo", "Model:", "No keyboard is plugged!", "Open", "Proceed", "Quit", "Select a keyboard", "Select a keyboard model!"}},
         {"FormMacroMacro", {"Delete", "Delete a key", "Delete all key", "Record", "Select the items that you need to delete first", "Stop"}},
         {"FormMacroPopup", {"Default", "Disabled", "Emoji", "Macro", "Multimedia", "Shortcut"}},
@@ -161,7 +161,7 @@ private slots:
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
         QCOMPARE(int(catalogue().size()), 17);
-        QCOMPARE(messages, 170);
+        QCOMPARE(messages, 175);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));

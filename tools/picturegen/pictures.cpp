@@ -1,10 +1,12 @@
 #include "pictures.h"
+#include "macropictures.h"
 
 #include "animations.h"
 #include "drawing.h"
 #include "gifwriter.h"
 #include "keyboardpictures.h"
 #include "gnpictures.h"
+#include "lightingpictures.h"
 #include "tpictures.h"
 
 #include <QDir>
@@ -721,8 +723,8 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/fully_charged.png"), QSize(40, 23), paintBatteryFull},
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
-    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations() + tKeyboardPictures()
-      + tAnimations();
+    } + keyboardPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations()
+      + lightingPictures() + macroPagePictures() + tKeyboardPictures() + tAnimations();
     return all;
 }
 

@@ -1,0 +1,215 @@
+// The main window against the simulated W71, each report taking 1 ms:
+//
+//   download all         "Download All" on the macro, backlight and coding
+//                        pages of a full W71 set: 10 keys with 31 key pairs
+//                        each, 8 custom backlight slots of 16 keys, 8 coding
+//                        slots of 64 steps repeated 3 times. Bound: 1.3 x the
+//                        reports the downloads took, times 1 ms.
+//   open to main window  the start window's Open until the main window is
+//                        shown (probe, window, W71 view, macro read-back).
+//                        Bound: 1000 ms.
+//
+// Each line: "<name>: <ms> ms, bound <ms> ms". The exit status is 1 when a
+// download failed or a figure is beyond its bound. Without a display it runs
+// on the offscreen platform.
+#include "app/formboot.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "device/qzusb.h"
+#include "model/keyboard.h"
+#include "model/vidpid.h"
+#include "platform/simulatedbackend.h"
+#include "platform/simulateddevices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr std::chrono::microseconds ReportLatency{1000};
+constexpr double DownloadSlack = 1.3;
+constexpr qint64 OpenBoundMs = 1000;
+
+// Answers every box with OK and counts the ones that are not a success.
+class Answer : public Prompts::Responder
+{
+public:
+    Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override
+    {
+        if (request.icon != QMessageBox::Information) {
+            ++failures;
+            std::printf("box: %s | %s\n", qPrintable(request.title), qPrintable(request.text));
+        }
+        return {QMessageBox::Ok, -1};
+    }
+    QString answerFile(const Prompts::FileRequest &) override { return QString(); }
+
+    int failures = 0;
+};
+
+struct Link
+{
+    Link()
+    {
+        resetDeviceLink();
+        auto *backend = new SimulatedBackend;
+        setHidBackend(backend);
+        Initialize_HID(nullptr);
+        keyboard = backend->attach(std::make_unique<SimulatedKeyboard>(uint16_t(W71Pid), "W71"));
+        QCoreApplication::processEvents();
+        keyboard->setReportLatency(ReportLatency);
+        g_pid = W71Pid;
+        g_mode = VidPid::W71;
+    }
+    ~Link() { resetDeviceLink(); }
+
+    int reports() const { return keyboard->setReportCount() + keyboard->getReportCount(); }
+
+    static constexpr int W71Pid = 0x0966;
+    SimulatedKeyboard *keyboard;
+};
+
+bool line(const char *name, qint64 ms, qint64 boundMs)
+{
+    std::printf("%s: %lld ms, bound %lld ms\n", name, static_cast<long long>(ms), static_cast<long long>(boundMs));
+    return ms <= boundMs;
+}
+
+void fill(Keyboard &keyboard)
+{
+    int assigned = 0;
+    for (SingleKey *key : qAsConst(keyboard.keys)) {
+        if (!key->isMacroKey || assigned == 10)
+            continue;
+        key->mode = Constants::MODE_MACRO;
+        key->keyCodes.clear();
+        for (int i = 0; i < 31; ++i) {
+            KeyCode press;
+            press.type = KeyCode::Press;
+            press.hidCode = 0x04 + i;
+            KeyCode release = press;
+            release.type = KeyCode::Release;
+            key->keyCodes << press << release;
+        }
+        ++assigned;
+    }
+
+    LedCode step;
+    step.type = LedCode::OneKey;
+    step.effect = 1;
+    step.red = 0xFF;
+    step.brightness = 4;
+    for (std::size_t slot = 0; slot < Keyboard::SlotCount; ++slot) {
+        LedCode header;
+        header.type = LedCode::AllKeys;
+        header.effect = LedCode::CustomEffect;
+        QList<LedCode> backlit{header};
+        for (int i = 0; i < 16; ++i) {
+            step.scanCode = quint8(0x04 + i);
+            backlit << step;
+        }
+        keyboard.backlitLists[slot] = backlit;
+
+        QList<LedCode> coding;
+        for (int i = 0; i < 64; ++i) {
+            step.scanCode = quint8(0x04 + i % 40);
+            coding << step;
+        }
+        keyboard.codingLists[slot] = coding;
+        keyboard.codingRepeat[slot] = 3;
+    }
+}
+
+bool benchDownloadAll()
+{
+    Link link;
+    Answer answer;
+    Prompts::setResponder(&answer);
+    bool ok = false;
+    {
+        MainWindow window;
+        if (auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+            poll->stop();
+        fill(*MainWindow::sg_keyboard);
+        auto *download = window.findChild<QToolButton *>(QStringLiteral("tbDownload"));
+
+        const int before = link.reports();
+        QElapsedTimer timer;
+        timer.start();
+        for (const char *page : {"tbMacro", "tbBacklit", "tbCoding"}) {
+            window.findChild<QToolButton *>(QString::fromLatin1(page))->click();
+            download->click();
+        }
+        const qint64 elapsed = timer.elapsed();
+        const int reports = link.reports() - before;
+        const auto &scripts = link.keyboard->state()->scripts;
+        const bool written = answer.failures == 0
+                             && std::all_of(scripts.cbegin(), scripts.cend(), [](const auto &s) { return s.complete; });
+        const qint64 bound = qint64(DownloadSlack * reports * ReportLatency.count() / 1000.0);
+        ok = line("download all", elapsed, bound) && written;
+        if (!written)
+            std::printf("download all: not everything was written\n");
+        qDeleteAll(MainWindow::sg_keyboard->keys);
+        MainWindow::sg_keyboard->keys.clear();
+    }
+    Prompts::setResponder(nullptr);
+    return ok;
+}
+
+bool benchOpen()
+{
+    Link link;
+    Answer answer;
+    Prompts::setResponder(&answer);
+    FormBoot boot;
+    boot.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    boot.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    MainWindow *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *w = qobject_cast<MainWindow *>(widget); w && w->isVisible())
+            window = w;
+    }
+    const qint64 elapsed = timer.elapsed();
+
+    const bool ok = line("open to main window", elapsed, OpenBoundMs) && window && answer.failures == 0;
+    if (window) {
+        qDeleteAll(MainWindow::sg_keyboard->keys);
+        MainWindow::sg_keyboard->keys.clear();
+        delete window;
+    } else {
+        std::printf("open to main window: no main window shown\n");
+    }
+    Prompts::setResponder(nullptr);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
+    QTemporaryDir home;
+    curPath = home.path();
+    curLang = QStringLiteral("EN");
+
+    bool ok = benchDownloadAll();
+    ok = benchOpen() && ok;
+    return ok ? 0 : 1;
+}

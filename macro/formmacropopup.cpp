@@ -1,0 +1,126 @@
+#include "macro/formmacropopup.h"
+#include "ui_formmacropopup.h"
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "macro/macrofonts.h"
+#include "model/codetables.h"
+#include "model/keyboard.h"
+
+#include <QBitmap>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPopup, "orvane.macropage")
+
+// The name in row `row` of the multimedia or shortcut list in the language
+// of the interface; empty when the list has no such row.
+QString listName(const char *group, qint32 row)
+{
+    const QString name = QString::fromLatin1(group) + (curLang == QLatin1String("CN") ? "_cn" : "_en");
+    for (const CodeTables::Row &r : CodeTables::group(CodeTables::MacroTable, name)) {
+        bool ok = false;
+        if (r.key.toInt(&ok, 10) == row && ok)
+            return r.value;
+    }
+    return QString();
+}
+} // namespace
+
+FormMacroPopup::FormMacroPopup(QWidget *parent) : QWidget(parent), ui(new Ui::FormMacroPopup)
+{
+    ui->setupUi(this);
+    // A window of its own that never takes the focus from the page.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::NoFocus);
+    ui->lwContent->setFocusPolicy(Qt::NoFocus);
+}
+
+FormMacroPopup::~FormMacroPopup()
+{
+    delete ui;
+}
+
+void FormMacroPopup::setKeyName(QString keyName)
+{
+    ui->lbKeyName->setText(keyName);
+    ui->lwContent->clear();
+    ui->lwContent->setGeometry(10, 77, 211, 211);
+    ui->lwContent->hide();
+    ui->lbEmoji->setGeometry(95, 100, 50, 50);
+    ui->lbEmoji->hide();
+
+    const SingleKey *key = MainWindow::sg_keyboard ? MainWindow::sg_keyboard->keyByName(keyName) : nullptr;
+    if (!key)
+        return;
+
+    switch (key->mode) {
+    case Constants::MODE_MACRO:
+        ui->lbFunName->setText(tr("Macro"));
+        ui->lwContent->show();
+        for (const KeyCode &step : key->keyCodes) {
+            if (step.type == KeyCode::Release) {
+                ui->lwContent->addItem(new QListWidgetItem(QIcon(QStringLiteral(":/images/icons/up.png")), step.name));
+            } else if (step.type == KeyCode::Press) {
+                auto *item = new QListWidgetItem(QIcon(QStringLiteral(":/images/icons/down.png")), step.name);
+                item->setTextAlignment(Qt::AlignLeft);
+                ui->lwContent->addItem(item);
+            }
+        }
+        break;
+    case Constants::MODE_MULTIMEDIA: {
+        ui->lbFunName->setText(tr("Multimedia"));
+        ui->lwContent->show();
+        const QString name = listName("multimedia", key->modeValue(Constants::MODE_MULTIMEDIA));
+        if (!name.isEmpty())
+            ui->lwContent->addItem(name);
+        break;
+    }
+    case Constants::MODE_SHORTCUT: {
+        ui->lbFunName->setText(tr("Shortcut"));
+        ui->lwContent->show();
+        const qint32 row = key->modeValue(Constants::MODE_SHORTCUT);
+        const QString name = listName("shortcut", row);
+        qCDebug(lcPopup).noquote() << "shortcut=" << name << ",k=" << row;
+        if (!name.isEmpty())
+            ui->lwContent->addItem(name);
+        break;
+    }
+    case Constants::MODE_NONE:
+        ui->lbFunName->setText(tr("Disabled"));
+        break;
+    case Constants::MODE_EMOJI:
+        ui->lbFunName->setText(tr("Emoji"));
+        ui->lbEmoji->setFont(MacroFonts::emojiFont());
+        ui->lbEmoji->setAlignment(Qt::AlignCenter);
+        ui->lbEmoji->setText(CodeTables::unpackEmoji(key->emojiCode()));
+        ui->lbEmoji->show();
+        break;
+    default:
+        ui->lbFunName->setText(tr("Default"));
+        break;
+    }
+}
+
+void FormMacroPopup::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.end();
+
+    QBitmap mask(size());
+    mask.fill(Qt::white);
+    QPainter maskPainter(&mask);
+    maskPainter.setRenderHint(QPainter::Antialiasing);
+    maskPainter.setPen(Qt::NoPen);
+    maskPainter.setBrush(Qt::black);
+    maskPainter.drawRoundedRect(rect(), 12, 12);
+    maskPainter.end();
+    setMask(mask);
+}

@@ -1,0 +1,32 @@
+// The small frameless window that shows one key's current assignment while
+// the mouse is over its button on the macro page: the key's name, the mode
+// and, by mode, the macro's steps, the multimedia or shortcut name or the
+// emoji. It reads the key registry at every fill and changes nothing.
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class FormMacroPopup;
+}
+
+class FormMacroPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FormMacroPopup(QWidget *parent = nullptr);
+    ~FormMacroPopup() override;
+
+    // Fills the popup for the first key of the registry named `keyName`. An
+    // unknown name shows the name and keeps the previous function line.
+    void setKeyName(QString keyName);
+
+protected:
+    // Draws the style sheet's background and cuts the window to a rounded
+    // rectangle (rebuilt on every paint, so it follows the size).
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ui::FormMacroPopup *ui;
+};
