@@ -31,6 +31,10 @@
 #include "views/formkeyboardgn59y.h"
 #include "views/formkeyboardgn71y.h"
 #include "views/pictureonlyviews.h"
+#include "views/formkeyboardt71a.h"
+#include "views/formt325emoji.h"
+#include "views/formt325emojia.h"
+#include "views/formt325rgb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -157,6 +161,23 @@ QVector<MainWindow::ViewRow> &MainWindow::viewRows()
          [](MainWindow &w) -> QWidget * { return w.m_formKeyboardGN59Y = new FormKeyboardGN59Y(&w); },
          {true, {&FormKeyboardGN59Y::clearBacklitColor, &FormKeyboardGN59Y::clearCodeMask}, false}},
         picture<&MainWindow::m_formKeyboardT325u>({VidPid::T325U}),
+        // The T views: the macro switch only stops the preview.
+        {{VidPid::T71A},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formKeyboardT71A = new FormKeyboardT71A(&w); },
+         {true, {}, false}},
+        {{VidPid::T325ARGB},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formT325RGB = new FormT325RGB(&w); },
+         {true, {}, false}},
+        {{VidPid::T325EmojiA},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formT325EmojiA = new FormT325EmojiA(&w); },
+         {true, {}, false}},
+        {{VidPid::T325Emoji},
+         ViewKind::Interactive,
+         [](MainWindow &w) -> QWidget * { return w.m_formT325Emoji = new FormT325Emoji(&w); },
+         {true, {}, false}},
     };
     return rows;
 }
@@ -171,6 +192,9 @@ QVector<MainWindow::ViewStatic> &MainWindow::lightingSwitchClears()
         &FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::clearCodeMask,
         &FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::clearCodeMask,
         &FormKeyboardGN59Y::clearCodeMask,   &FormKeyboardGN59Y::clearBacklitColor,
+        // The T views' key marks; their LED frames stay lit.
+        &FormKeyboardT71A::clearCodeMask, &FormT325RGB::clearCodeMask, &FormT325EmojiA::clearCodeMask,
+        &FormT325Emoji::clearCodeMask,
     };
     return clears;
 }

@@ -7,6 +7,10 @@
 #include "views/formkeyboardgn59u.h"
 #include "views/formkeyboardgn59y.h"
 #include "views/formkeyboardgn71y.h"
+#include "views/formkeyboardt71a.h"
+#include "views/formt325emoji.h"
+#include "views/formt325emojia.h"
+#include "views/formt325rgb.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +37,10 @@ const ViewClass ViewClasses[] = {
     {&FormKeyboardGN374u::m_backlitList, &FormKeyboardGN374u::clearCodeMask, &FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::changeKeyboardColor},
     {&FormKeyboardGN59u::m_backlitList, &FormKeyboardGN59u::clearCodeMask, &FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::changeKeyboardColor},
     {&FormKeyboardGN59Y::m_backlitList, &FormKeyboardGN59Y::clearCodeMask, &FormKeyboardGN59Y::clearBacklitColor, &FormKeyboardGN59Y::changeKeyboardColor},
+    {&FormKeyboardT71A::m_backlitList, &FormKeyboardT71A::clearCodeMask, &FormKeyboardT71A::clearBacklitColor, &FormKeyboardT71A::changeKeyboardColor},
+    {&FormT325RGB::m_backlitList, &FormT325RGB::clearCodeMask, &FormT325RGB::clearBacklitColor, &FormT325RGB::changeKeyboardColor},
+    {&FormT325EmojiA::m_backlitList, &FormT325EmojiA::clearCodeMask, &FormT325EmojiA::clearBacklitColor, &FormT325EmojiA::changeKeyboardColor},
+    {&FormT325Emoji::m_backlitList, &FormT325Emoji::clearCodeMask, &FormT325Emoji::clearBacklitColor, &FormT325Emoji::changeKeyboardColor},
 };
 
 } // namespace

@@ -101,7 +101,8 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
             m_unpickable.append(button);
     }
     QToolButton *fn = m_widgets.keyContainer->findChild<QToolButton *>(QLatin1String(m_profile.fnButton));
-    if (fn && m_profile.fn == ViewProfiles::FnWiring::DisabledColourTest)
+    if (fn && (m_profile.fn == ViewProfiles::FnWiring::DisabledColourTest
+               || m_profile.fn == ViewProfiles::FnWiring::Disabled))
         fn->setEnabled(false);
 
     for (QFrame *frame : qAsConst(m_widgets.frames))
@@ -173,8 +174,11 @@ void KeyboardViewEngine::pick(QObject *sender)
             if (m_profile.pickDebug)
                 qCDebug(lcViews) << "s_backlitCode:" << chosen << "m_backlitList:" << current;
             const bool lightUp = current.isEmpty() || !current.contains(chosen);
+            const bool emitFirst = !lightUp && m_profile.unpickEmitsFirst;
+            if (emitFirst && m_pickSignal)
+                m_pickSignal(false, key);
             frame->setStyleSheet(lightUp ? chosen : QString());
-            if (m_pickSignal)
+            if (!emitFirst && m_pickSignal)
                 m_pickSignal(lightUp, key);
         }
         mark(button, true);
@@ -369,6 +373,8 @@ void KeyboardViewEngine::backlitPreview(bool action, int effectIndex, const QStr
 void KeyboardViewEngine::displayBlinkingEffect(const QString &colour)
 {
     m_blinkColour = colour;
+    if (m_profile.blink == ViewProfiles::BlinkForm::VisibilityToggle)
+        qCDebug(lcViews).nospace() << "isactivited:" << m_timer->isActive() << ",timerId:" << m_timer->timerId();
     m_timer->stop();
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(1000);
@@ -381,6 +387,7 @@ void KeyboardViewEngine::blinkTick()
 {
     QLabel *image = m_widgets.lbImage;
     if (m_profile.blink == ViewProfiles::BlinkForm::VisibilityToggle) {
+        qCDebug(lcViews).nospace() << "connect isactivited:" << m_timer->isActive() << ",timerId:" << m_timer->timerId();
         image->setVisible(image->isHidden());
         return;
     }

@@ -24,6 +24,7 @@ enum class MoviePolicy {
 
 enum class FnWiring {
     Enabled,                 // the Fn button picks like any key (nothing else)
+    Disabled,                // Fn disabled; the class has no colour test
     EnabledColourTestUnwired, // Fn enabled; the colour test exists but nothing starts it
     DisabledColourTest,      // Fn disabled, its clicked(bool) wired to the colour test
 };
@@ -50,6 +51,8 @@ struct Profile
     std::vector<const char *> unpickable; // button object names
     int walkCount;                        // keys the pick walks from index 0
     bool pickDebug;                       // debug line of the matched key's frame
+    // An unpick tells the page before the frame goes out (else after).
+    bool unpickEmitsFirst = false;
     const char *fnButton;
     FnWiring fn;
     // Where the backdrop picture goes, beneath every other child of the
@@ -77,6 +80,10 @@ const Profile &formKeyboardGN374u();
 const Profile &formKeyboardGN59u();
 const Profile &formKeyboardGN59Y();
 const Profile &formKeyboardGN71Y();
+const Profile &formKeyboardT71A();
+const Profile &formT325Emoji();
+const Profile &formT325EmojiA();
+const Profile &formT325RGB();
 
 // The rule for `effect`, or the rule for -1.
 const PictureRule &pictureRule(const std::vector<PictureRule> &rules, int effect);

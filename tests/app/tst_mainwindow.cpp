@@ -534,6 +534,10 @@ private slots:
                                     {VidPid::GN374u, Offer::InteractiveMenuOff},
                                     {VidPid::GN71Y, Offer::Interactive},
                                     {VidPid::GN59Y, Offer::Interactive},
+                                    {VidPid::T71A, Offer::Interactive},
+                                    {VidPid::T325ARGB, Offer::Interactive},
+                                    {VidPid::T325EmojiA, Offer::Interactive},
+                                    {VidPid::T325Emoji, Offer::Interactive},
                                     {VidPid::K71, Offer::Restricted},
                                     {VidPid::K42, Offer::Restricted}};
         for (const QString &name : {VidPid::V35, VidPid::V71, VidPid::V325, VidPid::Q325, VidPid::Q325A,
@@ -592,7 +596,9 @@ private slots:
         const QMap<QString, QString> viewClasses{
             {VidPid::W71, "FormKeyboard96"},       {VidPid::W71A, "FormKeyboard96"},
             {VidPid::GN59u, "FormKeyboardGN59u"},  {VidPid::GN374u, "FormKeyboardGN374u"},
-            {VidPid::GN71Y, "FormKeyboardGN71Y"},  {VidPid::GN59Y, "FormKeyboardGN59Y"}};
+            {VidPid::GN71Y, "FormKeyboardGN71Y"},  {VidPid::GN59Y, "FormKeyboardGN59Y"},
+            {VidPid::T71A, "FormKeyboardT71A"},    {VidPid::T325ARGB, "FormT325RGB"},
+            {VidPid::T325EmojiA, "FormT325EmojiA"}, {VidPid::T325Emoji, "FormT325Emoji"}};
         if (viewClasses.contains(model))
             QCOMPARE(QString::fromLatin1(view->metaObject()->className()), viewClasses.value(model));
         QCOMPARE(MainWindow::sg_keyboard->keys.isEmpty(), offer == Offer::NoView || restricted);
@@ -610,6 +616,31 @@ private slots:
             QCOMPARE(standIn->received, reached);
             QCOMPARE(standIn->pickReceivers(), wired ? 1 : 0);
         }
+    }
+
+    // The T views are wired to the lighting pages: a backlight preview and
+    // a coding stop visibly reach the view on show.
+    void tViewsReachedByThePages_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const QString &model : {VidPid::T71A, VidPid::T325ARGB, VidPid::T325EmojiA, VidPid::T325Emoji})
+            QTest::newRow(qPrintable(model)) << model;
+    }
+    void tViewsReachedByThePages()
+    {
+        QFETCH(QString, model);
+        g_mode = model;
+        SimulatedLink link;
+        MainWindow window;
+        holdPoll(window);
+        QWidget *view = child<QStackedWidget>(window, "stwKeyboard")->currentWidget();
+        QVERIFY(view);
+        auto *image = view->findChild<QLabel *>(QStringLiteral("lbImage"));
+        QVERIFY(image);
+        emit child<FormBacklit>(window, "FormBacklit")->sendEffect(true, 1, QStringLiteral("#00FF00"));
+        QCOMPARE(image->styleSheet(), QStringLiteral("background-color:#00FF00;"));
+        emit child<FormCoding>(window, "FormCoding")->playEffect(-1);
+        QCOMPARE(image->styleSheet(), QString());
     }
 
     // The keyboard view of the chosen model sits in the stack and has

@@ -16,6 +16,8 @@
 #include "views/geometry/gn59ygeometry.h"
 #include "views/geometry/gn71ygeometry.h"
 #include "views/geometry/keyboard68geometry.h"
+#include "views/geometry/t325geometry.h"
+#include "views/geometry/t71ageometry.h"
 #include "views/geometry/w71geometry.h"
 
 namespace {
@@ -171,6 +173,11 @@ private slots:
         // The 100 x 100 help pictures of the shortcut and emoji pages.
         rows({"Search", "Dictation", "DoNotDisturb", "Calculator", "Calendar", "WebBrowser", "Siri", "quorvex_mac"},
              QStringLiteral(":/images/%1.png"), QSize(100, 100));
+        // The T views' pictures.
+        QTest::newRow("T71A") << ":/images/T71A.png" << QSize(1100, 422);
+        QTest::newRow("T325A Emoji") << ":/images/T325A_emoji.png" << QSize(1080, 354);
+        QTest::newRow("T325A Emoji Pro") << ":/images/T325A_emoji_pro.png" << QSize(1080, 353);
+        QTest::newRow("T325A RGB") << ":/images/T325ARGB.png" << QSize(1080, 353);
     }
     void namedPictures()
     {
@@ -402,6 +409,7 @@ private slots:
         QTest::newRow("gn59y 14") << ":/images/gn59y/Effect_14.gif" << gn59y << true;
         QTest::newRow("gn59y laser") << ":/images/gn59y/laser.gif" << gn59y << false;
         QTest::newRow("gn59y explosion") << ":/images/gn59y/explosion.gif" << gn59y << false;
+        QTest::newRow("t325argb laser") << ":/images/t325argb/laser.gif" << QSize(1080, 353) << false;
     }
     void modelAnimations()
     {
@@ -482,6 +490,138 @@ private slots:
         files.sort();
         QCOMPARE(files, (QStringList{"Effect_10.gif", "Effect_13.gif", "Effect_14.gif", "Effect_6.gif",
                                      "explosion.gif", "laser.gif"}));
+    }
+
+    // T71A: each cap lies inside its LED frame with a clear rim round it,
+    // so that a lit frame shows as a ring; between the keys the picture is
+    // clear for the overlay; the case round them is opaque.
+    void t71aCapsInsideTheirFrames()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::T71AForm;
+        const QImage picture = QImage(QStringLiteral(":/images/T71A.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        int leftmost = picture.width();
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
+            const QPoint c = centre(frame);
+            QVERIFY2(qAlpha(picture.pixel(c)) == 255, form.keys[i].frame);
+            QVERIFY2(qAlpha(picture.pixel(frame.x, c.y())) == 0, form.keys[i].frame);
+            QVERIFY2(qAlpha(picture.pixel(frame.right() - 1, c.y())) == 0, form.keys[i].frame);
+            QVERIFY2(qAlpha(picture.pixel(c.x(), frame.y)) == 0, form.keys[i].frame);
+            leftmost = qMin(leftmost, form.keys[i].buttonRect.x);
+        }
+        // Between F1 and F2, and left of the keys.
+        QCOMPARE(qAlpha(picture.pixel(150, 70)), 0);
+        QCOMPARE(qAlpha(picture.pixel(leftmost - 12, 211)), 255);
+    }
+
+    // The emoji pictures cover every LED frame; along a row of keys the
+    // gaps between them are clear (Emoji) or faintly translucent (Pro), and
+    // the Emoji's top row is clear.
+    void t325EmojiPictures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
+        QTest::addColumn<int>("leastGapAlpha");
+        QTest::addColumn<int>("mostGapAlpha");
+        QTest::newRow("Emoji") << ":/images/T325A_emoji.png" << &ViewGeometry::T325EmojiForm << 0 << 0;
+        QTest::newRow("Emoji Pro") << ":/images/T325A_emoji_pro.png" << &ViewGeometry::T325EmojiAForm << 200 << 250;
+    }
+    void t325EmojiPictures()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        QFETCH(int, leastGapAlpha);
+        QFETCH(int, mostGapAlpha);
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        // The labels show it at 1080 x 353.
+        const qreal scaleY = picture.height() / 353.0;
+        for (std::size_t i = 0; i < form->keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, form->keys[i]));
+            int notOpaque = 0;
+            for (int y = frame.y; y < frame.bottom(); ++y) {
+                for (int x = frame.x; x < frame.right(); ++x)
+                    notOpaque += qAlpha(picture.pixel(x, int(y * scaleY))) != 255;
+            }
+            QVERIFY2(notOpaque == 0, form->keys[i].frame);
+        }
+        // Along the Q row from Tab to P: a gap between each two keys.
+        const ViewGeometry::KeyRow &tab = form->keys[41];
+        const ViewGeometry::KeyRow &p = form->keys[51];
+        QCOMPARE(QByteArray(tab.button), QByteArray("btnTab"));
+        QCOMPARE(QByteArray(p.button), QByteArray("btnP"));
+        const int y = int(centre(ViewGeometry::inPicture(*form, form->keys[42].buttonRect)).y() * scaleY);
+        QVector<int> gaps; // the least alpha of each run of pixels that are not opaque
+        for (int x = ViewGeometry::inPicture(*form, tab.buttonRect).x; x < ViewGeometry::inPicture(*form, p.buttonRect).right(); ++x) {
+            const int a = qAlpha(picture.pixel(x, y));
+            const bool inGap = a != 255;
+            const bool wasInGap = x > 0 && qAlpha(picture.pixel(x - 1, y)) != 255;
+            if (inGap && !wasInGap)
+                gaps << a;
+            else if (inGap)
+                gaps.last() = qMin(gaps.last(), a);
+        }
+        QCOMPARE(gaps.size(), 10);
+        for (int least : gaps)
+            QVERIFY2(least >= leastGapAlpha && least <= mostGapAlpha, qPrintable(QString::number(least)));
+        if (leastGapAlpha == 0) {
+            for (int x = 0; x < picture.width(); ++x)
+                QCOMPARE(qAlpha(picture.pixel(x, 0)), 0);
+        }
+    }
+
+    // The RGB picture is opaque but for the key legends, each inside its
+    // key's LED frame, the rounded corners and three dots above the keypad.
+    void t325RgbPictureShowsTheFramesThroughItsLegends()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::T325RGBForm;
+        const QImage picture = QImage(QStringLiteral(":/images/T325ARGB.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        QVector<QRect> frames;
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect f = ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
+            frames << QRect(f.x, f.y, f.width, f.height);
+        }
+        QVector<int> clearInFrame(frames.size());
+        int elsewhere = 0;
+        int dots = 0;
+        const int corner = 20;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) == 255)
+                    continue;
+                const bool nearCorner = (x < corner || x >= picture.width() - corner)
+                    && (y < corner || y >= picture.height() - corner);
+                if (nearCorner)
+                    continue;
+                const int k = std::find_if(frames.begin(), frames.end(), [&](const QRect &r) { return r.contains(x, y); })
+                    - frames.begin();
+                if (k < frames.size())
+                    ++clearInFrame[k];
+                else if (y < 20 && x > 880)
+                    ++dots;
+                else
+                    ++elsewhere;
+            }
+        }
+        QCOMPARE(elsewhere, 0);
+        QVERIFY(dots > 0);
+        // Every key but the space bar has a legend that lets its frame show.
+        for (int k = 0; k < frames.size(); ++k) {
+            if (QByteArray(form.keys[k].button) != "btnSpace")
+                QVERIFY2(clearInFrame.at(k) >= 8, form.keys[k].frame);
+        }
+    }
+
+    // The T325A folder holds the laser the 108-key views play, and no other
+    // animation.
+    void t325ArgbFolderHoldsTheLaser()
+    {
+        QCOMPARE(QDir(QStringLiteral(":/images/t325argb")).entryList({QStringLiteral("*.gif")}, QDir::Files),
+                 QStringList{"laser.gif"});
     }
 
     // The effects the preview shows without a picture have none: the views

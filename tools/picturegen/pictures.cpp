@@ -8,6 +8,7 @@
 #include "gnpictures.h"
 #include "lightingpictures.h"
 #include "pictureonlypictures.h"
+#include "tpictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -724,7 +725,7 @@ const QVector<Picture> &pictures()
         {QStringLiteral("images/icons/win_logo.png"), QSize(130, 60), paintWindowsBadge},
         {QStringLiteral("images/icons/mac_logo.png"), QSize(130, 60), paintMacBadge},
     } + keyboardPictures() + pictureOnlyPictures() + effectAnimations() + gnKeyboardPictures() + gnAnimations()
-      + lightingPictures() + macroPagePictures();
+      + lightingPictures() + macroPagePictures() + tKeyboardPictures() + tAnimations();
     return all;
 }
 

@@ -7,6 +7,8 @@
 #include "views/geometry/gn59ugeometry.h"
 #include "views/geometry/gn59ygeometry.h"
 #include "views/geometry/gn71ygeometry.h"
+#include "views/geometry/t325geometry.h"
+#include "views/geometry/t71ageometry.h"
 #include "views/geometry/w71geometry.h"
 
 #include <QByteArray>
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <QVector>
 #include <QXmlStreamWriter>
 
 #include <cstdio>
@@ -24,7 +27,8 @@ using namespace ViewGeometry;
 
 namespace {
 
-const FormGeometry *const Forms[] = {&W71Form, &GN374uForm, &GN59uForm, &GN59YForm, &GN71YForm};
+const FormGeometry *const Forms[] = {&W71Form,      &GN374uForm,    &GN59uForm,     &GN59YForm, &GN71YForm,
+                                     &T71AForm,     &T325EmojiForm, &T325EmojiAForm, &T325RGBForm};
 
 const FormGeometry *findForm(const QString &className)
 {
@@ -83,6 +87,8 @@ class FormWriter
 public:
     FormWriter(const FormGeometry &form, QXmlStreamWriter &xml) : m_form(form), m_xml(xml)
     {
+        m_buttons = creationOrder(form.buttonCreation, false);
+        m_frames = creationOrder(form.frameCreation, true);
         // Every raised widget goes into the z-order list of its parent; the
         // key buttons' parent is the key container.
         QHash<QString, QString> parentOf;
@@ -94,8 +100,8 @@ public:
         for (std::size_t i = 0; i < form.raiseCount; ++i) {
             const QString name = QString::fromUtf8(form.raiseOrder[i]);
             if (name == QLatin1String(AllKeyButtons)) {
-                for (std::size_t k = 0; k < form.keyCount; ++k)
-                    m_zOrder[QString::fromUtf8(form.keyContainer)].append(QString::fromUtf8(form.keys[k].button));
+                for (const KeyRow *key : qAsConst(m_buttons))
+                    m_zOrder[QString::fromUtf8(form.keyContainer)].append(QString::fromUtf8(key->button));
             } else {
                 m_zOrder[parentOf.value(name)].append(name);
             }
@@ -115,6 +121,30 @@ public:
     }
 
 private:
+    // The keys in the order of `names` (button or frame object names), or
+    // in key order.
+    QVector<const KeyRow *> creationOrder(const char *const *names, bool frames) const
+    {
+        QVector<const KeyRow *> order;
+        for (std::size_t i = 0; i < m_form.keyCount; ++i) {
+            if (!names) {
+                order.append(&m_form.keys[i]);
+                continue;
+            }
+            for (std::size_t k = 0; k < m_form.keyCount; ++k) {
+                if (detail::sameText(names[i], frames ? m_form.keys[k].frame : m_form.keys[k].button))
+                    order.append(&m_form.keys[k]);
+            }
+        }
+        return order;
+    }
+
+    // The entries a KeyButtons/LedFrames row creates.
+    static QVector<const KeyRow *> part(const QVector<const KeyRow *> &order, const WidgetRow &row)
+    {
+        return order.mid(row.first, row.count);
+    }
+
     void writeChildren(const char *parent)
     {
         for (std::size_t i = 0; i < m_form.widgetCount; ++i) {
@@ -125,12 +155,12 @@ private:
                 continue;
             switch (w.kind) {
             case WidgetKind::KeyButtons:
-                for (std::size_t k = 0; k < m_form.keyCount; ++k)
-                    writeButton(m_form.keys[k]);
+                for (const KeyRow *key : part(m_buttons, w))
+                    writeButton(*key);
                 break;
             case WidgetKind::LedFrames:
-                for (std::size_t k = 0; k < m_form.keyCount; ++k)
-                    writeFrame(m_form.keys[k]);
+                for (const KeyRow *key : part(m_frames, w))
+                    writeFrame(*key);
                 break;
             case WidgetKind::Widget:
             case WidgetKind::Label:
@@ -198,6 +228,8 @@ private:
 
     const FormGeometry &m_form;
     QXmlStreamWriter &m_xml;
+    QVector<const KeyRow *> m_buttons; // creation order
+    QVector<const KeyRow *> m_frames;  // creation order
     QHash<QString, QStringList> m_zOrder; // parent ("" = the form) -> raised children
 };
 

@@ -53,6 +53,11 @@ struct WidgetRow
     const char *parent;
     Rect rect;
     const char *styleSheet; // null: none set; "" an empty style sheet set
+    // KeyButtons/LedFrames rows: the part of the creation order this row
+    // creates, `count` entries from `first` (-1: to the end), so that other
+    // widgets can be created among the keys.
+    int first = 0;
+    int count = -1;
 };
 
 // One key: button i and frame i lie over the same key, and key i of the key
@@ -100,6 +105,12 @@ struct FormGeometry
     // view is built (the view moves the key container to the form's origin):
     // frame rectangles plus this offset are in key-container coordinates.
     Point frameOffset;
+
+    // The order in which the form creates its key buttons and its LED
+    // frames, as object names, where it is not the key order; null: key
+    // order. Raising AllKeyButtons follows the buttons' creation order.
+    const char *const *buttonCreation = nullptr;
+    const char *const *frameCreation = nullptr;
 };
 
 // The frame of key `row`, in the coordinates of the key buttons and of the
@@ -154,6 +165,36 @@ constexpr bool isFrameName(const char *name, int row, int position)
     return number(p, position) && *p == '\0';
 }
 } // namespace detail
+
+// `order` names every button (or, with `frames`, every frame) of `keys`
+// exactly once.
+template<std::size_t N>
+constexpr bool isCreationOrder(const KeyRow (&keys)[N], const char *const (&order)[N], bool frames)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        int found = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            found += detail::sameText(order[i], frames ? keys[k].frame : keys[k].button) ? 1 : 0;
+        if (found != 1)
+            return false;
+    }
+    return true;
+}
+
+// Every frame's centre, where the built view puts it, lies inside its own
+// button.
+template<std::size_t N>
+constexpr bool framesCentredInButtons(const KeyRow (&keys)[N], Point frameOffset)
+{
+    for (const KeyRow &key : keys) {
+        const Rect frame = key.frameRect.translated(frameOffset.x, frameOffset.y);
+        const Rect &b = key.buttonRect;
+        if (frame.centreX2() <= 2 * b.x || frame.centreX2() >= 2 * b.right() || frame.centreY2() <= 2 * b.y
+            || frame.centreY2() >= 2 * b.bottom())
+            return false;
+    }
+    return true;
+}
 
 // Button and frame names are distinct, no two buttons and no two frames
 // overlap, and frame i is named after its row and position, the rows
