@@ -15,6 +15,8 @@
 #include "views/formkeyboardgn71y.h"
 #include "views/geometry/w71geometry.h"
 
+#include "common/previewsteps.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -86,32 +88,9 @@ const ViewClass &viewClass(const QString &name)
 
 const QStringList GnClasses = {"FormKeyboardGN374u", "FormKeyboardGN59u", "FormKeyboardGN59Y", "FormKeyboardGN71Y"};
 
-LedCode oneKey(quint8 scanCode, quint8 effect, QRgb rgb)
-{
-    LedCode c;
-    c.type = LedCode::OneKey;
-    c.scanCode = scanCode;
-    c.effect = effect;
-    c.red = quint8(qRed(rgb));
-    c.green = quint8(qGreen(rgb));
-    c.blue = quint8(qBlue(rgb));
-    return c;
-}
-
-LedCode allKeys(quint8 effect, QRgb rgb = 0)
-{
-    LedCode c = oneKey(0, effect, rgb);
-    c.type = LedCode::AllKeys;
-    return c;
-}
-
-LedCode waitStep(int ms)
-{
-    LedCode c;
-    c.type = LedCode::Wait;
-    c.waitMs = ms;
-    return c;
-}
+using PreviewSteps::allKeys;
+using PreviewSteps::oneKey;
+using PreviewSteps::waitStep;
 
 const quint8 UsageA = 4;
 const QRgb Blue = qRgb(0, 0, 255);

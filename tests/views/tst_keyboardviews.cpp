@@ -12,6 +12,8 @@
 #include "views/formkeyboard96.h"
 #include "views/viewprofile.h"
 
+#include "common/previewsteps.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -39,32 +41,9 @@ public slots:
 
 const char *const Marked = "codingSelected";
 
-LedCode oneKey(quint8 scanCode, quint8 effect, QRgb rgb)
-{
-    LedCode c;
-    c.type = LedCode::OneKey;
-    c.scanCode = scanCode;
-    c.effect = effect;
-    c.red = quint8(qRed(rgb));
-    c.green = quint8(qGreen(rgb));
-    c.blue = quint8(qBlue(rgb));
-    return c;
-}
-
-LedCode allKeys(quint8 effect, QRgb rgb = 0)
-{
-    LedCode c = oneKey(0, effect, rgb);
-    c.type = LedCode::AllKeys;
-    return c;
-}
-
-LedCode waitStep(int ms)
-{
-    LedCode c;
-    c.type = LedCode::Wait;
-    c.waitMs = ms;
-    return c;
-}
+using PreviewSteps::allKeys;
+using PreviewSteps::oneKey;
+using PreviewSteps::waitStep;
 
 // Key indices and HID usages of the W71 used below.
 enum : int { KeyA = 55, KeyB = 75, KeyC = 73, KeyD = 57, KeyM1 = 14 };

@@ -14,6 +14,8 @@
 #include "views/formt325emojia.h"
 #include "views/formt325rgb.h"
 
+#include "common/previewsteps.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -119,32 +121,9 @@ const QRgb Blue = qRgb(0, 0, 255);
 const QRgb Yellow = qRgb(255, 255, 0);
 const char *const Marked = "codingSelected";
 
-LedCode oneKey(quint8 scanCode, quint8 effect, QRgb rgb)
-{
-    LedCode c;
-    c.type = LedCode::OneKey;
-    c.scanCode = scanCode;
-    c.effect = effect;
-    c.red = quint8(qRed(rgb));
-    c.green = quint8(qGreen(rgb));
-    c.blue = quint8(qBlue(rgb));
-    return c;
-}
-
-LedCode allKeys(quint8 effect, QRgb rgb = 0)
-{
-    LedCode c = oneKey(0, effect, rgb);
-    c.type = LedCode::AllKeys;
-    return c;
-}
-
-LedCode waitStep(int ms)
-{
-    LedCode c;
-    c.type = LedCode::Wait;
-    c.waitMs = ms;
-    return c;
-}
+using PreviewSteps::allKeys;
+using PreviewSteps::oneKey;
+using PreviewSteps::waitStep;
 
 // Bottom-to-top order of a widget's child widgets.
 QStringList stacking(const QWidget *parent)
