@@ -15,6 +15,7 @@
 #include "views/formkeyboardgn71y.h"
 #include "views/geometry/w71geometry.h"
 
+#include "common/pagesstub.h"
 #include "common/previewsteps.h"
 
 #include <QtTest>
@@ -27,22 +28,6 @@
 Q_DECLARE_METATYPE(SingleKey *)
 
 namespace {
-
-// Stands in for the two lighting pages: the signals the main window wires
-// to a view, and the receiver of the view's picks.
-class PagesStub : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QPair<bool, SingleKey *>> picks;
-
-signals:
-    void sendEffect(bool action, int effectIndex, QString colorStr);
-    void playEffect(int index);
-
-public slots:
-    void receivedSingleKey(bool action, SingleKey *key) { picks.append({action, key}); }
-};
 
 // One view class: how to build it and its class statics.
 struct ViewClass
@@ -129,11 +114,7 @@ private:
         }
         m_class = cls;
         m_view.reset(viewClass(cls).make());
-        QVERIFY(connect(m_view.get(), SIGNAL(sendSelectedKey(bool,SingleKey*)), &m_pages,
-                        SLOT(receivedSingleKey(bool,SingleKey*))));
-        QVERIFY(connect(&m_pages, SIGNAL(sendEffect(bool,int,QString)), m_view.get(),
-                        SLOT(receivedEffectOfBacklit(bool,int,QString))));
-        QVERIFY(connect(&m_pages, SIGNAL(playEffect(int)), m_view.get(), SLOT(receivedEffectOfCoding(int))));
+        QVERIFY(m_pages.wire(m_view.get()));
     }
     QList<SingleKey *> &keys() const { return MainWindow::sg_keyboard->keys; }
     QList<QFrame *> &frames() const { return *viewClass(m_class).frames; }
@@ -619,11 +600,11 @@ private slots:
             QCOMPARE(litFrames(), QList<int>{index});
             QCOMPARE(frames().at(index)->styleSheet(), FormBacklit::s_backlitColor);
             QCOMPARE(m_pages.picks.size(), 1);
-            QCOMPARE(m_pages.picks.first().first, true);
-            QCOMPARE(m_pages.picks.first().second, keys().at(index));
+            QCOMPARE(m_pages.picks.first().action, true);
+            QCOMPARE(m_pages.picks.first().key, keys().at(index));
             b->click();
             QCOMPARE(litFrames(), QList<int>{});
-            QCOMPARE(m_pages.picks.last().first, false);
+            QCOMPARE(m_pages.picks.last().action, false);
         } else {
             QCOMPARE(litFrames(), QList<int>{});
             QVERIFY(m_pages.picks.isEmpty());

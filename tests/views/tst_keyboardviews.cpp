@@ -12,6 +12,7 @@
 #include "views/formkeyboard96.h"
 #include "views/viewprofile.h"
 
+#include "common/pagesstub.h"
 #include "common/previewsteps.h"
 
 #include <QtTest>
@@ -22,22 +23,6 @@
 Q_DECLARE_METATYPE(SingleKey *)
 
 namespace {
-
-// Stands in for the two lighting pages: the signals the main window wires
-// to a view, and the receiver of the view's picks.
-class PagesStub : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QPair<bool, SingleKey *>> picks;
-
-signals:
-    void sendEffect(bool action, int effectIndex, QString colorStr);
-    void playEffect(int index);
-
-public slots:
-    void receivedSingleKey(bool action, SingleKey *key) { picks.append({action, key}); }
-};
 
 const char *const Marked = "codingSelected";
 
@@ -120,11 +105,7 @@ private:
     {
         m_view = std::make_unique<FormKeyboard96>();
         m_view->resize(1080, 1221);
-        QVERIFY(connect(m_view.get(), SIGNAL(sendSelectedKey(bool,SingleKey*)), &m_pages,
-                        SLOT(receivedSingleKey(bool,SingleKey*))));
-        QVERIFY(connect(&m_pages, SIGNAL(sendEffect(bool,int,QString)), m_view.get(),
-                        SLOT(receivedEffectOfBacklit(bool,int,QString))));
-        QVERIFY(connect(&m_pages, SIGNAL(playEffect(int)), m_view.get(), SLOT(receivedEffectOfCoding(int))));
+        QVERIFY(m_pages.wire(m_view.get()));
     }
     static void freshStatics()
     {
@@ -375,8 +356,10 @@ private slots:
             if (!unpickable)
                 ++expected;
             QCOMPARE(m_pages.picks.size(), expected);
-            if (!unpickable)
-                QCOMPARE(m_pages.picks.last(), qMakePair(true, keys().at(i)));
+            if (!unpickable) {
+                QCOMPARE(m_pages.picks.last().action, true);
+                QCOMPARE(m_pages.picks.last().key, keys().at(i));
+            }
         }
     }
 
@@ -526,8 +509,8 @@ private slots:
         QCOMPARE(frameStyle(index), frameAfter);
         QList<bool> actions;
         for (const auto &pick : m_pages.picks) {
-            QCOMPARE(pick.second, keys().at(index));
-            actions << pick.first;
+            QCOMPARE(pick.key, keys().at(index));
+            actions << pick.action;
         }
         QCOMPARE(actions, picks);
     }

@@ -14,6 +14,7 @@
 #include "views/formt325emojia.h"
 #include "views/formt325rgb.h"
 
+#include "common/pagesstub.h"
 #include "common/previewsteps.h"
 
 #include <QtTest>
@@ -25,33 +26,6 @@
 Q_DECLARE_METATYPE(SingleKey *)
 
 namespace {
-
-// Stands in for the two lighting pages: the signals the main window wires
-// to a view, and the receiver of the view's picks, which also notes the
-// picked key's LED frame as it is when the signal comes.
-class PagesStub : public QObject
-{
-    Q_OBJECT
-public:
-    struct Pick
-    {
-        bool action;
-        SingleKey *key;
-        QString frameStyle;
-    };
-    QList<Pick> picks;
-    std::function<QString(SingleKey *)> frameOf;
-
-signals:
-    void sendEffect(bool action, int effectIndex, QString colorStr);
-    void playEffect(int index);
-
-public slots:
-    void receivedSingleKey(bool action, SingleKey *key)
-    {
-        picks.append({action, key, frameOf ? frameOf(key) : QString()});
-    }
-};
 
 struct ViewClass
 {
@@ -165,11 +139,7 @@ private:
         }
         m_class = cls;
         m_view.reset(viewClass(cls).make());
-        QVERIFY(connect(m_view.get(), SIGNAL(sendSelectedKey(bool,SingleKey*)), &m_pages,
-                        SLOT(receivedSingleKey(bool,SingleKey*))));
-        QVERIFY(connect(&m_pages, SIGNAL(sendEffect(bool,int,QString)), m_view.get(),
-                        SLOT(receivedEffectOfBacklit(bool,int,QString))));
-        QVERIFY(connect(&m_pages, SIGNAL(playEffect(int)), m_view.get(), SLOT(receivedEffectOfCoding(int))));
+        QVERIFY(m_pages.wire(m_view.get()));
     }
     QList<SingleKey *> &keys() const { return MainWindow::sg_keyboard->keys; }
     QList<QFrame *> &frames() const { return *viewClass(m_class).frames; }
