@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "macro/macrofonts.h"
+#include "macro/macrorecords.h"
 #include "model/codetables.h"
 #include "model/keyboard.h"
 
@@ -95,6 +96,23 @@ void FormMacroPopup::setKeyName(QString keyName)
         break;
     case Constants::MODE_EMOJI:
         ui->lbFunName->setText(tr("Emoji"));
+        if (MacroRecords::emojiUnclear(*key)) {
+            // A settings file kept only part of the code: the emoji that
+            // share it are offered as what it may have been.
+            ui->lwContent->show();
+            ui->lwContent->setWordWrap(true);
+            ui->lwContent->addItem(tr("Not clear which emoji: the settings file kept only part of it."));
+            QStringList candidates;
+            for (quint32 code : MacroRecords::emojiCodesWithLowByte(quint8(key->emojiCode())))
+                candidates << CodeTables::unpackEmoji(code);
+            auto *item = new QListWidgetItem(tr("One of %1").arg(candidates.join(QStringLiteral(" "))));
+            QFont font = MacroFonts::emojiFont();
+            font.setPointSize(18);
+            item->setFont(font);
+            ui->lwContent->addItem(item);
+            ui->lwContent->addItem(tr("Choose it again."));
+            break;
+        }
         ui->lbEmoji->setFont(MacroFonts::emojiFont());
         ui->lbEmoji->setAlignment(Qt::AlignCenter);
         ui->lbEmoji->setText(CodeTables::unpackEmoji(key->emojiCode()));
