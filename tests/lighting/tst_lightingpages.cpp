@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -569,6 +570,52 @@ private slots:
         QCOMPARE(colour->currentText(), QStringLiteral("#123456"));
         QCOMPARE(w.prompts.colors.size(), 2);
         QCOMPARE(w.prompts.colors.first().initial, QColor(Qt::white));
+    }
+
+    // After the colour dialog of either page the colour combo's list stays
+    // shut, so the next click reaches what it is aimed at. The clicks go
+    // through the window, as a user's do.
+    void colourDialogLeavesNoListOpen_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("coding, then Add") << "FormCoding" << "cmbColor";
+        QTest::newRow("backlight, then slot D") << "FormBacklit" << "cmbColorPicker";
+    }
+    void colourDialogLeavesNoListOpen()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, combo);
+        Window w;
+        QWidget *form = page == "FormCoding" ? static_cast<QWidget *>(w.coding) : w.backlit;
+        w.showPage(page == "FormCoding" ? QStringLiteral("tbCoding") : QStringLiteral("tbBacklit"));
+        if (page == "FormCoding")
+            Window::chooseEffect(w.codingEffects(), 13);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QWindow *handle = w.window->windowHandle();
+        const auto clickOn = [&](QWidget *target) {
+            QTest::mouseClick(handle, Qt::LeftButton, {}, target->mapTo(w.window.get(), target->rect().center()));
+        };
+
+        auto *colour = child<QComboBox>(form, combo);
+        QVERIFY(colour->isEnabled());
+        w.prompts.queueColor(QColor(0x12, 0x34, 0x56));
+        clickOn(colour);
+        QCOMPARE(w.prompts.colors.size(), 1);
+        QCOMPARE(colour->itemText(0), QStringLiteral("#123456"));
+        QVERIFY(!colour->view()->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+        if (page == "FormCoding") {
+            clickOn(w.codingButton(QStringLiteral("btnAdd")));
+            QCOMPARE(w.steps()->count(), 1);
+            QCOMPARE(MainWindow::sg_keyboard->codingLists[0].size(), 1);
+        } else {
+            QAbstractButton *slotD = w.backlitButton(QStringLiteral("tbD"));
+            clickOn(slotD);
+            QCOMPARE(slotD->property("backlitSelected").toString(), QStringLiteral("true"));
+        }
     }
 
     // 255 steps, the refusals and Delete on the registry's list.
