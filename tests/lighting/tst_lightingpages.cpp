@@ -546,6 +546,37 @@ private slots:
         QCOMPARE(w.steps()->item(0)->text(), shown);
     }
 
+    // The wait field takes only what the page lets a wait step hold
+    // (0..60000 ms, well inside the script's 16 bits): a digit that would
+    // go beyond is not taken, whatever the number of digits.
+    void waitFieldTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("within") << "1500" << "1500";
+        QTest::newRow("the top") << "60000" << "60000";
+        QTest::newRow("one above") << "60001" << "6000";
+        QTest::newRow("five nines") << "99999" << "9999";
+        QTest::newRow("beyond 16 bits") << "65536" << "6553";
+        QTest::newRow("six digits") << "123456" << "12345";
+        QTest::newRow("letters") << "5a0" << "50";
+    }
+    void waitFieldTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        Window w;
+        w.showPage(QStringLiteral("tbCoding"));
+        w.codingButton(QStringLiteral("rbWait"))->click();
+        auto *wait = child<QLineEdit>(w.coding, QStringLiteral("leWait"));
+        wait->clear();
+        QTest::keyClicks(wait, typed);
+        QCOMPARE(wait->text(), field);
+        w.codingButton(QStringLiteral("btnAdd"))->click();
+        QCOMPARE(MainWindow::sg_keyboard->codingLists[0].size(), 1);
+        QCOMPARE(MainWindow::sg_keyboard->codingLists[0].first().waitMs, field.toInt());
+    }
+
     // The colour picker: enabled by the effect's kind, a colour from the
     // dialog, and Cancel changing nothing.
     void codingColour()
