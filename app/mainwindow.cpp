@@ -336,7 +336,7 @@ void MainWindow::connectDiagnostics()
 {
     connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
         if (!HelperUtils::isJoinKeyboard()) {
-            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+            Prompts::critical(this, QStringLiteral("Download All Error"), tr("No keyboard is plugged!"));
             return;
         }
         if (get_USB_PID() != g_pid) {
