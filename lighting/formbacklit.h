@@ -94,9 +94,8 @@ private:
     void applyEffectState(int effect);
     // Shows a loaded header's brightness, speed and colour.
     void showHeader(const LedCode &header);
-    // Lights the keys of the per-key records of the current slot.
-    // Lights the current slot's picked keys; unless `framesOnly`, the colour
-    // widgets follow the records too.
+    // Lights the keys of the per-key records of the current slot; unless
+    // `framesOnly`, the colour widgets follow the records too.
     void paintCustomRecords(bool framesOnly = false);
     // Clears the keyboard view and stops its preview.
     void clearView();

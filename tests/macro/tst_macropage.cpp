@@ -454,8 +454,9 @@ private slots:
         // A settings file without the emoji's number gave back a byte that
         // two emoji end in.
         QTest::newRow("emoji unclear") << 5 << 0x1Dll << "EN" << "Emoji"
-                                       << QStringList{"Not clear which emoji: the settings file kept only part of it.",
-                                                      QString::fromUtf8("One of 😝 🤝"), "Choose it again."}
+                                       << QStringList{"Not clear which emoji: the settings file kept only part of it. "
+                                                      "It is one of these:",
+                                                      QString::fromUtf8("😝  🤝"), "Choose it again."}
                                        << none;
         QTest::newRow("unknown mode") << 9 << 0ll << "EN" << "Default" << hidden << none;
     }
