@@ -716,7 +716,8 @@ private slots:
     // The page switches on the interactive models: page, marks, page
     // number, and the view cleared of coding marks, LED frames and running
     // previews. The macro page fills the key buttons of the W71, GN71Y and
-    // GN59u only.
+    // GN59u only. The T views keep their LED frames on every switch, and
+    // their coding marks and fill on the macro page.
     void pageSwitches_data()
     {
         QTest::addColumn<QString>("model");
