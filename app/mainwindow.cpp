@@ -336,7 +336,7 @@ void MainWindow::connectDiagnostics()
 {
     connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
         if (!HelperUtils::isJoinKeyboard()) {
-            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
+            Prompts::critical(this, QStringLiteral("Download All Error"), tr("No keyboard is plugged!"));
             return;
         }
         if (get_USB_PID() != g_pid) {
@@ -485,10 +485,6 @@ void MainWindow::switchPage(QWidget *page, QWidget *button, int mode)
         b->setStyle(QApplication::style());
     sg_selectedMode = mode;
 
-    // Every switch ends a coding preview first: its reset would otherwise
-    // undo what the macro switch turns on below.
-    emit m_formCoding->playEffect(-1);
-
     if (mode == 1) {
         if (!m_macroSwitch.active)
             return;
@@ -501,7 +497,12 @@ void MainWindow::switchPage(QWidget *page, QWidget *button, int mode)
             clear();
         isDisplayMacroFlag(false);
     }
+    // Stopping the backlight preview ends a running coding preview too (a
+    // view's previews supersede one another), without the coding reset,
+    // which would put out the LED frames the T views keep across switches.
     emit m_formBacklit->sendEffect(false, 0, QString());
+    if (mode == 2)
+        m_formBacklit->showPickedKeys();
 }
 
 void MainWindow::on_tbMacro_clicked()

@@ -1,5 +1,6 @@
-// A combo box that reports a left mouse press as clicked(), before its list
-// opens.
+// A combo box that reports a left mouse press as clicked(). While anything
+// receives clicked(), a left press does only that: the list does not open.
+// Without a receiver it is a plain combo box.
 #pragma once
 
 #include <QComboBox>

@@ -6,11 +6,13 @@
 #include "model/hidconversion.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QStringList>
 
 namespace {
 Q_LOGGING_CATEGORY(lcSettingsFile, "orvane.settingsfile")
@@ -56,8 +58,15 @@ QByteArray keyRecord(const SingleKey &key)
     record[1] = 0;
     record[2] = char(key.mode);
     record[3] = char(key.modeValue(key.mode) & 0xFF);
+    // An emoji of the table carries its number in the steps; any other key
+    // (an emoji the table lacks too) keeps its own steps.
+    QList<KeyCode> steps;
+    if (key.mode == Constants::MODE_EMOJI)
+        steps = MacroRecords::emojiSteps(key.emojiCode());
+    if (steps.isEmpty())
+        steps = key.keyCodes;
     int at = RecordStepsOffset;
-    for (const KeyCode &step : key.keyCodes) {
+    for (const KeyCode &step : steps.mid(0, SettingsFile::RecordSteps)) {
         record[at++] = char(step.type);
         record[at++] = char(step.hidCode & 0xFF);
     }
@@ -105,30 +114,14 @@ bool readRecord(const QByteArray &bytes, SettingsFile::KeyRecord &record)
     return true;
 }
 
-// The emoji codes of the code table by their low byte, each code once.
-QHash<quint8, QList<quint32>> emojiByLowByte()
-{
-    QHash<quint8, QList<quint32>> byLowByte;
-    const QVector<CodeTables::Row> rows = CodeTables::group(CodeTables::EmojiTable, QStringLiteral("emoji_code"));
-    for (const CodeTables::Row &row : rows) {
-        bool ok = false;
-        const quint32 code = row.value.toUInt(&ok, 0);
-        if (!ok || code == 0)
-            continue;
-        QList<quint32> &codes = byLowByte[quint8(code & 0xFF)];
-        if (!codes.contains(code))
-            codes.append(code);
-    }
-    return byLowByte;
-}
 } // namespace
 
 namespace SettingsFile {
 
-QByteArray encode(const Keyboard &keyboard, quint8 flag, const SingleKey **refused)
+QByteArray encode(const Keyboard &keyboard, quint8 flag, QList<const SingleKey *> *shortened)
 {
-    if (refused)
-        *refused = nullptr;
+    if (shortened)
+        shortened->clear();
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -145,12 +138,10 @@ QByteArray encode(const Keyboard &keyboard, quint8 flag, const SingleKey **refus
     for (const SingleKey *key : keyboard.keys) {
         if (!key->isMacroKey || key->mode == Constants::MODE_DEFAULT)
             continue;
-        // A macro cut short might leave a key pressed: refuse the whole file.
-        if (key->keyCodes.size() > RecordSteps) {
-            if (refused)
-                *refused = key;
-            return QByteArray();
-        }
+        // Only a macro loses anything that is in use; the steps other modes
+        // keep are cut without a word.
+        if (shortened && key->mode == Constants::MODE_MACRO && key->keyCodes.size() > RecordSteps)
+            shortened->append(key);
         out.writeRawData(keyRecord(*key).constData(), RecordSize);
     }
     buffer.close();
@@ -199,7 +190,12 @@ ReadResult read(QIODevice &device, Contents &contents)
 
 quint32 emojiFromLowByte(quint8 value)
 {
-    static const QHash<quint8, QList<quint32>> byLowByte = emojiByLowByte();
+    static const QHash<quint8, QList<quint32>> byLowByte = [] {
+        QHash<quint8, QList<quint32>> table;
+        for (int low = 0; low <= 0xFF; ++low)
+            table.insert(quint8(low), MacroRecords::emojiCodesWithLowByte(quint8(low)));
+        return table;
+    }();
     const QList<quint32> codes = byLowByte.value(value);
     return codes.size() == 1 ? codes.first() : value;
 }
@@ -216,12 +212,18 @@ void apply(Keyboard &keyboard, const Contents &contents)
         if (!key)
             continue;
         key->mode = record.mode;
-        if (record.mode == Constants::MODE_EMOJI)
-            key->setEmojiCode(emojiFromLowByte(record.value));
-        else
-            key->setModeValue(record.mode, record.value);
-
         key->keyCodes.clear();
+        if (record.mode == Constants::MODE_EMOJI) {
+            const quint32 carried = MacroRecords::emojiFromSteps(record.steps.toList());
+            if (carried != 0 && (carried & 0xFF) == record.value) {
+                key->setEmojiCode(carried);
+                continue;
+            }
+            key->setEmojiCode(emojiFromLowByte(record.value));
+        } else {
+            key->setModeValue(record.mode, record.value);
+        }
+
         for (KeyCode step : record.steps) {
             if (step.type == KeyCode::Delay)
                 step.name = QStringLiteral("%1 sec").arg(step.hidCode / 10);
@@ -234,17 +236,8 @@ void apply(Keyboard &keyboard, const Contents &contents)
 
 bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *parent)
 {
-    const SingleKey *refused = nullptr;
-    const QByteArray bytes = encode(keyboard, flag, &refused);
-    if (refused) {
-        Prompts::warning(parent, SaveTitle,
-                         QStringLiteral("The macro of key \"%1\" has %2 steps, more than the %3 a settings "
-                                        "file keeps. Nothing was saved.")
-                             .arg(refused->name)
-                             .arg(refused->keyCodes.size())
-                             .arg(RecordSteps));
-        return false;
-    }
+    QList<const SingleKey *> shortened;
+    const QByteArray bytes = encode(keyboard, flag, &shortened);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -260,6 +253,17 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
         qCDebug(lcSettingsFile).noquote() << "cannot write" << path << ":" << file.errorString();
         Prompts::critical(parent, SaveTitle, SaveFailedText);
         return false;
+    }
+    if (!shortened.isEmpty()) {
+        QStringList names;
+        for (const SingleKey *key : qAsConst(shortened))
+            names << key->name;
+        Prompts::warning(parent, SaveTitle,
+                         QCoreApplication::translate("SettingsFile",
+                                                     "The settings file keeps only the first %1 steps of the "
+                                                     "macros of these keys: %2.")
+                             .arg(RecordSteps)
+                             .arg(names.join(QStringLiteral(", "))));
     }
     return true;
 }

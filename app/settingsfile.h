@@ -16,11 +16,22 @@
 //
 // One record per macro-capable key whose mode is not the default, in key
 // order. Records are applied to the loaded model's keys by macro slot.
+// A key keeps its first 32 steps; a longer macro is cut there (the keyboard
+// itself holds more), and saving says so.
+//
+// An emoji key's value byte holds only the low byte of its code, which
+// several emoji of the table share. Its step pairs therefore carry the
+// emoji's number, as the steps the keyboard plays for it (F18, a pause, the
+// two keypad digits under Left Shift): readers that know nothing of this
+// read the record as before and ignore an emoji key's steps, and opening
+// takes the emoji from them. A record without them (an older file) falls
+// back on the value byte.
 //
 // Opening is all or nothing: the whole file is read and checked before the
 // registry is touched, so a damaged file changes nothing.
 #pragma once
 
+#include "macro/macrorecords.h"
 #include "model/keyboard.h"
 
 #include <QByteArray>
@@ -39,7 +50,7 @@ namespace SettingsFile {
 constexpr int HeaderSize = 64;
 constexpr int RecordSize = 68;
 // The step pairs one key record holds.
-constexpr int RecordSteps = 32;
+constexpr int RecordSteps = MacroRecords::FileMacroSteps;
 // The highest keyboard layout code a file may carry.
 constexpr int LayoutLimit = 3;
 // The flag byte the main window writes into the header.
@@ -69,9 +80,10 @@ enum class ReadResult {
     InvalidLayout,    // the header's layout code is beyond LayoutLimit
 };
 
-// The file for `keyboard`, or an empty array when a key has more macro steps
-// than a record holds; that key is then put into `*refused` (when given).
-QByteArray encode(const Keyboard &keyboard, quint8 flag = DefaultFlag, const SingleKey **refused = nullptr);
+// The file for `keyboard`. Keys in the macro mode with more steps than a
+// record holds are put into `*shortened` (when given), in key order.
+QByteArray encode(const Keyboard &keyboard, quint8 flag = DefaultFlag,
+                  QList<const SingleKey *> *shortened = nullptr);
 
 // Reads a whole file from `device` (positioned at its start) into
 // `contents`. Anything but Ok leaves `contents` unspecified. Step counts are
@@ -82,9 +94,11 @@ ReadResult read(QIODevice &device, Contents &contents);
 // the key records: each goes to the first key in key order with its macro
 // slot (none: skipped). The key's mode, the value of that mode and its steps
 // are replaced; step names come from the US key-name table, delays read
-// "%1 sec" in whole seconds. An emoji value byte becomes the full emoji code
-// when exactly one emoji of the code table ends in that byte, and stays the
-// bare byte otherwise.
+// "%1 sec" in whole seconds. An emoji key whose steps carry its emoji's
+// number (and whose value byte agrees) gets that emoji and no steps.
+// Otherwise an emoji value byte becomes the full emoji code when exactly one
+// emoji of the code table ends in that byte, and stays the bare byte (an
+// unclear emoji, MacroRecords::emojiUnclear) otherwise.
 void apply(Keyboard &keyboard, const Contents &contents);
 
 // The full emoji code that the low byte `value` stands for: the one emoji
@@ -95,10 +109,10 @@ quint32 emojiFromLowByte(quint8 value);
 // Saves `keyboard` to `path`, replacing the file only once all of it is
 // written. Failures are told in a box parented to `parent` (through the
 // prompts seam) and leave an existing file as it was:
-//   a key with more than 32 steps   warning  "file save" naming the key
 //   the file cannot be opened       critical "file save" / "File Open failed!"
 //   writing or replacing fails      critical "file save" / "File save failed!"
-// Returns true when the file was written.
+// A file written with macros cut to 32 steps is followed by one warning
+// "file save" naming those keys. Returns true when the file was written.
 bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *parent);
 
 // Opens `path` into `keyboard`. Failures are told in a critical box

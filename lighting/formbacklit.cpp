@@ -232,7 +232,7 @@ void FormBacklit::loadBacklitData(int slot)
         showHeader(list.first());
 }
 
-void FormBacklit::paintCustomRecords()
+void FormBacklit::paintCustomRecords(bool framesOnly)
 {
     const QList<LedCode> list = currentList();
     const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
@@ -248,14 +248,29 @@ void FormBacklit::paintCustomRecords()
         if (index < 0)
             continue;
         if (record.effect == ColorCycleKey) {
-            ui->widgetColor->hide();
-            ui->widgetBrightness->setEnabled(true);
+            if (!framesOnly) {
+                ui->widgetColor->hide();
+                ui->widgetBrightness->setEnabled(true);
+            }
             LightingPage::lightKey(index, rainbowStyle());
         } else {
-            changeColorBar(1);
+            if (!framesOnly)
+                changeColorBar(1);
             LightingPage::lightKey(index, fill(HelperUtils::convertRGBtoHex(QColor(record.red, record.green, record.blue))));
         }
     }
+}
+
+void FormBacklit::showPickedKeys()
+{
+    if (!MainWindow::sg_keyboard)
+        return;
+    const QList<LedCode> &list = currentList();
+    if (list.isEmpty())
+        return;
+    const LedCode &header = list.first();
+    if (header.modeKind == 1 && header.type == LedCode::AllKeys && header.effect == LedCode::CustomEffect)
+        paintCustomRecords(true);
 }
 
 void FormBacklit::showHeader(const LedCode &header)

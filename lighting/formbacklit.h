@@ -44,6 +44,10 @@ public:
     // replaced, e.g. by opening a settings file); its picked keys light up
     // only while this page is on show.
     void reload();
+    // Lights the keys picked for the current slot, when it holds a custom
+    // effect, on the keyboard view; the page's widgets stay as they are.
+    // The main window calls it when it shows this page.
+    void showPickedKeys();
 
     // The rainbow fill of keys picked with the colour cycle.
     static const QString &rainbowStyle();
@@ -90,8 +94,9 @@ private:
     void applyEffectState(int effect);
     // Shows a loaded header's brightness, speed and colour.
     void showHeader(const LedCode &header);
-    // Lights the keys of the per-key records of the current slot.
-    void paintCustomRecords();
+    // Lights the keys of the per-key records of the current slot; unless
+    // `framesOnly`, the colour widgets follow the records too.
+    void paintCustomRecords(bool framesOnly = false);
     // Clears the keyboard view and stops its preview.
     void clearView();
 

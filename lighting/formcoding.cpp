@@ -23,6 +23,25 @@ Q_LOGGING_CATEGORY(lcCoding, "orvane.lighting")
 
 constexpr int MaxWait = 60000;
 constexpr int RepeatDigits = 3;
+
+// QIntValidator lets a number with as many digits as its top pass as
+// "intermediate" input (99999 against 60000), which the field then keeps.
+// Here a number above the top is refused outright.
+class WaitValidator : public QIntValidator
+{
+public:
+    using QIntValidator::QIntValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        if (state != Intermediate)
+            return state;
+        bool ok = false;
+        const qlonglong value = input.toLongLong(&ok);
+        return ok && value > top() ? Invalid : state;
+    }
+};
 // The all-key effect that only the backlight page offers.
 constexpr int CustomEffect = 15;
 
@@ -59,7 +78,7 @@ FormCoding::FormCoding(QWidget *parent) : QWidget(parent), ui(new Ui::FormCoding
 
     ui->leRepeat->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), ui->leRepeat));
-    ui->leWait->setValidator(new QIntValidator(0, MaxWait, ui->leWait));
+    ui->leWait->setValidator(new WaitValidator(0, MaxWait, ui->leWait));
 
     ui->lwCoding->setContextMenuPolicy(Qt::CustomContextMenu);
     contextMenu = new QMenu(ui->lwCoding);

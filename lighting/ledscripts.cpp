@@ -57,9 +57,17 @@ Instruction allKeys(int line, const LedCode &code, quint8 speed)
     return i;
 }
 
+// The slot as the pages' slot buttons name it: S, D, F, G, H, J, K, L.
+QString slotName(int slot)
+{
+    static const char names[] = "SDFGHJKL";
+    return slot >= 0 && slot < 8 ? QString(QLatin1Char(names[slot])) : QString::number(slot);
+}
+
 Message outOfRange(int slot, int step, const QString &what)
 {
-    return {DownloadTitle, QStringLiteral("Script #%1, step %2: %3 is out of range.").arg(slot).arg(step).arg(what)};
+    return {DownloadTitle,
+            QStringLiteral("Script %1, step %2: %3 is out of range.").arg(slotName(slot)).arg(step).arg(what)};
 }
 
 std::optional<Message> tooLong(const Program &program)
@@ -67,8 +75,8 @@ std::optional<Message> tooLong(const Program &program)
     const int lines = program.lineCount();
     if (lines <= MaxLines)
         return std::nullopt;
-    return Message{DownloadTitle, QStringLiteral("Script #%1 is too long (%2 lines, at most %3).")
-                                      .arg(program.slot)
+    return Message{DownloadTitle, QStringLiteral("Script %1 is too long (%2 lines, at most %3).")
+                                      .arg(slotName(program.slot))
                                       .arg(lines)
                                       .arg(MaxLines)};
 }
@@ -170,7 +178,7 @@ std::optional<Message> checkCoding(int slot, const QList<LedCode> &list, qint32 
         return problem;
     if (repeat > MaxRepeat) {
         return Message{DownloadTitle,
-                       QStringLiteral("Script #%1: repeat count %2 is out of range.").arg(slot).arg(repeat)};
+                       QStringLiteral("Script %1: repeat count %2 is out of range.").arg(slotName(slot)).arg(repeat)};
     }
     for (int i = 0; i < list.size(); ++i) {
         const LedCode &code = list.at(i);

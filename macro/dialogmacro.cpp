@@ -210,6 +210,15 @@ void MacroAssignDialog::on_btnOK_clicked()
             fail(text("The macro is too long (%1 bytes, at most 63).").arg(encoded.detail));
             return;
         }
+        // The keyboard takes it whole; a settings file keeps only the start.
+        if (probe.keyCodes.size() > MacroRecords::FileMacroSteps) {
+            const QString title = m_translateTitle ? text(TitleSource) : QString::fromLatin1(TitleSource);
+            Prompts::warning(this, title,
+                             text("This macro has %1 steps. The keyboard keeps all of them, but a settings file "
+                                  "keeps only the first %2.")
+                                 .arg(probe.keyCodes.size())
+                                 .arg(MacroRecords::FileMacroSteps));
+        }
         k->mode = Constants::MODE_MACRO;
         k->keyCodes = m_macroForm->keyCodeList();
         break;

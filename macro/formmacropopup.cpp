@@ -4,10 +4,12 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "macro/macrofonts.h"
+#include "macro/macrorecords.h"
 #include "model/codetables.h"
 #include "model/keyboard.h"
 
 #include <QBitmap>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QStyleOption>
@@ -49,6 +51,7 @@ void FormMacroPopup::setKeyName(QString keyName)
 {
     ui->lbKeyName->setText(keyName);
     ui->lwContent->clear();
+    ui->lwContent->setWordWrap(false);
     ui->lwContent->setGeometry(10, 77, 211, 211);
     ui->lwContent->hide();
     ui->lbEmoji->setGeometry(95, 100, 50, 50);
@@ -95,6 +98,34 @@ void FormMacroPopup::setKeyName(QString keyName)
         break;
     case Constants::MODE_EMOJI:
         ui->lbFunName->setText(tr("Emoji"));
+        if (MacroRecords::emojiUnclear(*key)) {
+            // A settings file kept only part of the code: the emoji that
+            // share it are offered as what it may have been.
+            ui->lwContent->show();
+            ui->lwContent->setWordWrap(true);
+            QStringList candidates;
+            for (quint32 code : MacroRecords::emojiCodesWithLowByte(quint8(key->emojiCode())))
+                candidates << CodeTables::unpackEmoji(code);
+            QFont emojiFont = MacroFonts::emojiFont();
+            emojiFont.setPointSize(24);
+            // Wrapped items get their height here: the list would give each
+            // the height of one line.
+            const int width = ui->lwContent->width() - 12;
+            const auto add = [&](const QString &text, const QFont &font) {
+                auto *item = new QListWidgetItem(text);
+                item->setFont(font);
+                const QRect bounds =
+                    QFontMetrics(font).boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
+                item->setSizeHint(QSize(width, bounds.height() + 6));
+                ui->lwContent->addItem(item);
+                return item;
+            };
+            add(tr("Not clear which emoji: the settings file kept only part of it. It is one of these:"),
+                ui->lwContent->font());
+            add(candidates.join(QStringLiteral("  ")), emojiFont)->setTextAlignment(Qt::AlignCenter);
+            add(tr("Choose it again."), ui->lwContent->font());
+            break;
+        }
         ui->lbEmoji->setFont(MacroFonts::emojiFont());
         ui->lbEmoji->setAlignment(Qt::AlignCenter);
         ui->lbEmoji->setText(CodeTables::unpackEmoji(key->emojiCode()));

@@ -6,6 +6,8 @@
 #include "model/hidconversion.h"
 #include "model/keyboard.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace MacroRecords {
@@ -256,6 +258,8 @@ Encoded encode(const SingleKey &key)
         record.append(char(EndByte));
         return written(record);
     case Constants::MODE_EMOJI: {
+        if (emojiUnclear(key))
+            return refuse(Refusal::EmojiUnclear);
         const QString number = CodeTables::emojiNumber(key.emojiCode());
         if (number.size() != 2)
             return refuse(Refusal::EmojiUnknown);
@@ -288,6 +292,11 @@ QString refusalText(const SingleKey &key, const Encoded &encoded)
         return QStringLiteral("Key %1: step %2 cannot be stored.").arg(key.name).arg(encoded.detail);
     case Refusal::EmojiUnknown:
         return QStringLiteral("Key %1: the emoji is not in the emoji table.").arg(key.name);
+    case Refusal::EmojiUnclear:
+        return QCoreApplication::translate("MacroRecords",
+                                           "Key %1: which emoji it holds is not clear (the settings file kept only "
+                                           "part of it). Choose its emoji again.")
+            .arg(key.name);
     case Refusal::NoShortcut:
         return QStringLiteral("Key %1: no shortcut is chosen.").arg(key.name);
     }
@@ -343,6 +352,80 @@ void apply(SingleKey &key, const Decoded &decoded)
         key.setModeValue(decoded.mode, decoded.value);
     if (decoded.hasSteps)
         key.keyCodes = decoded.steps;
+}
+
+QList<quint32> emojiCodesWithLowByte(quint8 low)
+{
+    QList<quint32> codes;
+    for (const CodeTables::Row &row : CodeTables::group(CodeTables::EmojiTable, QStringLiteral("emoji_code"))) {
+        bool ok = false;
+        const quint32 code = row.value.toUInt(&ok, 0);
+        if (ok && code != 0 && (code & 0xFF) == low && !codes.contains(code))
+            codes.append(code);
+    }
+    return codes;
+}
+
+bool emojiUnclear(const SingleKey &key)
+{
+    if (key.mode != Constants::MODE_EMOJI)
+        return false;
+    const quint32 code = key.emojiCode();
+    // Every emoji of the table is wider than a byte.
+    return code <= 0xFF && emojiCodesWithLowByte(quint8(code)).size() > 1;
+}
+
+namespace {
+KeyCode step(quint8 type, quint8 usage)
+{
+    KeyCode code;
+    code.type = type;
+    code.hidCode = usage;
+    return code;
+}
+
+QList<KeyCode> numberSteps(const QString &number)
+{
+    if (number.size() != 2)
+        return {};
+    const auto k1 = quint8(keypadUsage(number.at(0)));
+    const auto k2 = quint8(keypadUsage(number.at(1)));
+    if (k1 == 0 || k2 == 0)
+        return {};
+    constexpr quint8 LeftShift = 0xE1;
+    return {step(KeyCode::Press, EmojiMarker),   step(KeyCode::Release, EmojiMarker), step(KeyCode::Delay, 0x01),
+            step(KeyCode::Press, LeftShift),     step(KeyCode::Press, k1),            step(KeyCode::Release, k1),
+            step(KeyCode::Press, k2),            step(KeyCode::Release, k2),          step(KeyCode::Release, LeftShift)};
+}
+} // namespace
+
+QList<KeyCode> emojiSteps(quint32 code)
+{
+    return numberSteps(CodeTables::emojiNumber(code));
+}
+
+quint32 emojiFromSteps(const QList<KeyCode> &steps)
+{
+    // Steps 4 and 6 press the two digits; everything else is fixed.
+    constexpr int FirstDigit = 4;
+    constexpr int SecondDigit = 6;
+    if (steps.size() != 9)
+        return 0;
+    QString number;
+    for (int at : {FirstDigit, SecondDigit}) {
+        const QChar digit = charToKeypadUsage().key(steps.at(at).hidCode, QChar());
+        if (!digit.isDigit())
+            return 0;
+        number += digit;
+    }
+    const QList<KeyCode> expected = numberSteps(number);
+    if (expected.size() != steps.size())
+        return 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps.at(i).type != expected.at(i).type || steps.at(i).hidCode != expected.at(i).hidCode)
+            return 0;
+    }
+    return CodeTables::emojiCode(number);
 }
 
 } // namespace MacroRecords

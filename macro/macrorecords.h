@@ -28,6 +28,8 @@ namespace MacroRecords {
 constexpr int PageSize = 65;          // slot number + 64 stored bytes
 constexpr int SlotBytes = 64;
 constexpr int MaxMacroBytes = 63;     // step bytes that fit before the closing 0xFF
+// The macro steps a settings file keeps of one key: its first 32.
+constexpr int FileMacroSteps = 32;
 constexpr quint8 EndByte = 0xFF;
 constexpr quint8 DelayEscape = 0xED;
 constexpr quint8 EmojiMarker = 0x6D;  // F18, which the companion driver listens for
@@ -66,6 +68,7 @@ enum class Refusal {
     MacroTooLong,      // detail: the step bytes
     StepNotStorable,   // detail: the 1-based step
     EmojiUnknown,
+    EmojiUnclear,      // a bare low byte that several emoji share
     NoShortcut,
 };
 
@@ -103,5 +106,23 @@ void apply(SingleKey &key, const Decoded &decoded);
 
 // The name of a delay step of `tenths` tenths of a second.
 QString delayName(int tenths);
+
+// ---- Emoji ----
+
+// The distinct emoji codes of the emoji table whose low byte is `low`, in
+// table order.
+QList<quint32> emojiCodesWithLowByte(quint8 low);
+// An emoji key whose value is a bare byte (what a settings file without the
+// emoji's number gives back) that the low bytes of several table emoji
+// share: which emoji it was cannot be told.
+bool emojiUnclear(const SingleKey &key);
+// The steps the keyboard plays for emoji `code` (the record's bytes after
+// the marker as steps): F18 pressed and released, a tenth of a second, Left
+// Shift held around the keypad digits of the emoji's number. Empty for a
+// code that the emoji table lacks.
+QList<KeyCode> emojiSteps(quint32 code);
+// The emoji code whose steps `steps` are, type and usage for type and usage
+// as emojiSteps gives them (names are not compared); 0 for anything else.
+quint32 emojiFromSteps(const QList<KeyCode> &steps);
 
 } // namespace MacroRecords

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -38,6 +39,9 @@ void MacroTransfer::download()
         QByteArray record;
     };
     QVector<Pending> records;
+    // Keys whose emoji cannot be written are left out alone; their slots
+    // stay erased and the box at the end names them.
+    QStringList leftOut;
     for (const SingleKey *key : qAsConst(m_keyboard.keys)) {
         if (!key->isMacroKey)
             continue;
@@ -46,6 +50,11 @@ void MacroTransfer::download()
             continue;
         }
         const MacroRecords::Encoded encoded = MacroRecords::encode(*key);
+        if (encoded.refusal == MacroRecords::Refusal::EmojiUnknown
+            || encoded.refusal == MacroRecords::Refusal::EmojiUnclear) {
+            leftOut << MacroRecords::refusalText(*key, encoded);
+            continue;
+        }
         if (encoded.refusal != MacroRecords::Refusal::None) {
             Prompts::critical(m_parent, QStringLiteral("Update Macro"), MacroRecords::refusalText(*key, encoded));
             return;
@@ -65,6 +74,11 @@ void MacroTransfer::download()
                               QStringLiteral("Update Macro returns error: %1 %2 !").arg(pending.key->name).arg(rc));
             return;
         }
+    }
+    if (!leftOut.isEmpty()) {
+        leftOut << QCoreApplication::translate("MacroTransfer", "The other keys were downloaded.");
+        Prompts::warning(m_parent, QStringLiteral("Update Macro"), leftOut.join(QLatin1Char('\n')));
+        return;
     }
     Prompts::information(m_parent, QStringLiteral("Macro Update"), mainWindowText("Update Successfully"));
 }

@@ -14,7 +14,9 @@ public:
 
     // Checks every assigned key's record, erases the keyboard's macros and
     // writes one record per assigned macro-capable key, in key order. A key
-    // whose assignment cannot be stored stops it before anything is sent.
+    // whose assignment cannot be stored stops it before anything is sent,
+    // except a key whose emoji cannot be told: that key alone is left out
+    // (its slot erased), and the closing box names it instead of success.
     // The caller has made sure a keyboard of the chosen model is attached.
     void download();
 

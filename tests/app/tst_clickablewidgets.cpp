@@ -22,30 +22,33 @@ private slots:
     void comboBoxPress_data()
     {
         QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("connected");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("left") << Qt::LeftButton << 1;
-        QTest::newRow("right") << Qt::RightButton << 0;
-        QTest::newRow("middle") << Qt::MiddleButton << 0;
+        QTest::addColumn<bool>("listOpens");
+        QTest::newRow("left") << Qt::LeftButton << true << 1 << false;
+        QTest::newRow("left, nothing connected") << Qt::LeftButton << false << 0 << true;
+        QTest::newRow("right") << Qt::RightButton << true << 0 << false;
+        QTest::newRow("middle") << Qt::MiddleButton << true << 0 << false;
     }
     void comboBoxPress()
     {
         QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, connected);
         QFETCH(int, clicks);
+        QFETCH(bool, listOpens);
         MyComboBox combo;
         combo.addItems({"red", "green"});
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
 
-        QList<bool> listOpenAtClick;
-        connect(&combo, &MyComboBox::clicked, this, [&] { listOpenAtClick << combo.view()->isVisible(); });
+        int clicked = 0;
+        if (connected)
+            connect(&combo, &MyComboBox::clicked, this, [&] { ++clicked; });
         QTest::mousePress(&combo, button);
 
-        QCOMPARE(listOpenAtClick.size(), clicks);
-        if (clicks) {
-            QCOMPARE(listOpenAtClick.first(), false);   // the signal comes before the list opens
-            QVERIFY(combo.view()->isVisible());
-            combo.hidePopup();
-        }
+        QCOMPARE(clicked, clicks);
+        QCOMPARE(combo.view()->isVisible(), listOpens);
+        combo.hidePopup();
     }
 
     void labelPress_data()

@@ -14,6 +14,12 @@
 #include "views/formkeyboardgn59u.h"
 #include "views/formkeyboardgn59y.h"
 #include "views/formkeyboardgn71y.h"
+#include "views/formkeyboardt71a.h"
+#include "views/formt325emoji.h"
+#include "views/formt325emojia.h"
+#include "views/formt325rgb.h"
+
+#include "common/previewsteps.h"
 
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"
@@ -23,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -115,6 +122,35 @@ void activate(MainWindow &window, const QString &name)
         button->click();
     else
         qFatal("nothing named %s", qPrintable(name));
+}
+
+// The LED frames of a model's interactive view class.
+const QList<QFrame *> &framesOf(const QString &model)
+{
+    static const QMap<QString, const QList<QFrame *> *> lists{
+        {VidPid::W71, &FormKeyboard96::m_backlitList},         {VidPid::GN71Y, &FormKeyboardGN71Y::m_backlitList},
+        {VidPid::GN59u, &FormKeyboardGN59u::m_backlitList},    {VidPid::GN374u, &FormKeyboardGN374u::m_backlitList},
+        {VidPid::GN59Y, &FormKeyboardGN59Y::m_backlitList},    {VidPid::T71A, &FormKeyboardT71A::m_backlitList},
+        {VidPid::T325ARGB, &FormT325RGB::m_backlitList},       {VidPid::T325EmojiA, &FormT325EmojiA::m_backlitList},
+        {VidPid::T325Emoji, &FormT325Emoji::m_backlitList}};
+    return *lists.value(model);
+}
+
+bool isTModel(const QString &model)
+{
+    return model == VidPid::T71A || model == VidPid::T325ARGB || model == VidPid::T325EmojiA
+           || model == VidPid::T325Emoji;
+}
+
+// The indexes of the lit LED frames.
+QList<int> litFrames(const QList<QFrame *> &frames)
+{
+    QList<int> lit;
+    for (int i = 0; i < frames.size(); ++i) {
+        if (!frames.at(i)->styleSheet().isEmpty())
+            lit << i;
+    }
+    return lit;
 }
 
 // One tick of the firmware-version poll, as the timer would run it.
@@ -364,7 +400,7 @@ private slots:
         QTest::newRow("actionDongleAuto")
             << "actionDongleAuto" << 0 << QStringList{"Update Firmware|No dongle is plugged!"} << "" << "";
         QTest::newRow("actionKeyboard_Information")
-            << "actionKeyboard_Information" << 0 << QStringList{"Error|" + noKeyboard} << "" << "";
+            << "actionKeyboard_Information" << 0 << QStringList{"Download All Error|" + noKeyboard} << "" << "";
         QTest::newRow("actionReceiver_Information")
             << "actionReceiver_Information" << 0 << QStringList() << "" << "DialogReceiverInfo";
         QTest::newRow("actionBluetooth_Test") << "actionBluetooth_Test" << 0 << QStringList() << ""
@@ -680,19 +716,26 @@ private slots:
     // The page switches on the interactive models: page, marks, page
     // number, and the view cleared of coding marks, LED frames and running
     // previews. The macro page fills the key buttons of the W71, GN71Y and
-    // GN59u only.
+    // GN59u only. The T views keep their LED frames on every switch, and
+    // their coding marks and fill on the macro page.
     void pageSwitches_data()
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("fill");   // key buttons' background fill afterwards
-        for (const QString &model : {VidPid::W71, VidPid::GN71Y, VidPid::GN59u, VidPid::GN374u, VidPid::GN59Y}) {
+        QTest::addColumn<bool>("fill");         // key buttons' background fill the switch sets
+        QTest::addColumn<bool>("framesStay");   // the lit frame is still lit afterwards
+        for (const QString &model : {VidPid::W71, VidPid::GN71Y, VidPid::GN59u, VidPid::GN374u, VidPid::GN59Y,
+                                     VidPid::T71A, VidPid::T325ARGB, VidPid::T325EmojiA, VidPid::T325Emoji}) {
             const bool macroFill = model == VidPid::W71 || model == VidPid::GN71Y || model == VidPid::GN59u;
-            QTest::addRow("%s, macro", qPrintable(model)) << model << "tbMacro" << "FormMacro" << 1 << macroFill;
-            QTest::addRow("%s, backlight", qPrintable(model)) << model << "tbBacklit" << "FormBacklit" << 2 << false;
-            QTest::addRow("%s, coding", qPrintable(model)) << model << "tbCoding" << "FormCoding" << 3 << false;
+            // The T views keep their frames on every switch, and their
+            // coding marks and fill on the macro page.
+            const bool t = isTModel(model);
+            QTest::addRow("%s, macro", qPrintable(model)) << model << "tbMacro" << "FormMacro" << 1 << macroFill << t;
+            QTest::addRow("%s, backlight", qPrintable(model)) << model << "tbBacklit" << "FormBacklit" << 2 << false
+                                                              << t;
+            QTest::addRow("%s, coding", qPrintable(model)) << model << "tbCoding" << "FormCoding" << 3 << false << t;
         }
     }
     void pageSwitches()
@@ -702,17 +745,14 @@ private slots:
         QFETCH(QString, page);
         QFETCH(int, mode);
         QFETCH(bool, fill);
+        QFETCH(bool, framesStay);
         g_mode = model;
 
         SimulatedLink link;
         MainWindow window;
         holdPoll(window);
         activate(window, mode == 1 ? QStringLiteral("tbCoding") : QStringLiteral("tbMacro"));
-        const QMap<QString, const QList<QFrame *> *> frameLists{
-            {VidPid::W71, &FormKeyboard96::m_backlitList},      {VidPid::GN71Y, &FormKeyboardGN71Y::m_backlitList},
-            {VidPid::GN59u, &FormKeyboardGN59u::m_backlitList}, {VidPid::GN374u, &FormKeyboardGN374u::m_backlitList},
-            {VidPid::GN59Y, &FormKeyboardGN59Y::m_backlitList}};
-        const QList<QFrame *> &frames = *frameLists.value(model);
+        const QList<QFrame *> &frames = framesOf(model);
         const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
         QCOMPARE(frames.size(), keys.size());
 
@@ -731,15 +771,120 @@ private slots:
             QCOMPARE(child<QToolButton>(window, name)->property("itemSelected").toString(),
                      QString::fromLatin1(name == button ? "true" : "false"));
         QCOMPARE(MainWindow::sg_selectedMode, mode);
-        QCOMPARE(keys.at(7)->button->property("codingSelected").toString(), QStringLiteral("false"));
-        for (QFrame *frame : frames)
-            QVERIFY(frame->styleSheet().isEmpty());
+        const bool marksStay = isTModel(model) && mode == 1;
+        QCOMPARE(keys.at(7)->button->property("codingSelected").toString(),
+                 QString::fromLatin1(marksStay ? "true" : "false"));
+        QCOMPARE(litFrames(frames), framesStay ? QList<int>{3} : QList<int>());
         for (SingleKey *key : keys)
-            QCOMPARE(key->button->autoFillBackground(), fill);
+            QCOMPARE(key->button->autoFillBackground(), marksStay ? !fill : fill);
         QCOMPARE(backlit.size(), 1);
         QCOMPARE(backlit.first(), (QVariantList{false, 0, QString()}));
-        QCOMPARE(coding.size(), 1);
-        QCOMPARE(coding.first().first().toInt(), -1);
+        // The coding page's own stop would run the coding reset.
+        QCOMPARE(coding.size(), 0);
+    }
+
+    // Keys picked for a custom backlight slot show on the backlight page
+    // whenever it is shown again; on the way, the T views keep them lit
+    // (their Parts leave the frames alone on every switch), the others put
+    // them out.
+    void customPicksAcrossSwitches_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("via");
+        for (const QString &model : {VidPid::W71, VidPid::GN71Y, VidPid::GN59u, VidPid::GN374u, VidPid::GN59Y,
+                                     VidPid::T71A, VidPid::T325ARGB, VidPid::T325EmojiA, VidPid::T325Emoji}) {
+            QTest::addRow("%s, via coding", qPrintable(model)) << model << "tbCoding";
+            QTest::addRow("%s, via macro", qPrintable(model)) << model << "tbMacro";
+        }
+    }
+    void customPicksAcrossSwitches()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, via);
+        g_mode = model;
+        SimulatedLink link;
+        MainWindow window;
+        holdPoll(window);
+        const QList<QFrame *> &frames = framesOf(model);
+        const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
+
+        // Slot S with the custom effect and two keys picked, as the page
+        // shows it.
+        activate(window, QStringLiteral("tbBacklit"));
+        auto *page = child<FormBacklit>(window, "FormBacklit");
+        LedCode header;
+        header.type = LedCode::AllKeys;
+        header.modeKind = 1;
+        header.effect = LedCode::CustomEffect;
+        LedCode red;
+        red.type = LedCode::OneKey;
+        red.label = keys.at(5)->button->text();
+        red.scanCode = keys.at(5)->scanCode;
+        red.effect = 3;
+        red.red = 255;
+        LedCode green = red;
+        green.label = keys.at(20)->button->text();
+        green.scanCode = keys.at(20)->scanCode;
+        green.red = 0;
+        green.green = 255;
+        MainWindow::sg_keyboard->backlitLists[0] = {header, red, green};
+        page->reload();
+        const QList<int> picks{5, 20};
+        QCOMPARE(litFrames(frames), picks);
+        QCOMPARE(frames.at(20)->styleSheet(), QStringLiteral("background-color:#00FF00"));
+
+        activate(window, via);
+        QCOMPARE(litFrames(frames), isTModel(model) ? picks : QList<int>());
+
+        activate(window, QStringLiteral("tbBacklit"));
+        QCOMPARE(litFrames(frames), picks);
+        QCOMPARE(frames.at(5)->styleSheet(), QStringLiteral("background-color:#FF0000"));
+        QCOMPARE(frames.at(20)->styleSheet(), QStringLiteral("background-color:#00FF00"));
+        QCOMPARE(MainWindow::sg_keyboard->backlitLists[0].size(), 3);
+    }
+
+    // A page switch during a coding preview's wait ends the preview: it
+    // draws nothing more. The T views keep what it had lit.
+    void switchEndsARunningCodingPreview_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("to");
+        for (const QString &model : {VidPid::W71, VidPid::GN374u, VidPid::T71A, VidPid::T325ARGB}) {
+            QTest::addRow("%s, to backlight", qPrintable(model)) << model << "tbBacklit";
+            QTest::addRow("%s, to macro", qPrintable(model)) << model << "tbMacro";
+        }
+    }
+    void switchEndsARunningCodingPreview()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, to);
+        g_mode = model;
+        SimulatedLink link;
+        MainWindow window;
+        holdPoll(window);
+        activate(window, QStringLiteral("tbCoding"));
+        const QList<QFrame *> &frames = framesOf(model);
+        const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
+        const int first = 5;
+        const int second = 20;
+        MainWindow::sg_keyboard->codingLists[0] = {
+            PreviewSteps::oneKey(keys.at(first)->scanCode, 3, qRgb(255, 0, 0)), PreviewSteps::waitStep(30000),
+            PreviewSteps::oneKey(keys.at(second)->scanCode, 3, qRgb(0, 0, 255))};
+
+        QList<int> litDuringWait;
+        QTimer::singleShot(0, &window, [&] {
+            litDuringWait = litFrames(frames);
+            activate(window, to);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        emit child<FormCoding>(window, "FormCoding")->playEffect(0);
+        // The wait was cut short (30 s would time the test out) and the
+        // step after it never ran.
+        QVERIFY(clock.elapsed() < 25000);
+        QCOMPARE(litDuringWait, QList<int>{first});
+        const bool tKeeps = isTModel(model);
+        QCOMPARE(litFrames(frames), tKeeps ? QList<int>{first} : QList<int>());
     }
 
     // Keys without a button (picture-only models) are passed over wherever

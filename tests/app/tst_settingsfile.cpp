@@ -4,10 +4,15 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/settingsfile.h"
+#include "macro/macrorecords.h"
+#include "macro/macrotransfer.h"
+#include "model/codetables.h"
 #include "model/constants.h"
 #include "model/keyboard.h"
+#include "platform/simulateddevices.h"
 
 #include "common/recordingresponder.h"
+#include "common/simulatedlink.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,7 +298,8 @@ private slots:
         for (int i = 4; i < 8; ++i)
             expected += hex("00000001 00000000");
         expected += record(2, 1, 0xFF, hex("0004 0119 0204"));
-        expected += record(3, 5, 0x1D);
+        // The emoji's number, 32, in the steps the keyboard plays for it.
+        expected += record(3, 5, 0x1D, hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1"));
         expected += record(4, 2, 0x06, hex("00E1 02E1"));
         expected += record(5, 4, 0xFF);
 
@@ -381,10 +387,10 @@ private slots:
                                                 << 0xD83DDE00u << QStringList();
         QTest::newRow("emoji, two rows of one code") << int(Constants::MODE_EMOJI) << 0xD83DDE1Fu << QByteArray()
                                                      << 0xD83DDE1Fu << QStringList();
-        QTest::newRow("emoji, ambiguous low byte") << int(Constants::MODE_EMOJI) << 0xD83DDE1Du << QByteArray() << 0x1Du
-                                                   << QStringList();
+        QTest::newRow("emoji, shared low byte") << int(Constants::MODE_EMOJI) << 0xD83DDE1Du << QByteArray()
+                                                << 0xD83DDE1Du << QStringList();
         QTest::newRow("emoji, three with that byte") << int(Constants::MODE_EMOJI) << 0xD83DDE4Cu << QByteArray()
-                                                     << 0x4Cu << QStringList();
+                                                     << 0xD83DDE4Cu << QStringList();
         QTest::newRow("emoji, no table emoji") << int(Constants::MODE_EMOJI) << 0x2603u << QByteArray() << 0x03u
                                                << QStringList();
     }
@@ -649,12 +655,10 @@ private slots:
                                             << QStringLiteral("file save|File Open failed!");
         QTest::newRow("writing fails") << QStringLiteral("out.dk") << 100 << 2 << int(QMessageBox::Critical)
                                        << QStringLiteral("file save|File save failed!");
-        QTest::newRow("33 steps") << QStringLiteral("out.dk") << 0 << 33 << int(QMessageBox::Warning)
-                                  << QStringLiteral("file save|The macro of key \"M2\" has 33 steps, more than the 32 "
-                                                    "a settings file keeps. Nothing was saved.");
-        QTest::newRow("63 steps") << QStringLiteral("out.dk") << 0 << 63 << int(QMessageBox::Warning)
-                                  << QStringLiteral("file save|The macro of key \"M2\" has 63 steps, more than the 32 "
-                                                    "a settings file keeps. Nothing was saved.");
+        // A long macro does not spare the box of a failure.
+        QTest::newRow("writing fails, 40 steps") << QStringLiteral("out.dk") << 100 << 40
+                                                 << int(QMessageBox::Critical)
+                                                 << QStringLiteral("file save|File save failed!");
     }
 
     void saveFailuresKeepTheOldFile()
@@ -692,6 +696,194 @@ private slots:
         QCOMPARE(TempFiles::read(files.path(QStringLiteral("out.dk"))), old);
         const QStringList left = QDir(files.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QCOMPARE(left, (QStringList{QStringLiteral("folder"), QStringLiteral("out.dk")}));
+    }
+
+    // Macros longer than a record are cut to their first 32 steps and the
+    // file is written whole; one warning names every key in the macro mode
+    // that lost steps. Steps kept by keys in other modes are cut silently.
+    void longMacrosAreCut_data()
+    {
+        QTest::addColumn<int>("m2Mode");
+        QTest::addColumn<int>("m2Steps");
+        QTest::addColumn<int>("m4Mode");
+        QTest::addColumn<int>("m4Steps");
+        QTest::addColumn<QStringList>("boxes");
+        const int macro = Constants::MODE_MACRO;
+        const int multimedia = Constants::MODE_MULTIMEDIA;
+        const QString warning = QStringLiteral("file save|The settings file keeps only the first 32 steps of the "
+                                               "macros of these keys: %1.");
+        QTest::newRow("40-step macro") << macro << 40 << macro << 2 << QStringList{warning.arg("M2")};
+        QTest::newRow("33 steps") << macro << 33 << macro << 32 << QStringList{warning.arg("M2")};
+        QTest::newRow("63 steps") << macro << 63 << macro << 2 << QStringList{warning.arg("M2")};
+        QTest::newRow("two long macros, once") << macro << 40 << macro << 50
+                                               << QStringList{warning.arg("M2, M4")};
+        QTest::newRow("reassigned key with stale steps") << multimedia << 40 << macro << 2 << QStringList();
+        QTest::newRow("stale steps beside a long macro") << multimedia << 40 << macro << 35
+                                                         << QStringList{warning.arg("M4")};
+    }
+    void longMacrosAreCut()
+    {
+        QFETCH(int, m2Mode);
+        QFETCH(int, m2Steps);
+        QFETCH(int, m4Mode);
+        QFETCH(int, m4Steps);
+        QFETCH(QStringList, boxes);
+        RecordingResponder responder;
+        TempFiles files;
+
+        Registry source;
+        fill(source);
+        const auto give = [&](const QString &name, int mode, int count) {
+            SingleKey *key = source.key(name);
+            key->mode = quint8(mode);
+            key->setModeValue(mode, 1);
+            QByteArray pairs;
+            for (int i = 0; i < count; ++i)
+                pairs += char(i % 2 ? KeyCode::Release : KeyCode::Press) + QByteArray(1, char(0x04 + i / 2));
+            key->keyCodes = steps(pairs);
+        };
+        give(QStringLiteral("M2"), m2Mode, m2Steps);
+        give(QStringLiteral("M4"), m4Mode, m4Steps);
+        const QString path = files.path(QStringLiteral("long.dk"));
+        QVERIFY(SettingsFile::save(source.keyboard, path, 1, nullptr));
+        QCOMPARE(responder.summaries(), boxes);
+        for (const auto &message : responder.messages)
+            QCOMPARE(message.icon, QMessageBox::Warning);
+
+        // The lighting scripts and every key are in the file; the long steps
+        // come back as their first 32.
+        Registry target;
+        target.addStandardKeys();
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        for (SingleKey *key : source.keyboard.keys) {
+            if (key->keyCodes.size() > 32)
+                key->keyCodes = key->keyCodes.mid(0, 32);
+            // The file keeps the low byte of the mode's value.
+            if (key->isMacroKey && key->mode != Constants::MODE_DEFAULT)
+                key->setModeValue(key->mode, key->modeValue(key->mode) & 0xFF);
+        }
+        QStringList expected = snapshot(source.keyboard);
+        QStringList actual = snapshot(target.keyboard);
+        // Names come from the key-name table on opening; compare the rest.
+        const QRegularExpression names(QStringLiteral(" \\[(\\d+) (\\d+) [^\\]]*\\]"));
+        expected.replaceInStrings(names, QStringLiteral(" [\\1 \\2]"));
+        actual.replaceInStrings(names, QStringLiteral(" [\\1 \\2]"));
+        QCOMPARE(actual, expected);
+        QCOMPARE(target.key(QStringLiteral("M2"))->keyCodes.size(), qMin(m2Steps, 32));
+        QCOMPARE(target.key(QStringLiteral("M4"))->keyCodes.size(), qMin(m4Steps, 32));
+    }
+
+    // Every emoji of the table comes back as itself, so the keyboard gets
+    // the same record as before saving.
+    void everyTableEmojiComesBack_data()
+    {
+        QTest::addColumn<quint32>("code");
+        const QVector<CodeTables::Row> rows = CodeTables::group(CodeTables::EmojiTable, QStringLiteral("emoji_code"));
+        QCOMPARE(rows.size(), 90);
+        for (const CodeTables::Row &row : rows)
+            QTest::newRow(qPrintable(row.key)) << row.value.toUInt(nullptr, 0);
+    }
+    void everyTableEmojiComesBack()
+    {
+        QFETCH(quint32, code);
+        RecordingResponder responder;
+        TempFiles files;
+        Registry source;
+        source.addStandardKeys();
+        SingleKey *key = source.key(QStringLiteral("M3"));
+        key->mode = Constants::MODE_EMOJI;
+        key->setEmojiCode(code);
+        key->keyCodes = steps(hex("0004 0204"));   // from an earlier macro
+        const QByteArray frame = MacroRecords::encode(*key).record;
+        QVERIFY(!frame.isEmpty());
+        const QString path = files.path(QStringLiteral("emoji.dk"));
+        QVERIFY(SettingsFile::save(source.keyboard, path, 1, nullptr));
+
+        Registry target;
+        target.addStandardKeys();
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        QVERIFY(responder.messages.isEmpty());
+        const SingleKey *after = target.key(QStringLiteral("M3"));
+        QCOMPARE(int(after->mode), int(Constants::MODE_EMOJI));
+        QCOMPARE(after->emojiCode(), code);
+        QVERIFY(!MacroRecords::emojiUnclear(*after));
+        QCOMPARE(MacroRecords::encode(*after).record.toHex(' '), frame.toHex(' '));
+    }
+
+    // Files without the emoji's number in the steps (written before it was
+    // carried, or by another program) open as they always did: the value
+    // byte stands for the one table emoji that ends in it, and a byte that
+    // several end in stays as it is, an unclear emoji.
+    void emojiWithoutTheCarriedNumber_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<quint32>("codeAfter");
+        QTest::addColumn<bool>("unclear");
+        QTest::addColumn<QByteArray>("pairsAfter");
+        QTest::newRow("unique byte") << record(2, 5, 0x00) << 0xD83DDE00u << false << QByteArray();
+        QTest::newRow("shared byte") << record(2, 5, 0x1D) << 0x1Du << true << QByteArray();
+        QTest::newRow("no emoji ends in it") << record(2, 5, 0xFE) << 0xFEu << false << QByteArray();
+        QTest::newRow("old steps kept") << record(2, 5, 0x1D, hex("0004 0204")) << 0x1Du << true
+                                        << hex("0004 0204");
+        // Number 32 is 0xD83DDE1D; a value byte that disagrees wins.
+        QTest::newRow("number disagrees with the byte")
+            << record(2, 5, 0x00, hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1")) << 0xD83DDE00u << false
+            << hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1");
+        QTest::newRow("number not in the table")
+            << record(2, 5, 0x1D, hex("006D 026D 0101 00E1 0061 0261 0061 0261 02E1")) << 0x1Du << true
+            << hex("006D 026D 0101 00E1 0061 0261 0061 0261 02E1");
+        QTest::newRow("number carried")
+            << record(2, 5, 0x1D, hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1")) << 0xD83DDE1Du << false
+            << QByteArray();
+    }
+    void emojiWithoutTheCarriedNumber()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(quint32, codeAfter);
+        QFETCH(bool, unclear);
+        QFETCH(QByteArray, pairsAfter);
+        TempFiles files;
+        Registry target;
+        target.addStandardKeys();
+        const QString path = files.write(header() + emptyScripts() + record);
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        const SingleKey *key = target.key(QStringLiteral("M2"));
+        QCOMPARE(int(key->mode), int(Constants::MODE_EMOJI));
+        QCOMPARE(key->emojiCode(), codeAfter);
+        QCOMPARE(MacroRecords::emojiUnclear(*key), unclear);
+        QByteArray pairs;
+        for (const KeyCode &step : key->keyCodes)
+            pairs += char(step.type) + QByteArray(1, char(step.hidCode));
+        QCOMPARE(pairs.toHex(' '), pairsAfter.toHex(' '));
+    }
+
+    // An older file with an unclear emoji: Download All writes every other
+    // key and leaves that one out, naming it.
+    void unclearEmojiAloneIsLeftOutOfTheDownload()
+    {
+        SimulatedLink link;
+        auto state = std::make_shared<SimulatedKeyboardState>();
+        state->macroSlotCount = 4;
+        state->eraseMacros();
+        link.plug(std::make_unique<SimulatedKeyboard>(uint16_t(0x0966), QByteArray("W71"), state));
+        g_pid = 0x0966;
+
+        TempFiles files;
+        Registry target;
+        target.addStandardKeys();
+        const QString path = files.write(header() + emptyScripts() + record(1, 5, 0x00) + record(2, 5, 0x1D)
+                                         + record(3, 2, 3));
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+
+        RecordingResponder responder;
+        MacroTransfer(target.keyboard, nullptr).download();
+        QCOMPARE(responder.summaries(),
+                 QStringList{QStringLiteral("Update Macro|Key M2: which emoji it holds is not clear (the settings "
+                                            "file kept only part of it). Choose its emoji again.\nThe other keys "
+                                            "were downloaded.")});
+        QCOMPARE(state->macroSlot(1).left(11), hex("6D 6D ED 01 E1 62 62 59 59 E1 FF"));   // emoji 01
+        QCOMPARE(state->macroSlot(2), repeated(char(0xFF), 64));
+        QCOMPARE(state->macroSlot(3).left(2), hex("C7 FF"));
     }
 
     void defaultModeKeyWithManyStepsSaves()

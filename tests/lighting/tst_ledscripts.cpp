@@ -366,36 +366,36 @@ private slots:
         const Scheme B = Scheme::Backlight, C = Scheme::Coding;
         QTest::newRow("252 steps at n = 2") << C << steps(252) << 2 << QString();
         QTest::newRow("253 steps at n = 2") << C << steps(253) << 2
-                                            << "Download|Script #1 is too long (257 lines, at most 256).";
+                                            << "Download|Script D is too long (257 lines, at most 256).";
         QTest::newRow("254 steps at n = 0") << C << steps(254) << 0 << QString();
         QTest::newRow("255 steps at n = 0") << C << steps(255) << 0
-                                            << "Download|Script #1 is too long (257 lines, at most 256).";
+                                            << "Download|Script D is too long (257 lines, at most 256).";
         QTest::newRow("255 steps at n = 1") << C << steps(255) << 1 << QString();
         QTest::newRow("256 steps at n = 1") << C << steps(256) << 1
-                                            << "Download|Script #1 is too long (257 lines, at most 256).";
+                                            << "Download|Script D is too long (257 lines, at most 256).";
         QTest::newRow("127 keys in a custom slot") << B << QList<LedCode>{customHeader()} + repeatedKey(127) << 1
                                                    << QString();
         QTest::newRow("128 keys in a custom slot") << B << QList<LedCode>{customHeader()} + repeatedKey(128) << 1
-                                                   << "Download|Script #1 is too long (257 lines, at most 256).";
+                                                   << "Download|Script D is too long (257 lines, at most 256).";
         QTest::newRow("wait 65535") << C << QList<LedCode>{wait(65535)} << 1 << QString();
         QTest::newRow("wait 70000") << C << QList<LedCode>{oneKey(1, 4, 0, 0, 0), wait(70000)} << 1
-                                    << "Download|Script #1, step 2: wait 70000 is out of range.";
+                                    << "Download|Script D, step 2: wait 70000 is out of range.";
         QTest::newRow("negative wait") << C << QList<LedCode>{wait(-1)} << 1
-                                       << "Download|Script #1, step 1: wait -1 is out of range.";
+                                       << "Download|Script D, step 1: wait -1 is out of range.";
         QTest::newRow("repeat 65535") << C << QList<LedCode>{wait(1)} << 65535 << QString();
         QTest::newRow("repeat 70000") << C << QList<LedCode>{wait(1)} << 70000
-                                      << "Download|Script #1: repeat count 70000 is out of range.";
+                                      << "Download|Script D: repeat count 70000 is out of range.";
         QTest::newRow("coding one-key effect 8") << C << QList<LedCode>{oneKey(8, 4, 0, 0, 0)} << 1
-                                                 << "Download|Script #1, step 1: effect 8 is out of range.";
+                                                 << "Download|Script D, step 1: effect 8 is out of range.";
         QTest::newRow("coding all keys ignore speed") << C << QList<LedCode>{allKeys(2, 0, 0, 0, 7, 9)} << 1
                                                       << QString();
         QTest::newRow("speed 7") << B << QList<LedCode>{allKeys(2, 0, 0, 0, 7, 1)} << 1
-                                 << "Download|Script #1, step 1: speed 7 is out of range.";
+                                 << "Download|Script D, step 1: speed 7 is out of range.";
         QTest::newRow("brightness 8") << B << QList<LedCode>{allKeys(2, 0, 0, 0, 2, 8)} << 1
-                                      << "Download|Script #1, step 1: brightness 8 is out of range.";
+                                      << "Download|Script D, step 1: brightness 8 is out of range.";
         QTest::newRow("backlight one-key effect 8")
             << B << QList<LedCode>{customHeader(), oneKey(7, 4, 0, 0, 0), oneKey(8, 5, 0, 0, 0)} << 1
-            << "Download|Script #1, step 3: effect 8 is out of range.";
+            << "Download|Script D, step 3: effect 8 is out of range.";
         QTest::newRow("custom header is not checked") << B << QList<LedCode>{[] {
             LedCode c = customHeader();
             c.speed = 9;
@@ -437,7 +437,7 @@ private slots:
         setSlot(Scheme::Backlight, 5, {allKeys(1, 255, 0, 0, 0, 9)});
         RecordingResponder prompts;
         QVERIFY(!LedDownload(*m_keyboard, nullptr).writeAll(Scheme::Backlight));
-        QCOMPARE(prompts.summaries(), QStringList{"Download|Script #5, step 1: brightness 9 is out of range."});
+        QCOMPARE(prompts.summaries(), QStringList{"Download|Script J, step 1: brightness 9 is out of range."});
         QVERIFY(m_kb->commandLog().isEmpty());
     }
 

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -545,6 +546,37 @@ private slots:
         QCOMPARE(w.steps()->item(0)->text(), shown);
     }
 
+    // The wait field takes only what the page lets a wait step hold
+    // (0..60000 ms, well inside the script's 16 bits): a digit that would
+    // go beyond is not taken, whatever the number of digits.
+    void waitFieldTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("within") << "1500" << "1500";
+        QTest::newRow("the top") << "60000" << "60000";
+        QTest::newRow("one above") << "60001" << "6000";
+        QTest::newRow("five nines") << "99999" << "9999";
+        QTest::newRow("beyond 16 bits") << "65536" << "6553";
+        QTest::newRow("six digits") << "123456" << "12345";
+        QTest::newRow("letters") << "5a0" << "50";
+    }
+    void waitFieldTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        Window w;
+        w.showPage(QStringLiteral("tbCoding"));
+        w.codingButton(QStringLiteral("rbWait"))->click();
+        auto *wait = child<QLineEdit>(w.coding, QStringLiteral("leWait"));
+        wait->clear();
+        QTest::keyClicks(wait, typed);
+        QCOMPARE(wait->text(), field);
+        w.codingButton(QStringLiteral("btnAdd"))->click();
+        QCOMPARE(MainWindow::sg_keyboard->codingLists[0].size(), 1);
+        QCOMPARE(MainWindow::sg_keyboard->codingLists[0].first().waitMs, field.toInt());
+    }
+
     // The colour picker: enabled by the effect's kind, a colour from the
     // dialog, and Cancel changing nothing.
     void codingColour()
@@ -569,6 +601,52 @@ private slots:
         QCOMPARE(colour->currentText(), QStringLiteral("#123456"));
         QCOMPARE(w.prompts.colors.size(), 2);
         QCOMPARE(w.prompts.colors.first().initial, QColor(Qt::white));
+    }
+
+    // After the colour dialog of either page the colour combo's list stays
+    // shut, so the next click reaches what it is aimed at. The clicks go
+    // through the window, as a user's do.
+    void colourDialogLeavesNoListOpen_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("coding, then Add") << "FormCoding" << "cmbColor";
+        QTest::newRow("backlight, then slot D") << "FormBacklit" << "cmbColorPicker";
+    }
+    void colourDialogLeavesNoListOpen()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, combo);
+        Window w;
+        QWidget *form = page == "FormCoding" ? static_cast<QWidget *>(w.coding) : w.backlit;
+        w.showPage(page == "FormCoding" ? QStringLiteral("tbCoding") : QStringLiteral("tbBacklit"));
+        if (page == "FormCoding")
+            Window::chooseEffect(w.codingEffects(), 13);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QWindow *handle = w.window->windowHandle();
+        const auto clickOn = [&](QWidget *target) {
+            QTest::mouseClick(handle, Qt::LeftButton, {}, target->mapTo(w.window.get(), target->rect().center()));
+        };
+
+        auto *colour = child<QComboBox>(form, combo);
+        QVERIFY(colour->isEnabled());
+        w.prompts.queueColor(QColor(0x12, 0x34, 0x56));
+        clickOn(colour);
+        QCOMPARE(w.prompts.colors.size(), 1);
+        QCOMPARE(colour->itemText(0), QStringLiteral("#123456"));
+        QVERIFY(!colour->view()->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+        if (page == "FormCoding") {
+            clickOn(w.codingButton(QStringLiteral("btnAdd")));
+            QCOMPARE(w.steps()->count(), 1);
+            QCOMPARE(MainWindow::sg_keyboard->codingLists[0].size(), 1);
+        } else {
+            QAbstractButton *slotD = w.backlitButton(QStringLiteral("tbD"));
+            clickOn(slotD);
+            QCOMPARE(slotD->property("backlitSelected").toString(), QStringLiteral("true"));
+        }
     }
 
     // 255 steps, the refusals and Delete on the registry's list.

@@ -451,6 +451,13 @@ private slots:
         QTest::newRow("emoji in the basic plane") << 5 << 0x26A1ll << "EN" << "Emoji" << hidden
                                                   << QString::fromUtf8("⚡");
         QTest::newRow("emoji 0") << 5 << 0ll << "EN" << "Emoji" << hidden << QString("");
+        // A settings file without the emoji's number gave back a byte that
+        // two emoji end in.
+        QTest::newRow("emoji unclear") << 5 << 0x1Dll << "EN" << "Emoji"
+                                       << QStringList{"Not clear which emoji: the settings file kept only part of it. "
+                                                      "It is one of these:",
+                                                      QString::fromUtf8("😝  🤝"), "Choose it again."}
+                                       << none;
         QTest::newRow("unknown mode") << 9 << 0ll << "EN" << "Default" << hidden << none;
     }
     void popupContent()
@@ -526,30 +533,39 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("steps");
         QTest::addColumn<qint64>("value");   // of `mode`; -1 unchecked
+        QTest::addColumn<bool>("accepted");
 
         const QString plain = "DialogMacro";
         const QString title = "Macro Assignment|";
-        QTest::newRow("recording") << plain << "recording" << title + "Please stop recording first." << 1 << 2 << -1ll;
+        QTest::newRow("recording") << plain << "recording" << title + "Please stop recording first." << 1 << 2 << -1ll << false;
         QTest::newRow("empty macro") << plain << "empty macro" << title + "Please entry macro key first." << 1 << 2
-                                     << -1ll;
+                                     << -1ll << false;
         QTest::newRow("macro too long") << plain << "64 bytes"
-                                        << title + "The macro is too long (64 bytes, at most 63)." << 1 << 2 << -1ll;
-        QTest::newRow("macro of 63 bytes") << plain << "63 bytes" << "" << 1 << 62 << -1ll;
-        QTest::newRow("recorded macro") << plain << "record A" << "" << 1 << 2 << -1ll;
+                                        << title + "The macro is too long (64 bytes, at most 63)." << 1 << 2 << -1ll << false;
+        QTest::newRow("macro of 63 bytes") << plain << "63 bytes"
+                                           << title + "This macro has 62 steps. The keyboard keeps all of them, but "
+                                                      "a settings file keeps only the first 32."
+                                           << 1 << 62 << -1ll << true;
+        QTest::newRow("macro of 33 steps") << plain << "33 steps"
+                                           << title + "This macro has 33 steps. The keyboard keeps all of them, but "
+                                                      "a settings file keeps only the first 32."
+                                           << 1 << 33 << -1ll << true;
+        QTest::newRow("macro of 32 steps") << plain << "32 steps" << "" << 1 << 32 << -1ll << true;
+        QTest::newRow("recorded macro") << plain << "record A" << "" << 1 << 2 << -1ll << true;
         QTest::newRow("no multimedia row") << plain << "multimedia" << title + "Please select a multimedia key first."
-                                           << 1 << 2 << -1ll;
-        QTest::newRow("multimedia 4") << plain << "multimedia 4" << "" << 2 << 2 << 4ll;
+                                           << 1 << 2 << -1ll << false;
+        QTest::newRow("multimedia 4") << plain << "multimedia 4" << "" << 2 << 2 << 4ll << true;
         QTest::newRow("shortcut 65535") << plain << "shortcut" << title + "Please select a shortcut key first." << 1
-                                        << 2 << -1ll;
-        QTest::newRow("shortcut 31") << "DialogMacroEmoji" << "shortcut 31" << "" << 3 << 2 << 31ll;
+                                        << 2 << -1ll << false;
+        QTest::newRow("shortcut 31") << "DialogMacroEmoji" << "shortcut 31" << "" << 3 << 2 << 31ll << true;
         QTest::newRow("no emoji") << "DialogMacroEmoji" << "emoji" << title + "Please select a emoji first." << 1 << 2
-                                  << -1ll;
-        QTest::newRow("emoji row 0") << "DialogMacroEmoji" << "emoji 0" << "" << 5 << 2 << 0xD83DDE00ll;
-        QTest::newRow("default empties the steps") << plain << "default" << "" << 0 << 0 << -1ll;
-        QTest::newRow("disabled keeps them") << plain << "disabled" << "" << 4 << 2 << -1ll;
+                                  << -1ll << false;
+        QTest::newRow("emoji row 0") << "DialogMacroEmoji" << "emoji 0" << "" << 5 << 2 << 0xD83DDE00ll << true;
+        QTest::newRow("default empties the steps") << plain << "default" << "" << 0 << 0 << -1ll << true;
+        QTest::newRow("disabled keeps them") << plain << "disabled" << "" << 4 << 2 << -1ll << true;
         QTest::newRow("no such key") << plain << "no key" << title + "No key named Nope on this keyboard." << 1 << 2
-                                     << -1ll;
-        QTest::newRow("no mode closes") << plain << "no mode" << "" << 1 << 2 << -1ll;
+                                     << -1ll << false;
+        QTest::newRow("no mode closes") << plain << "no mode" << "" << 1 << 2 << -1ll << true;
     }
     void okTable()
     {
@@ -559,6 +575,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, steps);
         QFETCH(qint64, value);
+        QFETCH(bool, accepted);
 
         Scene scene(VidPid::W71);
         Registry registry;
@@ -584,6 +601,8 @@ private slots:
             recorder->setKeyCodeList(keyRun(64));
         } else if (action == "63 bytes") {
             recorder->setKeyCodeList(keyRun(61) + keySteps({{KeyCode::Delay, 5}}));
+        } else if (action.endsWith(" steps")) {
+            recorder->setKeyCodeList(keyRun(action.section(' ', 0, 0).toInt()));
         } else if (action == "record A") {
             button(*recorder, "tbRecord")->click();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0);
@@ -612,8 +631,8 @@ private slots:
         child<QPushButton>(*dialog, "btnOK")->click();
         QCOMPARE(prompts.summaries(), box.isEmpty() ? QStringList() : QStringList{box});
         if (!box.isEmpty())
-            QCOMPARE(prompts.messages.first().icon, QMessageBox::Critical);
-        QCOMPARE(finished.count(), box.isEmpty() ? 1 : 0);
+            QCOMPARE(prompts.messages.first().icon, accepted ? QMessageBox::Warning : QMessageBox::Critical);
+        QCOMPARE(finished.count(), accepted ? 1 : 0);
         QCOMPARE(int(key->mode), mode);
         QCOMPARE(key->keyCodes.size(), steps);
         if (value >= 0)

@@ -539,8 +539,6 @@ private slots:
                                         << "Update Macro|Key K2: the macro is too long (66 bytes, at most 63).";
         QTest::newRow("step not storable") << int(Constants::MODE_MACRO) << qint64(65535) << hex("00 C3 02 C3")
                                            << "Update Macro|Key K2: step 1 cannot be stored.";
-        QTest::newRow("emoji unknown") << int(Constants::MODE_EMOJI) << qint64(0x41) << QByteArray()
-                                       << "Update Macro|Key K2: the emoji is not in the emoji table.";
         QTest::newRow("no shortcut") << int(Constants::MODE_SHORTCUT) << qint64(65535) << QByteArray()
                                      << "Update Macro|Key K2: no shortcut is chosen.";
     }
@@ -563,6 +561,42 @@ private slots:
         QCOMPARE(prompts.messages.at(0).icon, QMessageBox::Critical);
         QVERIFY(kb->commandLog().isEmpty());
         QCOMPARE(kb->state()->macroSlot(1), hex("C3 FF") + ff(62));   // still there
+    }
+
+    // A key whose emoji cannot be written is left out alone: the other keys
+    // download, its slot stays erased, and the box names it.
+    void emojiKeyLeftOutAlone_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("emoji unknown") << qint64(0x41)
+                                       << "Update Macro|Key K2: the emoji is not in the emoji table.\n"
+                                          "The other keys were downloaded.";
+        // 0x1D ends two emoji of the table: a settings file without the
+        // emoji's number gives back only that byte.
+        QTest::newRow("emoji unclear") << qint64(0x1D)
+                                       << "Update Macro|Key K2: which emoji it holds is not clear (the settings "
+                                          "file kept only part of it). Choose its emoji again.\n"
+                                          "The other keys were downloaded.";
+    }
+    void emojiKeyLeftOutAlone()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, box);
+        SimulatedKeyboard *kb = plugKeyboard();
+        kb->state()->macroSlots[1] = hex("C0 FF") + ff(62);   // slot 2 before
+        Registry r({1, 2, 3});
+        assign(r.key(0), Constants::MODE_MULTIMEDIA, 0);
+        assign(r.key(1), Constants::MODE_EMOJI, qint32(value));
+        assign(r.key(2), Constants::MODE_NONE, 0);
+
+        RecordingResponder prompts;
+        MacroTransfer(r.keyboard, nullptr).download();
+        QCOMPARE(prompts.summaries(), QStringList{box});
+        QCOMPARE(prompts.messages.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(kb->state()->macroSlot(1), hex("C3 FF") + ff(62));
+        QCOMPARE(kb->state()->macroSlot(2), ff(64));   // erased, nothing written
+        QCOMPARE(kb->state()->macroSlot(3), hex("00 FF") + ff(62));
     }
 
     void onlyDefaultKeys()
