@@ -262,7 +262,13 @@ private:
     void abortOnlineUpdate(const QString &why);
     void requestNextDownload();
     void startOnlineFlash();
-    void checkReceiverRfId();
+    // The receiver's RF id after an online update: checked, and rewritten
+    // when unusable. Gives the box that tells the outcome (none when the
+    // id was fine).
+    std::function<void()> checkReceiverRfId();
+    // The one box of a failed flash: `what` failed, and whether the device
+    // (0 keyboard, 1 receiver) kept its firmware or is in update mode.
+    QString flashFailureText(int deviceType, const QString &what, const FlashResult &result);
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;

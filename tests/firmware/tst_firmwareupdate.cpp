@@ -10,6 +10,7 @@
 #include "common/virtualclock.h"
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/flashprocedure.h"
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
 #include "platform/simulateddevices.h"
@@ -134,6 +135,8 @@ void TestFirmwareUpdate::initTestCase()
 
 void TestFirmwareUpdate::init()
 {
+    // What earlier functions' devices reported of their flash is not this one's.
+    FlashProcedure::forgetFlashSizes();
     // A home of its own (the service settings) and a temporary folder of its
     // own (the downloads), so that what is left there can be checked.
     m_home = std::make_unique<QTemporaryDir>();
@@ -215,6 +218,8 @@ void TestFirmwareUpdate::manualUpdate_data()
     QTest::addColumn<bool>("flashed");
 
     const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString keyboardKept = QStringLiteral("\n\nThe update was not applied: the keyboard keeps its firmware.");
+    const QString receiverKept = QStringLiteral("\n\nThe update was not applied: the receiver keeps its firmware.");
     QTest::newRow("keyboard") << "actionKeyboard" << false << imageOf(FirmwareImage::Kind::Application, Small)
                               << QStringList{success} << true;
     QTest::newRow("receiver") << "actionDongle" << true << imageOf(FirmwareImage::Kind::Application, 32768)
@@ -222,17 +227,19 @@ void TestFirmwareUpdate::manualUpdate_data()
     // A refused image: one box naming why, and no device command at all.
     QTest::newRow("keyboard, no kind marker")
         << "actionKeyboard" << false << imageOf(FirmwareImage::Kind::Invalid, Small)
-        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."}
+        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."
+                       + keyboardKept}
         << false;
     QTest::newRow("keyboard, 1000 bytes")
         << "actionKeyboard" << false << QByteArray(1000, '\x5A')
-        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."}
+        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."
+                       + keyboardKept}
         << false;
     // No receiver, no loader: after the whole wait the dialog goes and one
     // box names the step.
     QTest::newRow("receiver absent")
         << "actionDongle" << false << imageOf(FirmwareImage::Kind::Application, 32768)
-        << QStringList{"Update Firmware|The firmware update failed: waiting for the firmware loader"}
+        << QStringList{"Update Firmware|The firmware update failed: waiting for the firmware loader" + receiverKept}
         << false;
 }
 
