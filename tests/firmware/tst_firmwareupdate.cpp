@@ -30,6 +30,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(StandInUpdateService::Fault)
+Q_DECLARE_METATYPE(FirmwareImage::Kind)
+Q_DECLARE_METATYPE(SimulatedFamilyDevice::CommandFault)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
@@ -101,6 +103,9 @@ private slots:
     void manualUpdate_data();
     void manualUpdate();
     void windowStaysOpenDuringAFlash();
+    void failedFlashLeavesDeviceUsable_data();
+    void failedFlashLeavesDeviceUsable();
+    void silentDeviceEndsTheUpdate();
     void factoryReset_data();
     void factoryReset();
 
@@ -324,6 +329,193 @@ void TestFirmwareUpdate::windowStaysOpenDuringAFlash()
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
     QCOMPARE(keyboard->state()->flash.application, image);
     QCOMPARE(keyboard->state()->factoryResets, 0);
+    QVERIFY(window.close());
+}
+
+// Where a failed flash leaves the keyboard or the receiver: restarted out of
+// its loader (on the loader's handle once that attached on its own) while
+// nothing was erased, in its loader once the erase began; one box that says
+// which; and the next update with a good file goes through.
+void TestFirmwareUpdate::failedFlashLeavesDeviceUsable_data()
+{
+    QTest::addColumn<bool>("receiver");
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<int>("sizeFactor");   // image size in flash sizes
+    QTest::addColumn<bool>("onLoader");     // the fault is the loader's (else the device's)
+    QTest::addColumn<int>("command");
+    QTest::addColumn<SimulatedFamilyDevice::CommandFault>("fault");
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<QString>("tail");      // the end of the bus log, "%1" the device's product ID
+    QTest::addColumn<bool>("inLoader");     // left in its loader (update mode)
+    QTest::addColumn<QString>("why");
+
+    using K = FirmwareImage::Kind;
+    using F = SimulatedFamilyDevice::CommandFault;
+    struct Row
+    {
+        const char *name;
+        K kind;
+        int sizeFactor;
+        bool onLoader;
+        int command;
+        F fault;
+        int skip;
+        const char *tail;
+        bool inLoader;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"profile", K::Application, 1, true, 0xA5, F::BadChecksum, 0, "%1:A0 0001:A6 0001:A5 0001:AF", false,
+         "checking the profile: no answer from the device (-2)"},
+        {"size check", K::Application, 2, false, 0, F::Status, 0, "%1:A0 0001:AF", false,
+         "checking the flash size: the device expects 5 KB"},
+        // The device never restarted: nothing to restart.
+        {"loader wait", K::Application, 1, false, 0xA0, F::Status, 0, "%1:A0", false,
+         "waiting for the firmware loader"},
+        {"J2734 on", K::J2734, 1, false, 0xA9, F::Status, 0, "%1:A9 %1:AF", false,
+         "switching the J2734 mode on: the device answered 1"},
+        {"first erase", K::Application, 1, true, 0xA4, F::BadChecksum, 0, "0001:A5 0001:A4", true,
+         "erasing the flash: no answer from the device (-2)"},
+        {"a write", K::Application, 1, true, 0xA1, F::Status, 2, "0001:A4 0001:A1 0001:A1 0001:A1", true,
+         "writing the flash: the device answered 1"},
+        {"attach", K::Application, 1, true, 0xAF, F::BadChecksum, 0, "0001:A8 0001:AF", true,
+         "restarting the device: no answer from the device (-2)"},
+    };
+    for (bool receiver : {false, true}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s, %s", receiver ? "receiver" : "keyboard", row.name)
+                << receiver << row.kind << row.sizeFactor << row.onLoader << row.command << row.fault << row.skip
+                << QString::fromLatin1(row.tail) << row.inLoader << QString::fromLatin1(row.why);
+        }
+    }
+}
+
+void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
+{
+    QFETCH(bool, receiver);
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(int, sizeFactor);
+    QFETCH(bool, onLoader);
+    QFETCH(int, command);
+    QFETCH(SimulatedFamilyDevice::CommandFault, fault);
+    QFETCH(int, skip);
+    QFETCH(QString, tail);
+    QFETCH(bool, inLoader);
+    QFETCH(QString, why);
+
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedReceiver *rx = nullptr;
+    if (receiver) {
+        rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+        rx->state()->flash.applicationKB = SmallKB;
+    }
+    SimulatedFamilyDevice *device = rx ? static_cast<SimulatedFamilyDevice *>(rx) : keyboard;
+    const QString pid = receiver ? QStringLiteral("0012") : QStringLiteral("0966");
+    const SimulatedFamilyDevice::FaultMatch match{skip, std::nullopt};
+    if (onLoader) {
+        // Only the first loader fails: the one the device restarts as.
+        auto armed = std::make_shared<bool>(true);
+        m_link->backend()->setAttachHook([=](SimulatedDevice *attached) {
+            auto *loader = dynamic_cast<SimulatedLoader *>(attached);
+            if (loader && *armed) {
+                *armed = false;
+                loader->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
+            }
+        });
+    } else if (command) {
+        device->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
+    }
+
+    RecordingResponder prompts;
+    MainWindow window;
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    const QString action = receiver ? QStringLiteral("actionDongle") : QStringLiteral("actionKeyboard");
+    const QByteArray bad = imageOf(kind, Small * sizeFactor);
+    prompts.queueFile(writeFile(QStringLiteral("bad.bin"), bad));
+    window.findChild<QAction *>(action)->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    verifyNothingLeft(window);
+    // Whatever happened, the status bar's version is read again.
+    auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll"));
+    QVERIFY(poll && poll->isActive());
+    poll->stop();
+
+    // The frames: the restart went out where it is due, and nothing after it.
+    QStringList tokens = busCommands(*m_link->backend());
+    const QString expectedTail = tail.arg(pid);
+    const QString actual = tokens.join(QLatin1Char(' '));
+    QVERIFY2(actual.endsWith(expectedTail), qPrintable(actual));
+
+    // Where the device is now.
+    QCoreApplication::processEvents();
+    if (inLoader) {
+        QCOMPARE(get_ISP_PID(), 1);
+    } else {
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+        QCOMPARE(get_USB_PID(), int(W71));
+        if (receiver)
+            QVERIFY(dongleIOHIDDeviceRef);
+    }
+
+    // One box: what failed, and where that leaves the device.
+    const QString deviceName = receiver ? QStringLiteral("receiver") : QStringLiteral("keyboard");
+    const QString aftermath =
+        inLoader ? QStringLiteral("The %1 is in update mode now. Updating it again with the right firmware file "
+                                  "recovers it (Keyboard → Update Firmware → %2).")
+                       .arg(deviceName, receiver ? QStringLiteral("Dongle") : QStringLiteral("Keyboard"))
+                 : QStringLiteral("The update was not applied: the %1 keeps its firmware.").arg(deviceName);
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Update Firmware|The firmware update failed: %1\n\n%2")
+                             .arg(why, aftermath)});
+    QCOMPARE(prompts.messages.first().icon, QMessageBox::Critical);
+
+    // The next update with the right file goes through; from the loader it
+    // is flashed as it is, without entering again.
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    const QByteArray good = imageOf(FirmwareImage::Kind::Application, Small, 11);
+    prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
+    window.findChild<QAction *>(action)->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+    const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
+    QCOMPARE(flash, good);
+    tokens = busCommands(*m_link->backend());
+    QCOMPARE(tokens.contains(QStringLiteral("0001:A0")) || tokens.contains(pid + QStringLiteral(":A0")), !inLoader);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(get_USB_PID(), int(W71));
+}
+
+// A device that stops answering in the middle of the writes: each reply wait
+// gives up, the update ends with its box, and the window may close again.
+void TestFirmwareUpdate::silentDeviceEndsTheUpdate()
+{
+    setReplyPolling(20, std::chrono::milliseconds(1));
+    plugW71(SmallKB);
+    m_link->backend()->setAttachHook([](SimulatedDevice *attached) {
+        if (auto *loader = dynamic_cast<SimulatedLoader *>(attached))
+            loader->failCommand(0xA1, SimulatedFamilyDevice::CommandFault::NoReply, SimStatus::Refused, -1,
+                                SimulatedFamilyDevice::FaultMatch{15, std::nullopt});
+    });
+    RecordingResponder prompts;
+    MainWindow window;
+    window.show();
+    prompts.clear();
+
+    prompts.queueFile(writeFile(QStringLiteral("firmware.bin"), imageOf(FirmwareImage::Kind::Application, Small)));
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(!window.close());
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.summaries().first().startsWith(
+                 QStringLiteral("Update Firmware|The firmware update failed: writing the flash: no answer from the "
+                                "device (-1)\n\nThe keyboard is in update mode now.")),
+             qPrintable(prompts.summaries().first()));
+    verifyNothingLeft(window);
     QVERIFY(window.close());
 }
 
