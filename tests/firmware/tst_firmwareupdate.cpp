@@ -446,7 +446,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
 
     // The frames: the restart went out where it is due, and nothing after it.
     QStringList tokens = busCommands(*m_link->backend());
-    const QString expectedTail = tail.arg(pid);
+    const QString expectedTail = QString(tail).replace(QLatin1String("%1"), pid);
     const QString actual = tokens.join(QLatin1Char(' '));
     QVERIFY2(actual.endsWith(expectedTail), qPrintable(actual));
 
