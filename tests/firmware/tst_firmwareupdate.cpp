@@ -11,16 +11,19 @@
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/flashprocedure.h"
+#include "firmware/updatefirmwarethread.h"
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
 #include "platform/simulateddevices.h"
 #include "tools/updateservice/standinupdateservice.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -110,6 +113,7 @@ private slots:
     void factoryReset();
 
     void onlineKeyboardUpdate();
+    void nothingElseReachesTheDeviceMeanwhile();
     void onlineReceiverRfId_data();
     void onlineReceiverRfId();
     void onlineServiceFailures_data();
@@ -606,6 +610,85 @@ void TestFirmwareUpdate::onlineKeyboardUpdate()
     // Afterwards: the macros read back and the macro page on show.
     QVERIFY(busCommands(*m_link->backend()).contains(QStringLiteral("0966:2B")));
     QCOMPARE(MainWindow::sg_selectedMode, 1);
+}
+
+// An online update of three files: one dialog from the first request to the
+// end, and every other way to the device refused in the pauses between files.
+void TestFirmwareUpdate::nothingElseReachesTheDeviceMeanwhile()
+{
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    g_mode = QStringLiteral("W71");   // a view, and the lighting pages with their Download buttons
+    SimulatedKeyboard *keyboard = plugW71(64);
+    RecordingResponder prompts;
+    MainWindow window;
+    window.show();
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    const QList<QAbstractButton *> pageDownloads = window.findChildren<QAbstractButton *>(QStringLiteral("btnDownload"));
+    QCOMPARE(pageDownloads.size(), 2);
+
+    // Everything that talks to a device, from the menus and the pages.
+    auto tryEverything = [&] {
+        for (const char *name : {"actionDownload", "actionRetrieve_Keyboard", "actionKeyboard_Information",
+                                 "actionReceiver_Information", "actionRF_Test", "actionBluetooth_Test",
+                                 "actionLoad_Factory_Default", "actionKeyboard", "actionKeyboardAuto"})
+            window.findChild<QAction *>(QLatin1String(name))->trigger();
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbDownload_clicked"));
+        for (QAbstractButton *button : pageDownloads)
+            button->click();
+    };
+    const int attempts = 12;
+
+    QList<int> gapFrames;       // frames that reached the bus during each gap
+    QList<bool> visibleAtEnds;  // the dialog at the end of each file and in each gap
+    QPointer<QProgressDialog> dialog;
+    int busyBoxes = 0;
+    connect(&window, &MainWindow::fileDownload, this, [&] {
+        auto *thread = window.findChild<UpdateFirmwareThread *>();
+        if (!thread || thread->property("watched").toBool())
+            return;
+        thread->setProperty("watched", true);
+        connect(thread, &UpdateFirmwareThread::finished, this, [&](int p, int size) {
+            if (size > 0 && p == size / 64)
+                visibleAtEnds << (dialog && dialog->isVisible());
+        });
+        // Queued to this thread while the worker pauses after the file.
+        connect(thread, &UpdateFirmwareThread::fileDone, this, [&] {
+            visibleAtEnds << (dialog && dialog->isVisible());
+            const int before = m_link->backend()->busCommandLog().size();
+            const int boxes = prompts.messages.size();
+            tryEverything();
+            gapFrames << m_link->backend()->busCommandLog().size() - before;
+            busyBoxes += prompts.messages.size() - boxes;
+        });
+    });
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(window.isFirmwareBusy());
+    dialog = window.findChild<QProgressDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    // Between the request and the first file as well.
+    tryEverything();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+
+    QCOMPARE(gapFrames, QList<int>({0, 0, 0}));
+    QCOMPARE(visibleAtEnds, QList<bool>({true, true, true, true, true, true}));
+    const QString busy =
+        QStringLiteral("Update Firmware|A firmware update is running. Please wait until it has ended.");
+    QStringList expected;
+    for (int i = 0; i < 4 * attempts; ++i)
+        expected << busy;
+    QCOMPARE(busyBoxes, 3 * attempts);
+    QCOMPARE(prompts.summaries(), expected);
+    QVERIFY(prompts.files.isEmpty());
+    QCOMPARE(keyboard->state()->factoryResets, 0);
+    QCOMPARE(keyboard->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LGB1.00.bin")));
+    verifyNothingLeft(window);
 }
 
 void TestFirmwareUpdate::onlineReceiverRfId_data()
