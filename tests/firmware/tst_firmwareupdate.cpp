@@ -28,7 +28,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -92,6 +96,119 @@ QByteArray framePayload(const SimulatedBackend &backend, uint8_t command)
     return {};
 }
 
+// A service on 127.0.0.1 that answers at the HTTP level, for replies the
+// stand-in cannot give: the version check properly, every file request with
+// the reply of its mode.
+class RawService : public QTcpServer
+{
+public:
+    enum class Mode {
+        Oversize,   // a body without end (no length given), until the client goes
+        HugeFault,  // a SOAP fault whose text is a megabyte of lines
+        CutBody,    // a length given, half a body, then the connection closed
+    };
+
+    explicit RawService(Mode mode) : m_mode(mode)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                serve(socket);
+        });
+    }
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QString endpointUrl() const { return QStringLiteral("http://127.0.0.1:%1/VersionFile.asmx").arg(serverPort()); }
+    qint64 oversizeSent() const { return m_sent; }
+
+private:
+    static QByteArray envelope(const QByteArray &body)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+               "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+               + body + "</soap:Body></soap:Envelope>";
+    }
+    static QByteArray response(const QByteArray &status, const QByteArray &body)
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    void serve(QTcpSocket *socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            m_requests[socket] += socket->readAll();
+            const QByteArray &request = m_requests[socket];
+            const int headerEnd = request.indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            const QByteArray lengthKey = "content-length:";
+            const int at = request.toLower().indexOf(lengthKey);
+            const int length =
+                at < 0 ? 0 : request.mid(at + lengthKey.size(), request.indexOf("\r\n", at) - at - lengthKey.size())
+                                 .trimmed()
+                                 .toInt();
+            if (request.size() < headerEnd + 4 + length)
+                return;
+            const bool version = request.contains("GetNewVersionNum");
+            m_requests.remove(socket);
+            if (version)
+                socket->write(response("200 OK", envelope("<GetNewVersionNumResponse xmlns=\"http://tempuri.org/\">"
+                                                          "<GetNewVersionNumResult>3</GetNewVersionNumResult>"
+                                                          "</GetNewVersionNumResponse>")));
+            else
+                answerFile(socket);
+            if (version || m_mode != Mode::Oversize)
+                socket->disconnectFromHost();
+        });
+    }
+
+    void answerFile(QTcpSocket *socket)
+    {
+        switch (m_mode) {
+        case Mode::HugeFault: {
+            QByteArray text;
+            for (int line = 0; text.size() < 1024 * 1024; ++line)
+                text += "the service is failing, line " + QByteArray::number(line) + "\n";
+            socket->write(response("500 Internal Server Error",
+                                   envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + text
+                                            + "</faultstring></soap:Fault>")));
+            break;
+        }
+        case Mode::CutBody: {
+            const QByteArray body = envelope("<DownMonitoringNewFileResponse xmlns=\"http://tempuri.org/\">"
+                                             "<DownMonitoringNewFileResult>"
+                                             + QByteArray(4096, 'A') + "</DownMonitoringNewFileResult>"
+                                             "</DownMonitoringNewFileResponse>");
+            QByteArray whole = response("200 OK", body);
+            socket->write(whole.left(whole.size() - body.size() / 2));
+            break;
+        }
+        case Mode::Oversize: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n\r\n"
+                          + envelope("").left(150) + "<DownMonitoringNewFileResult>");
+            // More whenever the last chunk has gone out, until the client
+            // gives up (or far beyond any bound).
+            const QByteArray chunk(1024 * 1024, 'A');
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, chunk] {
+                if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
+                    return;
+                if (m_sent > 64 * 1024 * 1024) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                m_sent += socket->write(chunk);
+            });
+            m_sent += socket->write(chunk);
+            break;
+        }
+        }
+    }
+
+    Mode m_mode;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+    qint64 m_sent = 0;
+};
+
 } // namespace
 
 class TestFirmwareUpdate : public QObject
@@ -118,6 +235,10 @@ private slots:
     void onlineReceiverRfId();
     void onlineServiceFailures_data();
     void onlineServiceFailures();
+    void boundedServiceReplies_data();
+    void boundedServiceReplies();
+    void manualUpdateTakesOnlyRegularFiles_data();
+    void manualUpdateTakesOnlyRegularFiles();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -809,6 +930,101 @@ void TestFirmwareUpdate::onlineServiceFailures()
     QVERIFY2(!hasLoaderCommand(busCommands(*m_link->backend())), "nothing may be flashed");
     QVERIFY(keyboard->state()->flash.application.isEmpty());
     QVERIFY(tempFolderEmpty());
+}
+
+void TestFirmwareUpdate::boundedServiceReplies_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("box");   // a prefix of the one box
+
+    QTest::newRow("oversize reply") << int(RawService::Mode::Oversize)
+                                    << "Firmware Update|LB1.00.bin: The update service sent a reply larger than any "
+                                       "firmware file.";
+    QTest::newRow("huge fault text") << int(RawService::Mode::HugeFault)
+                                     << "Firmware Update|LB1.00.bin: The update service failed: ";
+    QTest::newRow("reply cut mid-body") << int(RawService::Mode::CutBody)
+                                        << "Firmware Update|LB1.00.bin: The update service failed: ";
+}
+
+void TestFirmwareUpdate::boundedServiceReplies()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, box);
+
+    RawService service{RawService::Mode(mode)};
+    QVERIFY(service.start());
+    QSettings ini(UpdateServiceSettings::settingFile(), QSettings::IniFormat);
+    ini.beginGroup(UpdateServiceSettings::Group);
+    ini.setValue(UpdateServiceSettings::EndpointKey, service.endpointUrl());
+    ini.setValue(UpdateServiceSettings::NamespaceKey, QStringLiteral("http://tempuri.org/"));
+    ini.endGroup();
+    ini.sync();
+    SimulatedKeyboard *keyboard = plugW71(64);
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.messages.size(), 1);
+    const QString summary = prompts.summaries().first();
+    QVERIFY2(summary.startsWith(box), qPrintable(summary.left(300)));
+    // A few lines at most, however long the service's text.
+    QVERIFY2(summary.size() < 1000, qPrintable(QString::number(summary.size())));
+    QVERIFY(summary.count(QLatin1Char('\n')) <= 3);
+    if (mode == int(RawService::Mode::Oversize))
+        QVERIFY(service.oversizeSent() < 64 * 1024 * 1024);
+    verifyNothingLeft(window);
+    QVERIFY2(!hasLoaderCommand(busCommands(*m_link->backend())), "nothing may be flashed");
+    QVERIFY(keyboard->state()->flash.application.isEmpty());
+    QVERIFY(tempFolderEmpty());
+}
+
+void TestFirmwareUpdate::manualUpdateTakesOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("pipe") << "fifo" << "The chosen firmware file is not a regular file.";
+    QTest::newRow("link to a device") << "zero" << "The chosen firmware file is not a regular file.";
+    QTest::newRow("17 MiB") << "large" << "The firmware file is larger than 16 MiB.";
+}
+
+void TestFirmwareUpdate::manualUpdateTakesOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+
+    const QString path = m_home->filePath(QStringLiteral("firmware.bin"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(17 * 1024 * 1024));   // sparse: nothing is written
+    }
+    plugW71(SmallKB);
+    RecordingResponder prompts;
+    MainWindow window;
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    prompts.queueFile(path);
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    // At once: no update began.
+    QVERIFY(!window.isFirmwareBusy());
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Update Firmware|The firmware update failed: %1\n\nThe update was not "
+                                        "applied: the keyboard keeps its firmware.")
+                             .arg(why)});
+    verifyNothingLeft(window);
+    QVERIFY(m_link->backend()->busCommandLog().isEmpty());
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
