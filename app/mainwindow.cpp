@@ -610,10 +610,11 @@ void MainWindow::onVersionPollTick()
 
 // ---- Firmware actions ----
 //
-// One firmware update at a time: from its start until its thread, worker,
-// dialog and downloaded files are gone, the window stays open, the version
-// poll reads nothing and every other firmware action or factory reset is
-// refused.
+// One firmware update at a time, and nothing else on the devices meanwhile:
+// from its start until its thread, worker, dialog and downloaded files are
+// gone, the window stays open, the version poll reads nothing and every
+// other path to a device is refused (UpdateGuard). One window-modal dialog
+// covers the whole update.
 
 void MainWindow::setRfIdGenerator(RfIdGenerator generator)
 {
@@ -632,8 +633,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::refuseWhileBusy()
 {
-    // The text is UpdateGuard's, kept in this context for the catalogue:
-    // tr("A firmware update is running. Please wait until it has ended.")
     return UpdateGuard::refuse(this);
 }
 

@@ -145,8 +145,9 @@ public:
     // True from the start of a firmware update (manual: the file chosen;
     // online: the version check sent) until it has ended and its thread,
     // worker, dialog and downloaded files are gone. Meanwhile the window
-    // does not close, the poll reads nothing and no other firmware action
-    // or factory reset starts.
+    // does not close, the poll reads nothing, and every other way to a
+    // device (downloads, read-back, diagnostics, factory reset, another
+    // update) is refused through UpdateGuard.
     bool isFirmwareBusy() const { return m_firmwareBusy; }
 
     // The receiver RF id generator of the online receiver update (default
@@ -247,7 +248,7 @@ private:
     void runDialog();
     void loadKeyboard();
     void switchPage(QWidget *page, QWidget *button, int mode);
-    // Refuses (with a box) a firmware action while another update runs.
+    // Refuses (with the "update is running" box) while an update runs.
     bool refuseWhileBusy();
     void beginFirmwareWork();
     void endFirmwareWork();

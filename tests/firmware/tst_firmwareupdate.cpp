@@ -231,6 +231,7 @@ private slots:
 
     void onlineKeyboardUpdate();
     void nothingElseReachesTheDeviceMeanwhile();
+    void onlineFlashFailure();
     void onlineReceiverRfId_data();
     void onlineReceiverRfId();
     void onlineServiceFailures_data();
@@ -810,6 +811,55 @@ void TestFirmwareUpdate::nothingElseReachesTheDeviceMeanwhile()
     QCOMPARE(keyboard->state()->factoryResets, 0);
     QCOMPARE(keyboard->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LGB1.00.bin")));
     verifyNothingLeft(window);
+}
+
+// A file of an online update that fails once the erase has begun: one box
+// naming the file and the step and telling of the update mode; no read-back;
+// the downloads are gone; the next (manual) update recovers the keyboard.
+void TestFirmwareUpdate::onlineFlashFailure()
+{
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    bool armed = true;
+    m_link->backend()->setAttachHook([&armed](SimulatedDevice *attached) {
+        auto *loader = dynamic_cast<SimulatedLoader *>(attached);
+        if (loader && armed) {
+            armed = false;
+            loader->failCommand(0xA1, SimulatedFamilyDevice::CommandFault::Status, SimStatus::Refused, 1,
+                                SimulatedFamilyDevice::FaultMatch{100, std::nullopt});
+        }
+    });
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Firmware Update|The firmware update failed with file 1: writing the flash: "
+                                        "the device answered 1\n\nThe keyboard is in update mode now. Updating it "
+                                        "again with the right firmware file recovers it (Keyboard → Update Firmware "
+                                        "→ Keyboard).")});
+    verifyNothingLeft(window);
+    QVERIFY(tempFolderEmpty());
+    const QStringList commands = busCommands(*m_link->backend());
+    QVERIFY(!commands.contains(QStringLiteral("0966:2B")));   // no read-back from a loader
+    QCOMPARE(get_ISP_PID(), 1);
+
+    prompts.clear();
+    const QByteArray good = StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin"));
+    prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+    QCOMPARE(keyboard->state()->flash.application, good);
+    QCOMPARE(get_USB_PID(), int(W71));
 }
 
 void TestFirmwareUpdate::onlineReceiverRfId_data()
