@@ -383,10 +383,8 @@ bool FlashProcedure::recover(const FlashResult &result)
         qCDebug(lcFlashing, "the device stays in its loader");
         return true;
     }
-    if (!m_switched) {
-        Q_UNUSED(result)
+    if (!m_switched)
         return false;   // never left its firmware: nothing to undo
-    }
     if (m_entered && needsLoaderWait() && m_handle != HANDLE_ISP) {
         // The device restarts as a loader of its own: the restart goes to
         // that loader, once it is there. One that never came has nothing
