@@ -585,6 +585,11 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
         QCOMPARE(get_USB_PID(), int(W71));
         if (receiver)
             QVERIFY(dongleIOHIDDeviceRef);
+        // The status bar shows the keyboard's own version again.
+        QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+        auto *label = window.findChild<QLabel *>(QStringLiteral("firmwareLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString::fromLatin1(keyboard->state()->firmwareVersion));
     }
 
     // One box: what failed, and where that leaves the device.
