@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "app/prompts.h"
 #include "app/settingsfile.h"
+#include "app/updateguard.h"
 #include "device/qzusb.h"
 #include "diagnostics/dialogbluetoothtest.h"
 #include "diagnostics/dialogkeyboardinfo.h"
@@ -12,6 +13,7 @@
 #include "diagnostics/dialogrftest.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
+#include "firmware/flashprocedure.h"
 #include "firmware/flashresult.h"
 #include "firmware/updatefirmwarethread.h"
 #include "firmware/updateserviceclient.h"
@@ -247,6 +249,8 @@ MainWindow::~MainWindow()
 {
     if (m_pollTimer)
         m_pollTimer->stop();
+    if (m_firmwareBusy)
+        UpdateGuard::setRunning(false);
     delete m_formMacro;
     delete m_formBacklit;
     delete m_formCoding;
@@ -307,6 +311,8 @@ void MainWindow::updateMacro()
 
 void MainWindow::onRetrieveKeyboard(bool showSuccess)
 {
+    if (UpdateGuard::refuse(this))
+        return;
     MacroTransfer(*sg_keyboard, this).retrieve(showSuccess);
 }
 
@@ -328,6 +334,8 @@ void MainWindow::updateCoding()
 template<class Dialog>
 void MainWindow::runDialog()
 {
+    if (UpdateGuard::refuse(this))
+        return;
     const auto dialog = std::make_unique<Dialog>(this);
     dialog->exec();
 }
@@ -335,6 +343,8 @@ void MainWindow::runDialog()
 void MainWindow::connectDiagnostics()
 {
     connect(ui->actionKeyboard_Information, &QAction::triggered, this, [this] {
+        if (UpdateGuard::refuse(this))
+            return;
         if (!HelperUtils::isJoinKeyboard()) {
             Prompts::critical(this, QStringLiteral("Download All Error"), tr("No keyboard is plugged!"));
             return;
@@ -522,6 +532,8 @@ void MainWindow::on_tbCoding_clicked()
 
 void MainWindow::on_tbDownload_clicked()
 {
+    if (UpdateGuard::refuse(this))
+        return;
     if (!HelperUtils::isJoinKeyboard()) {
         Prompts::critical(this, QStringLiteral("Download All Error"), tr("No keyboard is plugged!"));
         return;
@@ -599,10 +611,11 @@ void MainWindow::onVersionPollTick()
 
 // ---- Firmware actions ----
 //
-// One firmware update at a time: from its start until its thread, worker,
-// dialog and downloaded files are gone, the window stays open, the version
-// poll reads nothing and every other firmware action or factory reset is
-// refused.
+// One firmware update at a time, and nothing else on the devices meanwhile:
+// from its start until its thread, worker, dialog and downloaded files are
+// gone, the window stays open, the version poll reads nothing and every
+// other path to a device is refused (UpdateGuard). One window-modal dialog
+// covers the whole update.
 
 void MainWindow::setRfIdGenerator(RfIdGenerator generator)
 {
@@ -621,22 +634,36 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::refuseWhileBusy()
 {
-    if (!m_firmwareBusy)
-        return false;
-    Prompts::critical(this, UpdateFirmwareTitle, tr("A firmware update is running. Please wait until it has ended."));
-    return true;
+    return UpdateGuard::refuse(this);
 }
 
 void MainWindow::beginFirmwareWork()
 {
     m_firmwareBusy = true;
+    UpdateGuard::setRunning(true);
     setVersionPollPaused(true);
 }
 
 void MainWindow::endFirmwareWork()
 {
     m_firmwareBusy = false;
+    UpdateGuard::setRunning(false);
     setVersionPollPaused(false);
+}
+
+QString MainWindow::flashFailureText(int deviceType, const QString &what, const FlashResult &result)
+{
+    QString aftermath;
+    if (result.updateMode)
+        aftermath = deviceType == 1
+                        ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
+                             "recovers it (Keyboard → Update Firmware → Dongle).")
+                        : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
+                             "recovers it (Keyboard → Update Firmware → Keyboard).");
+    else
+        aftermath = deviceType == 1 ? tr("The update was not applied: the receiver keeps its firmware.")
+                                    : tr("The update was not applied: the keyboard keeps its firmware.");
+    return what + QStringLiteral("\n\n") + aftermath;
 }
 
 QProgressDialog *MainWindow::openFlashDialog(const QString &label, bool withCancelButton)
@@ -644,6 +671,10 @@ QProgressDialog *MainWindow::openFlashDialog(const QString &label, bool withCanc
     auto *dialog = new FlashProgressDialog(label, tr("Cancel"), 0, 100, this);
     dialog->setObjectName(QStringLiteral("flashProgress"));
     dialog->setWindowModality(Qt::WindowModal);
+    // Up from the start of the update to its end: never hidden at the end
+    // of one file, whatever the value.
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
     if (withCancelButton) {
         // Shown, as the dialog has always had it, but flashing cannot be
         // stopped halfway: the button stays disabled.
@@ -704,6 +735,18 @@ void MainWindow::onUpdateDongle()
 
 void MainWindow::startManualUpdate(int deviceType, const QString &path)
 {
+    // A pipe or a device would never end, an oversized file is never read:
+    // refused before anything starts.
+    const FirmwareImage::Verdict verdict = FlashProcedure::checkFile(path);
+    if (verdict != FirmwareImage::Verdict::Accepted) {
+        FlashResult refused;
+        refused.step = FlashStep::Image;
+        refused.code = int(verdict);
+        Prompts::critical(this, UpdateFirmwareTitle,
+                          flashFailureText(deviceType, tr("The firmware update failed: %1").arg(refused.describe()),
+                                           refused));
+        return;
+    }
     beginFirmwareWork();
     QProgressDialog *dialog = openFlashDialog(tr("firmware updating"), deviceType == 0);
     connect(dialog, &QDialog::finished, this, &MainWindow::onUpdateDialogFinished);
@@ -767,13 +810,18 @@ void MainWindow::finishManualUpdate(int deviceType, const FlashResult &result)
     closeFlashDialog();
     endFirmwareWork();
     if (!result.ok()) {
-        Prompts::critical(this, UpdateFirmwareTitle, tr("The firmware update failed: %1").arg(result.describe()));
+        // Read again once the device is back (it may have been restarted).
+        getVersion(false);
+        Prompts::critical(this, UpdateFirmwareTitle,
+                          flashFailureText(deviceType, tr("The firmware update failed: %1").arg(result.describe()),
+                                           result));
         return;
     }
     qCDebug(lcMainWindow) << "hhhiioo";
     Prompts::information(this, QString(), tr("The firmware update was successful."));
-    if (deviceType == 0)
-        getVersion(true);
+    // A receiver's loader takes the keyboard's place meanwhile: read again
+    // either way.
+    getVersion(deviceType == 0);
 }
 
 void MainWindow::onResetFirmware()
@@ -835,6 +883,9 @@ void MainWindow::on_update()
     }
 
     beginFirmwareWork();
+    // One dialog from here to the end: downloads, every file, the last steps.
+    openFlashDialog(tr("Firmware updating"), false);
+    m_flashDialog->setRange(0, 0);
     if (m_transport)
         m_transport->deleteLater();
     m_transport = new UpdateServiceClient(UpdateServiceSettings::load(), this);
@@ -858,6 +909,7 @@ void MainWindow::abortOnlineUpdate(const QString &why)
         m_transport->deleteLater();
         m_transport = nullptr;
     }
+    closeFlashDialog();
     endFirmwareWork();
     Prompts::critical(this, tr("Firmware Update"), why);
 }
@@ -871,6 +923,7 @@ void MainWindow::onVersionNumResponse(int count)
             m_transport->deleteLater();
             m_transport = nullptr;
         }
+        closeFlashDialog();
         endFirmwareWork();
         Prompts::information(this, tr("Firmware Update"), tr("It's already the latest version."));
         return;
@@ -949,24 +1002,26 @@ void MainWindow::startOnlineFlash()
     m_flashThread = thread;
     m_onlineFailure.clear();
     auto ok = std::make_shared<bool>(false);
-    connect(thread, &UpdateFirmwareThread::fileDone, this, [this](const QString &file, const FlashResult &result) {
-        if (!result.ok() && m_onlineFailure.isEmpty())
-            m_onlineFailure = tr("The firmware update failed with file %1: %2")
-                                  .arg(m_downloadedFiles.indexOf(file) + 1)
-                                  .arg(result.describe());
-    });
+    connect(thread, &UpdateFirmwareThread::fileDone, this,
+            [this, deviceType](const QString &file, const FlashResult &result) {
+                if (!result.ok() && m_onlineFailure.isEmpty())
+                    m_onlineFailure = flashFailureText(deviceType,
+                                                       tr("The firmware update failed with file %1: %2")
+                                                           .arg(m_downloadedFiles.indexOf(file) + 1)
+                                                           .arg(result.describe()),
+                                                       result);
+            });
     connect(thread, &UpdateFirmwareThread::taskOver, this, [ok](bool value) { *ok = value; });
-    openFlashDialog(tr("Firmware updating"), false);
+    if (!m_flashDialog)
+        openFlashDialog(tr("Firmware updating"), false);
     connect(thread, &UpdateFirmwareThread::finished, this, &MainWindow::onUpdateThreadProgress);
     // After run() has returned: the files are gone and the worker's last
     // exchange is over.
     connect(thread, &QThread::finished, this, [this, thread, ok] {
         thread->deleteLater();
         m_flashThread = nullptr;
-        closeFlashDialog();
         m_downloadedFiles.clear();
         m_downloadDir.reset();
-        endFirmwareWork();
         onUpdateTaskOver(*ok && m_onlineFailure.isEmpty());
     });
     thread->start(QThread::InheritPriority);
@@ -983,37 +1038,38 @@ void MainWindow::onUpdateThreadProgress(int p, int size)
 
 void MainWindow::onUpdateTaskOver(bool ok)
 {
+    // The RF id step and the read-back still belong to the update: the
+    // dialog stays and everything else is refused until they are over.
+    std::function<void()> tell;
+    getVersion(false);
     if (!ok) {
         // The device may still be in its loader: no RF id step, no read-back.
-        Prompts::critical(this, tr("Firmware Update"),
-                          m_onlineFailure.isEmpty() ? tr("The firmware update failed.") : m_onlineFailure);
-        return;
-    }
-    if (m_updatePid == DONGLE_PID) {
-        checkReceiverRfId();
-        return;
-    }
-    getVersion(false);
-    if (HelperUtils::isJoinKeyboard()) {
-        onRetrieveKeyboard(false);
+        const QString why = m_onlineFailure.isEmpty() ? tr("The firmware update failed.") : m_onlineFailure;
+        tell = [this, why] { Prompts::critical(this, tr("Firmware Update"), why); };
+    } else if (m_updatePid == DONGLE_PID) {
+        tell = checkReceiverRfId();
+    } else if (HelperUtils::isJoinKeyboard()) {
+        MacroTransfer(*sg_keyboard, this).retrieve(false);
         on_tbMacro_clicked();
     }
+    closeFlashDialog();
+    endFirmwareWork();
+    if (tell)
+        tell();
 }
 
-void MainWindow::checkReceiverRfId()
+std::function<void()> MainWindow::checkReceiverRfId()
 {
     char id[DongleIdCapacity] = {};
     Vell_GetDongleID(id, DongleIdCapacity);
     if (HelperUtils::rfCheckValid(id))
-        return;
+        return {};
     if (rfIdGenerator())
         rfIdGenerator()(id);
     else
         HelperUtils::genRFID(id);
-    if (!HelperUtils::rfCheckValid(id)) {
-        Prompts::critical(this, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件验证失败"));
-        return;
-    }
+    if (!HelperUtils::rfCheckValid(id))
+        return [this] { Prompts::critical(this, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件验证失败")); };
     bool written = writeRfID(id, DongleIdCapacity);
     if (written) {
         // The write has no reply: read the id back once. Only an answer that
@@ -1023,9 +1079,10 @@ void MainWindow::checkReceiverRfId()
             written = false;
     }
     if (written)
-        Prompts::information(this, FirmwareUpdateTitleCn, QStringLiteral("固件更新成功，键盘与无线接收器需要重新配对"));
-    else
-        Prompts::critical(this, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件ID写入失败"));
+        return [this] {
+            Prompts::information(this, FirmwareUpdateTitleCn, QStringLiteral("固件更新成功，键盘与无线接收器需要重新配对"));
+        };
+    return [this] { Prompts::critical(this, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件ID写入失败")); };
 }
 
 bool MainWindow::writeRfID(char *id, int length)

@@ -145,8 +145,9 @@ public:
     // True from the start of a firmware update (manual: the file chosen;
     // online: the version check sent) until it has ended and its thread,
     // worker, dialog and downloaded files are gone. Meanwhile the window
-    // does not close, the poll reads nothing and no other firmware action
-    // or factory reset starts.
+    // does not close, the poll reads nothing, and every other way to a
+    // device (downloads, read-back, diagnostics, factory reset, another
+    // update) is refused through UpdateGuard.
     bool isFirmwareBusy() const { return m_firmwareBusy; }
 
     // The receiver RF id generator of the online receiver update (default
@@ -247,7 +248,7 @@ private:
     void runDialog();
     void loadKeyboard();
     void switchPage(QWidget *page, QWidget *button, int mode);
-    // Refuses (with a box) a firmware action while another update runs.
+    // Refuses (with the "update is running" box) while an update runs.
     bool refuseWhileBusy();
     void beginFirmwareWork();
     void endFirmwareWork();
@@ -262,7 +263,13 @@ private:
     void abortOnlineUpdate(const QString &why);
     void requestNextDownload();
     void startOnlineFlash();
-    void checkReceiverRfId();
+    // The receiver's RF id after an online update: checked, and rewritten
+    // when unusable. Gives the box that tells the outcome (none when the
+    // id was fine).
+    std::function<void()> checkReceiverRfId();
+    // The one box of a failed flash: `what` failed, and whether the device
+    // (0 keyboard, 1 receiver) kept its firmware or is in update mode.
+    QString flashFailureText(int deviceType, const QString &what, const FlashResult &result);
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;

@@ -84,6 +84,8 @@ QString FirmwareImage::verdictText(Verdict verdict)
                                            "The size of the firmware file is not a multiple of 64 bytes.");
     case Verdict::TooLarge:
         return QCoreApplication::translate("FirmwareImage", "The firmware file is larger than 16 MiB.");
+    case Verdict::NotAFile:
+        return QCoreApplication::translate("FirmwareImage", "The chosen firmware file is not a regular file.");
     }
     return {};
 }

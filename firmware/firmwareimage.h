@@ -34,6 +34,7 @@ public:
         TooSmall,          // fewer than 64 bytes: not one whole block
         NotWholeBlocks,    // the size is not a multiple of 64
         TooLarge,          // more than 16 MiB: beyond the 256 banks a bank byte selects
+        NotAFile,          // not a regular file (a pipe, a device): never read
     };
 
     static constexpr int BlockSize = 64;

@@ -4,7 +4,10 @@
 #include "platform/pacer.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 
 Q_LOGGING_CATEGORY(lcFlashing, "orvane.firmware")
 
@@ -51,7 +54,47 @@ FlashResult failure(FlashStep step, int code = 0, int block = -1)
     return FlashResult{step, code, block};
 }
 
+// Flash sizes reported by enter replies, by device type and product ID.
+struct FlashSizes
+{
+    QMutex lock;
+    QHash<quint32, int> kb;
+    static quint32 key(int deviceType, int productId) { return quint32(deviceType) << 16 | quint32(productId & 0xFFFF); }
+};
+
+FlashSizes &flashSizes()
+{
+    static FlashSizes sizes;
+    return sizes;
+}
+
 } // namespace
+
+FirmwareImage::Verdict FlashProcedure::checkFile(const QString &path)
+{
+    const QFileInfo info(path);   // follows links: a link to a device is a device
+    if (!info.exists())
+        return FirmwareImage::Verdict::Accepted;
+    if (!info.isFile())
+        return FirmwareImage::Verdict::NotAFile;
+    if (FirmwareImage::isTooLarge(info.size()))
+        return FirmwareImage::Verdict::TooLarge;
+    return FirmwareImage::Verdict::Accepted;
+}
+
+int FlashProcedure::knownFlashKB(int deviceType, int productId)
+{
+    FlashSizes &sizes = flashSizes();
+    QMutexLocker locker(&sizes.lock);
+    return sizes.kb.value(FlashSizes::key(deviceType, productId), 0);
+}
+
+void FlashProcedure::forgetFlashSizes()
+{
+    FlashSizes &sizes = flashSizes();
+    QMutexLocker locker(&sizes.lock);
+    sizes.kb.clear();
+}
 
 FlashProcedure::FlashProcedure(Carrier carrier, int deviceType, Pacer *pacer, Reporter report)
     : m_carrier(carrier), m_deviceType(deviceType), m_pacer(pacer ? pacer : Pacer::current()),
@@ -87,6 +130,7 @@ bool FlashProcedure::needsLoaderWait() const
 
 FlashResult FlashProcedure::run(const QString &path)
 {
+    m_startedInLoader = m_switched = m_entered = m_j2734On = m_eraseBegan = false;
     FlashResult result = probe(path);
     if (result.ok())
         result = detach();
@@ -97,6 +141,8 @@ FlashResult FlashProcedure::run(const QString &path)
     if (result.ok()) {
         qCDebug(lcFlashing, "finished");
         emitReport(m_image.blockCount(), m_image.size());
+    } else {
+        result.updateMode = recover(result);
     }
     cleanup(result);
     return result;
@@ -107,8 +153,18 @@ FlashResult FlashProcedure::probe(const QString &path)
     qCDebug(lcFlashing, "Dongle update %s", path.toLocal8Bit().constData());
     if (m_carrier == Carrier::List)
         qCDebug(lcFlashing).nospace() << "isp_pid: " << get_ISP_PID();
-    m_handle = get_ISP_PID() != NO_DEVICE_PID ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
+    m_startedInLoader = get_ISP_PID() != NO_DEVICE_PID;
+    m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
+    m_productId = m_deviceType == HANDLE_DONGLE ? int(DONGLE_PID) : get_USB_PID();
 
+    // Judged before opening: opening a pipe waits for a writer, and a
+    // device never ends.
+    const FirmwareImage::Verdict fileVerdict = checkFile(path);
+    if (fileVerdict != FirmwareImage::Verdict::Accepted) {
+        qCDebug(lcFlashing, "invalid firmware file");
+        qCDebug(lcFlashing, "refused: %s", qPrintable(FirmwareImage::verdictText(fileVerdict)));
+        return failure(FlashStep::Image, int(fileVerdict));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcFlashing, "open file failed");
@@ -121,7 +177,9 @@ FlashResult FlashProcedure::probe(const QString &path)
         qCDebug(lcFlashing, "refused: %lld bytes", static_cast<long long>(file.size()));
         return failure(FlashStep::Image, int(FirmwareImage::Verdict::TooLarge));
     }
-    QByteArray bytes = file.readAll();
+    // Never more than one byte past the largest image, whatever the file
+    // has grown to since.
+    QByteArray bytes = file.read(FirmwareImage::MaxSize + 1);
     if (file.error() != QFileDevice::NoError) {
         qCDebug(lcFlashing, "open file failed");
         qCDebug(lcFlashing, "finished");
@@ -140,8 +198,28 @@ FlashResult FlashProcedure::probe(const QString &path)
         return failure(FlashStep::Image, int(m_image.verdict()));
     }
 
+    // A device whose flash size an earlier run learnt: an image of another
+    // size cannot suit it, and is refused before the device leaves its
+    // firmware.
+    const int knownKB = m_startedInLoader || m_image.isLoaderRegion() ? 0 : knownFlashKB(m_deviceType, m_productId);
+    if (knownKB > 0 && knownKB * 1024 != n) {
+        qCDebug(lcFlashing, "Firmware file size is not correct. sizeISP = %d", knownKB);
+        qCDebug(lcFlashing, "refused before entering the loader");
+        return failure(FlashStep::SizeCheck, knownKB);
+    }
+
     const QByteArray profile = m_image.profile();
     const auto *profileBytes = reinterpret_cast<const uint8_t *>(profile.constData());
+    if (m_startedInLoader) {
+        // Left in its loader by an earlier run: flashed as it is.
+        qCDebug(lcFlashing, "the loader is attached already: no enter command");
+        if (m_image.isLoaderRegion()) {
+            const int checked = checkProfile(m_handle, profileBytes);
+            if (fails(FlashStep::ProfileCheck, checked))
+                return failure(FlashStep::ProfileCheck, checked);
+        }
+        return {};
+    }
     uint8_t sizeKB = 0;
     uint16_t word = 0;
     int entered = 0;
@@ -149,13 +227,16 @@ FlashResult FlashProcedure::probe(const QString &path)
         const int checked = checkProfile(m_handle, profileBytes);
         if (fails(FlashStep::ProfileCheck, checked))
             return failure(FlashStep::ProfileCheck, checked);
+        m_switched = m_entered = true;
         entered = enterLdromISP(m_handle, &sizeKB, &word);
     } else {
         if (m_image.isJ2734()) {
             qCDebug(lcFlashing, "C_isJ2734firmware = TRUE");
+            m_switched = true;
             const int on = enterJ2734ISP(m_handle, 1);
             if (fails(FlashStep::EnterJ2734, on))
                 return failure(FlashStep::EnterJ2734, on);
+            m_j2734On = true;
         }
         if (m_image.isLarge()) {
             const int old = checkProfileOld(m_handle);
@@ -165,7 +246,13 @@ FlashResult FlashProcedure::probe(const QString &path)
             if (fails(FlashStep::BankBeforeEnter, bank))
                 return failure(FlashStep::BankBeforeEnter, bank);
         }
+        m_switched = m_entered = true;
         entered = enterISP(m_handle, &sizeKB, &word);
+        if (entered == 0 && sizeKB > 0) {
+            FlashSizes &sizes = flashSizes();
+            QMutexLocker locker(&sizes.lock);
+            sizes.kb.insert(FlashSizes::key(m_deviceType, m_productId), sizeKB);
+        }
     }
 
     // The enter command never fails by itself; its size is checked only when
@@ -181,22 +268,29 @@ FlashResult FlashProcedure::probe(const QString &path)
 
 FlashResult FlashProcedure::detach()
 {
-    if (!needsLoaderWait())
+    if (!needsLoaderWait() || m_startedInLoader)
         return {};
+    if (waitForLoader())
+        return {};
+    qCDebug(lcFlashing, "Can't connect to ISP mode1");
+    return failure(FlashStep::LoaderWait);
+}
+
+bool FlashProcedure::waitForLoader()
+{
     m_pacer->pause(SettleBeforePollMs);
     for (int poll = 1; poll <= MaxPolls; ++poll) {
         const int isp = get_ISP_PID();
         if (isp == 1) {
             qCDebug(lcFlashing, "Connect to ISP mode2");
             m_handle = HANDLE_ISP;
-            return {};
+            return true;
         }
         if (m_carrier == Carrier::Single)
             qCDebug(lcFlashing).nospace() << "p: " << isp;
         m_pacer->pause(PollIntervalMs);
     }
-    qCDebug(lcFlashing, "Can't connect to ISP mode1");
-    return failure(FlashStep::LoaderWait);
+    return false;
 }
 
 FlashResult FlashProcedure::write()
@@ -212,6 +306,7 @@ FlashResult FlashProcedure::write()
         if (fails(FlashStep::ProfileCheck, checked))
             return failure(FlashStep::ProfileCheck, checked);
     }
+    m_eraseBegan = true;
     const int erased = eraseChip(m_handle);
     if (fails(FlashStep::Erase, erased))
         return failure(FlashStep::Erase, erased);
@@ -257,15 +352,7 @@ FlashResult FlashProcedure::attach()
     if (!m_image.isJ2734())
         return {};
 
-    m_pacer->pause(SettleBeforePollMs);
-    bool back = false;
-    for (int poll = 1; poll <= MaxPolls && !back; ++poll) {
-        const bool present = ownRole != HANDLE_KEYBOARD || get_USB_PID() != NO_DEVICE_PID;
-        back = present && attachCount(ownRole) > attachesBefore;
-        if (!back)
-            m_pacer->pause(PollIntervalMs);
-    }
-    if (!back) {
+    if (!waitForReturn(ownRole, attachesBefore)) {
         qCDebug(lcFlashing, "Can't connect to KB");
         return failure(FlashStep::DeviceWait);
     }
@@ -277,10 +364,64 @@ FlashResult FlashProcedure::attach()
     return {};
 }
 
+bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
+{
+    m_pacer->pause(SettleBeforePollMs);
+    for (int poll = 1; poll <= MaxPolls; ++poll) {
+        const bool present = role != HANDLE_KEYBOARD || get_USB_PID() != NO_DEVICE_PID;
+        if (present && attachCount(role) > attachesBefore)
+            return true;
+        m_pacer->pause(PollIntervalMs);
+    }
+    return false;
+}
+
+bool FlashProcedure::recover(const FlashResult &result)
+{
+    if (m_startedInLoader || m_eraseBegan) {
+        // The flash may be half written: the loader stays, for the next run.
+        qCDebug(lcFlashing, "the device stays in its loader");
+        return true;
+    }
+    if (!m_switched)
+        return false;   // never left its firmware: nothing to undo
+    if (m_entered && needsLoaderWait() && m_handle != HANDLE_ISP) {
+        // The device restarts as a loader of its own: the restart goes to
+        // that loader, once it is there. One that never came has nothing
+        // to be restarted.
+        const bool found = result.step == FlashStep::LoaderWait ? get_ISP_PID() == 1 : waitForLoader();
+        if (!found) {
+            qCDebug(lcFlashing, "no loader attached: nothing to restart");
+            return false;
+        }
+        m_handle = HANDLE_ISP;
+    }
+    const HidHandleType ownRole = m_deviceType == HANDLE_DONGLE ? HANDLE_DONGLE : HANDLE_KEYBOARD;
+    const int attachesBefore = attachCount(ownRole);
+    qCDebug(lcFlashing, "restarting the device out of its loader");
+    const int reset = resetKB(m_handle);
+    if (reset != 0) {
+        qCDebug(lcFlashing, "Fail to reset");
+        return true;
+    }
+    if (!waitForReturn(ownRole, attachesBefore)) {
+        qCDebug(lcFlashing, "Can't connect to KB");
+        return false;
+    }
+    qCDebug(lcFlashing, "Connect to KB");
+    if (m_j2734On) {
+        const int off = enterJ2734ISP(uint8_t(m_deviceType), 0);
+        if (off != 0)
+            qCDebug(lcFlashing, "Fail to leave J2734ISP");
+    }
+    return false;
+}
+
 void FlashProcedure::cleanup(const FlashResult &result)
 {
     if (!result.ok())
         qCDebug(lcFlashing, "flashing stopped: %s", qPrintable(result.describe()));
     m_image = FirmwareImage();
     m_handle = 0;
+    m_startedInLoader = m_switched = m_entered = m_j2734On = m_eraseBegan = false;
 }

@@ -10,7 +10,19 @@
 //            bank for images over 64 KiB), protect
 //   attach   reset; a J2734 device is waited for and switched out of the
 //            J2734 mode
+//   recover  after a failure: a device switched to its loader before the
+//            erase began is restarted out of it (on the loader's handle
+//            once the loader has attached as a device of its own), so that
+//            it comes back with the firmware it had; after the erase began
+//            it stays in its loader, where the next run flashes it without
+//            entering again
 //   cleanup  always: logs the outcome and drops the image
+//
+// A run that finds the loader already attached starts in it: no J2734
+// switch, no bank or profile-tag command and no enter command, straight to
+// the writing. What is known of a device's flash size (from an earlier enter
+// reply in this process) refuses an image of another size before any
+// command.
 //
 // Runs on a worker thread. Every pause goes through the Pacer; no pause is
 // taken while the device link is locked (each command locks it for its own
@@ -24,6 +36,8 @@
 
 #include "firmwareimage.h"
 #include "flashresult.h"
+
+#include "device/qzusb.h"
 
 #include <QString>
 
@@ -52,11 +66,29 @@ public:
 
     FlashResult run(const QString &path);
 
+    // Why a path cannot be a firmware file, judged without reading it: not
+    // a regular file (a pipe, a device, a link to one), or too large.
+    // Accepted otherwise (also when it does not exist: opening tells).
+    static FirmwareImage::Verdict checkFile(const QString &path);
+
+    // The flash size in KiB an enter reply reported for the device of this
+    // type and product ID, when one did in this process; 0 when unknown.
+    static int knownFlashKB(int deviceType, int productId);
+    static void forgetFlashSizes();
+
 private:
     FlashResult probe(const QString &path);
     FlashResult detach();
     FlashResult write();
     FlashResult attach();
+    // After a failure: restarts the device out of its loader where that
+    // is safe; true when the device is left in its loader.
+    bool recover(const FlashResult &result);
+    // The loader wait of the detach step: true when the loader attached.
+    bool waitForLoader();
+    // After a restart: waits until the device of `role` has attached anew
+    // (a new attach since `attachesBefore`).
+    bool waitForReturn(HidHandleType role, int attachesBefore);
     void cleanup(const FlashResult &result);
 
     bool needsLoaderWait() const;
@@ -73,4 +105,10 @@ private:
     // Working state of one run.
     FirmwareImage m_image;
     uint8_t m_handle = 0;
+    bool m_startedInLoader = false;   // the loader was attached when the run began
+    bool m_switched = false;          // a command that enters the loader (or J2734 mode) went out
+    bool m_entered = false;           // the enter command went out
+    bool m_j2734On = false;           // the J2734 mode was switched on
+    bool m_eraseBegan = false;        // the erase command went out
+    int m_productId = 0;              // the device's product ID when the run began
 };

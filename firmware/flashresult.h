@@ -33,6 +33,12 @@ struct FlashResult
     int code = 0;
     // The block being written when BankSwitch or Write failed, else -1.
     int block = -1;
+    // A failed run left the device in its firmware loader ("update mode"):
+    // the erase had begun, the run began with the loader already attached,
+    // or the restart after the failure was not taken. Otherwise the device
+    // keeps the firmware it had (it was restarted out of the loader, or
+    // never entered it).
+    bool updateMode = false;
 
     bool ok() const { return step == FlashStep::None; }
     // The failed step in words, for the user ("erasing the flash").

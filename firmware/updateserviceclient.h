@@ -7,6 +7,12 @@
 // unqualified; SOAPAction is the namespace followed by the method name. Calls
 // are asynchronous; each ends in exactly one of its two signals. Replies are
 // checked strictly: a count must be a decimal number, a file valid Base64.
+//
+// Replies are bounded: one larger than the largest valid image in Base64
+// (plus room for the envelope) is given up while it arrives and reported as
+// a failure. A fault's text is reported cut to a few lines (the whole text
+// goes to the log). The exchange runs on Qt's network access manager, so
+// that a reply can be watched while it arrives.
 #pragma once
 
 #include "updateservicesettings.h"
@@ -15,16 +21,22 @@
 #include <QObject>
 #include <QStringList>
 
-#include <memory>
+#include <functional>
 
-class KDSoapClientInterface;
-class KDSoapPendingCallWatcher;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 class UpdateServiceClient : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    // The largest reply taken: a 16 MiB image in Base64, and 1 MiB for the
+    // envelope (and the line breaks some services put into Base64).
+    static constexpr qint64 MaxReplyBytes = 4 * ((qint64(16) * 1024 * 1024 + 2) / 3) + 1024 * 1024;
+    // What of a fault's text a failure carries.
+    static constexpr int FaultLines = 3;
+    static constexpr int FaultLineChars = 160;
 
     explicit UpdateServiceClient(const UpdateServiceSettings &settings, QObject *parent = nullptr);
     ~UpdateServiceClient() override;
@@ -42,6 +54,9 @@ public:
     static QStringList downloadParts(const QString &versionName);
     // "L" followed by the part without its first character.
     static QString fileNameForPart(const QString &part);
+    // A service's fault text cut for a message box: at most FaultLines
+    // non-empty lines of at most FaultLineChars characters, "…" where cut.
+    static QString shortFaultText(const QString &text);
 
 signals:
     void versionCountReady(int count);
@@ -52,8 +67,12 @@ signals:
 private:
     void call(const QString &method, const QString &argument, const QString &value,
               std::function<void(const QString &result)> onResult, std::function<void(const QString &why)> onFailure);
+    // The request: a SOAP 1.1 envelope whose body holds the method element.
+    QByteArray envelope(const QString &method, const QString &argument, const QString &value) const;
 
     UpdateServiceSettings m_settings;
-    std::unique_ptr<KDSoapClientInterface> m_interface;
+    QNetworkAccessManager *m_network = nullptr;
     QString m_invalidReason;
+    bool m_valid = false;
+    int m_timeoutMs = DefaultTimeoutMs;
 };

@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "app/prompts.h"
+#include "app/updateguard.h"
 #include "lighting/leddownload.h"
 #include "lighting/lightingpage.h"
 #include "model/codetables.h"
@@ -580,6 +581,8 @@ void FormBacklit::previewBacklit()
 
 void FormBacklit::downloadData()
 {
+    if (UpdateGuard::refuse(this))
+        return;
     const LedDownload::Texts texts = LedDownload::backlitPageTexts();
     if (!HelperUtils::isJoinKeyboard()) {
         Prompts::critical(this, texts.noKeyboardTitle, texts.noKeyboardText);

@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "app/prompts.h"
+#include "app/updateguard.h"
 #include "lighting/leddownload.h"
 #include "lighting/lightingpage.h"
 #include "model/constants.h"
@@ -301,6 +302,8 @@ void FormCoding::previewCoding()
 
 void FormCoding::downloadData()
 {
+    if (UpdateGuard::refuse(this))
+        return;
     const LedDownload::Texts texts = LedDownload::codingPageTexts();
     if (!HelperUtils::isJoinKeyboard()) {
         Prompts::critical(this, texts.noKeyboardTitle, texts.noKeyboardText);

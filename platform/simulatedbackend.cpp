@@ -322,9 +322,22 @@ bool SimulatedBackend::matches(const SimulatedDevice *device) const
     return m_vendorIds.contains(device->vendorId()) && device->usagePage() == 0x01 && device->usage() == 0x80;
 }
 
+void SimulatedBackend::setAttachHook(std::function<void(SimulatedDevice *)> hook)
+{
+    QMutexLocker locker(&m_lock);
+    m_attachHook = std::move(hook);
+}
+
 void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
 {
     SimulatedDevice *raw = device.get();
+    std::function<void(SimulatedDevice *)> hook;
+    {
+        QMutexLocker locker(&m_lock);
+        hook = m_attachHook;
+    }
+    if (hook)
+        hook(raw);
     {
         // Outside the bus lock: a device takes its own lock first, then the bus lock.
         std::chrono::microseconds latency;

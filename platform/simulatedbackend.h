@@ -194,6 +194,13 @@ public:
         std::optional<int> attachAfterMs = 0;
     };
     void setRestartTiming(const RestartTiming &timing);
+
+    // Called with every device plugged in from now on (those a restart
+    // brings included), before the link hears of it: a test sets up a
+    // device that has yet to appear (a loader's faults, say). Runs on the
+    // thread that plugs the device in (for a restart: inside the exchange of
+    // the device that restarts), so it only sets up the new device.
+    void setAttachHook(std::function<void(SimulatedDevice *)> hook);
     RestartTiming restartTiming() const;
     // `leaving` leaves the bus and `next` (when given) attaches in its place,
     // by the restart timing.
@@ -244,6 +251,7 @@ private:
     bool m_started = false;
     QList<uint16_t> m_vendorIds;
     RestartTiming m_restartTiming;
+    std::function<void(SimulatedDevice *)> m_attachHook;
     mutable QMutex m_busLogLock;   // taken under a device's lock: never the other way round
     QList<BusCommand> m_busLog;
     std::chrono::microseconds m_latency{0};

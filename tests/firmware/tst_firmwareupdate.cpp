@@ -10,25 +10,35 @@
 #include "common/virtualclock.h"
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/flashprocedure.h"
+#include "firmware/updatefirmwarethread.h"
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
 #include "platform/simulateddevices.h"
 #include "tools/updateservice/standinupdateservice.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
 Q_DECLARE_METATYPE(StandInUpdateService::Fault)
+Q_DECLARE_METATYPE(FirmwareImage::Kind)
+Q_DECLARE_METATYPE(SimulatedFamilyDevice::CommandFault)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
@@ -86,6 +96,119 @@ QByteArray framePayload(const SimulatedBackend &backend, uint8_t command)
     return {};
 }
 
+// A service on 127.0.0.1 that answers at the HTTP level, for replies the
+// stand-in cannot give: the version check properly, every file request with
+// the reply of its mode.
+class RawService : public QTcpServer
+{
+public:
+    enum class Mode {
+        Oversize,   // a body without end (no length given), until the client goes
+        HugeFault,  // a SOAP fault whose text is a megabyte of lines
+        CutBody,    // a length given, half a body, then the connection closed
+    };
+
+    explicit RawService(Mode mode) : m_mode(mode)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                serve(socket);
+        });
+    }
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QString endpointUrl() const { return QStringLiteral("http://127.0.0.1:%1/VersionFile.asmx").arg(serverPort()); }
+    qint64 oversizeSent() const { return m_sent; }
+
+private:
+    static QByteArray envelope(const QByteArray &body)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+               "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+               + body + "</soap:Body></soap:Envelope>";
+    }
+    static QByteArray response(const QByteArray &status, const QByteArray &body)
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    void serve(QTcpSocket *socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            m_requests[socket] += socket->readAll();
+            const QByteArray &request = m_requests[socket];
+            const int headerEnd = request.indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            const QByteArray lengthKey = "content-length:";
+            const int at = request.toLower().indexOf(lengthKey);
+            const int length =
+                at < 0 ? 0 : request.mid(at + lengthKey.size(), request.indexOf("\r\n", at) - at - lengthKey.size())
+                                 .trimmed()
+                                 .toInt();
+            if (request.size() < headerEnd + 4 + length)
+                return;
+            const bool version = request.contains("GetNewVersionNum");
+            m_requests.remove(socket);
+            if (version)
+                socket->write(response("200 OK", envelope("<GetNewVersionNumResponse xmlns=\"http://tempuri.org/\">"
+                                                          "<GetNewVersionNumResult>3</GetNewVersionNumResult>"
+                                                          "</GetNewVersionNumResponse>")));
+            else
+                answerFile(socket);
+            if (version || m_mode != Mode::Oversize)
+                socket->disconnectFromHost();
+        });
+    }
+
+    void answerFile(QTcpSocket *socket)
+    {
+        switch (m_mode) {
+        case Mode::HugeFault: {
+            QByteArray text;
+            for (int line = 0; text.size() < 1024 * 1024; ++line)
+                text += "the service is failing, line " + QByteArray::number(line) + "\n";
+            socket->write(response("500 Internal Server Error",
+                                   envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + text
+                                            + "</faultstring></soap:Fault>")));
+            break;
+        }
+        case Mode::CutBody: {
+            const QByteArray body = envelope("<DownMonitoringNewFileResponse xmlns=\"http://tempuri.org/\">"
+                                             "<DownMonitoringNewFileResult>"
+                                             + QByteArray(4096, 'A') + "</DownMonitoringNewFileResult>"
+                                             "</DownMonitoringNewFileResponse>");
+            QByteArray whole = response("200 OK", body);
+            socket->write(whole.left(whole.size() - body.size() / 2));
+            break;
+        }
+        case Mode::Oversize: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n\r\n"
+                          + envelope("").left(150) + "<DownMonitoringNewFileResult>");
+            // More whenever the last chunk has gone out, until the client
+            // gives up (or far beyond any bound).
+            const QByteArray chunk(1024 * 1024, 'A');
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, chunk] {
+                if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
+                    return;
+                if (m_sent > 64 * 1024 * 1024) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                m_sent += socket->write(chunk);
+            });
+            m_sent += socket->write(chunk);
+            break;
+        }
+        }
+    }
+
+    Mode m_mode;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+    qint64 m_sent = 0;
+};
+
 } // namespace
 
 class TestFirmwareUpdate : public QObject
@@ -100,14 +223,23 @@ private slots:
     void manualUpdate_data();
     void manualUpdate();
     void windowStaysOpenDuringAFlash();
+    void failedFlashLeavesDeviceUsable_data();
+    void failedFlashLeavesDeviceUsable();
+    void silentDeviceEndsTheUpdate();
     void factoryReset_data();
     void factoryReset();
 
     void onlineKeyboardUpdate();
+    void nothingElseReachesTheDeviceMeanwhile();
+    void onlineFlashFailure();
     void onlineReceiverRfId_data();
     void onlineReceiverRfId();
     void onlineServiceFailures_data();
     void onlineServiceFailures();
+    void boundedServiceReplies_data();
+    void boundedServiceReplies();
+    void manualUpdateTakesOnlyRegularFiles_data();
+    void manualUpdateTakesOnlyRegularFiles();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -134,6 +266,8 @@ void TestFirmwareUpdate::initTestCase()
 
 void TestFirmwareUpdate::init()
 {
+    // What earlier functions' devices reported of their flash is not this one's.
+    FlashProcedure::forgetFlashSizes();
     // A home of its own (the service settings) and a temporary folder of its
     // own (the downloads), so that what is left there can be checked.
     m_home = std::make_unique<QTemporaryDir>();
@@ -215,6 +349,8 @@ void TestFirmwareUpdate::manualUpdate_data()
     QTest::addColumn<bool>("flashed");
 
     const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString keyboardKept = QStringLiteral("\n\nThe update was not applied: the keyboard keeps its firmware.");
+    const QString receiverKept = QStringLiteral("\n\nThe update was not applied: the receiver keeps its firmware.");
     QTest::newRow("keyboard") << "actionKeyboard" << false << imageOf(FirmwareImage::Kind::Application, Small)
                               << QStringList{success} << true;
     QTest::newRow("receiver") << "actionDongle" << true << imageOf(FirmwareImage::Kind::Application, 32768)
@@ -222,17 +358,19 @@ void TestFirmwareUpdate::manualUpdate_data()
     // A refused image: one box naming why, and no device command at all.
     QTest::newRow("keyboard, no kind marker")
         << "actionKeyboard" << false << imageOf(FirmwareImage::Kind::Invalid, Small)
-        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."}
+        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."
+                       + keyboardKept}
         << false;
     QTest::newRow("keyboard, 1000 bytes")
         << "actionKeyboard" << false << QByteArray(1000, '\x5A')
-        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."}
+        << QStringList{"Update Firmware|The firmware update failed: The file is not a firmware image for this device."
+                       + keyboardKept}
         << false;
     // No receiver, no loader: after the whole wait the dialog goes and one
     // box names the step.
     QTest::newRow("receiver absent")
         << "actionDongle" << false << imageOf(FirmwareImage::Kind::Application, 32768)
-        << QStringList{"Update Firmware|The firmware update failed: waiting for the firmware loader"}
+        << QStringList{"Update Firmware|The firmware update failed: waiting for the firmware loader" + receiverKept}
         << false;
 }
 
@@ -317,6 +455,198 @@ void TestFirmwareUpdate::windowStaysOpenDuringAFlash()
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
     QCOMPARE(keyboard->state()->flash.application, image);
     QCOMPARE(keyboard->state()->factoryResets, 0);
+    QVERIFY(window.close());
+}
+
+// Where a failed flash leaves the keyboard or the receiver: restarted out of
+// its loader (on the loader's handle once that attached on its own) while
+// nothing was erased, in its loader once the erase began; one box that says
+// which; and the next update with a good file goes through.
+void TestFirmwareUpdate::failedFlashLeavesDeviceUsable_data()
+{
+    QTest::addColumn<bool>("receiver");
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<int>("sizeFactor");   // image size in flash sizes
+    QTest::addColumn<bool>("onLoader");     // the fault is the loader's (else the device's)
+    QTest::addColumn<int>("command");
+    QTest::addColumn<SimulatedFamilyDevice::CommandFault>("fault");
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<QString>("tail");      // the end of the bus log, "%1" the device's product ID
+    QTest::addColumn<bool>("inLoader");     // left in its loader (update mode)
+    QTest::addColumn<QString>("why");
+
+    using K = FirmwareImage::Kind;
+    using F = SimulatedFamilyDevice::CommandFault;
+    struct Row
+    {
+        const char *name;
+        K kind;
+        int sizeFactor;
+        bool onLoader;
+        int command;
+        F fault;
+        int skip;
+        const char *tail;
+        bool inLoader;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"profile", K::Application, 1, true, 0xA5, F::BadChecksum, 0, "%1:A0 0001:A6 0001:A5 0001:AF", false,
+         "checking the profile: no answer from the device (-2)"},
+        {"size check", K::Application, 2, false, 0, F::Status, 0, "%1:A0 0001:AF", false,
+         "checking the flash size: the device expects 5 KB"},
+        // The device never restarted: nothing to restart.
+        {"loader wait", K::Application, 1, false, 0xA0, F::Status, 0, "%1:A0", false,
+         "waiting for the firmware loader"},
+        {"J2734 on", K::J2734, 1, false, 0xA9, F::Status, 0, "%1:A9 %1:AF", false,
+         "switching the J2734 mode on: the device answered 1"},
+        {"first erase", K::Application, 1, true, 0xA4, F::BadChecksum, 0, "0001:A5 0001:A4", true,
+         "erasing the flash: no answer from the device (-2)"},
+        {"a write", K::Application, 1, true, 0xA1, F::Status, 2, "0001:A4 0001:A1 0001:A1 0001:A1", true,
+         "writing the flash: the device answered 1"},
+        {"attach", K::Application, 1, true, 0xAF, F::BadChecksum, 0, "0001:A8 0001:AF", true,
+         "restarting the device: no answer from the device (-2)"},
+    };
+    for (bool receiver : {false, true}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s, %s", receiver ? "receiver" : "keyboard", row.name)
+                << receiver << row.kind << row.sizeFactor << row.onLoader << row.command << row.fault << row.skip
+                << QString::fromLatin1(row.tail) << row.inLoader << QString::fromLatin1(row.why);
+        }
+    }
+}
+
+void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
+{
+    QFETCH(bool, receiver);
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(int, sizeFactor);
+    QFETCH(bool, onLoader);
+    QFETCH(int, command);
+    QFETCH(SimulatedFamilyDevice::CommandFault, fault);
+    QFETCH(int, skip);
+    QFETCH(QString, tail);
+    QFETCH(bool, inLoader);
+    QFETCH(QString, why);
+
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedReceiver *rx = nullptr;
+    if (receiver) {
+        rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+        rx->state()->flash.applicationKB = SmallKB;
+    }
+    SimulatedFamilyDevice *device = rx ? static_cast<SimulatedFamilyDevice *>(rx) : keyboard;
+    const QString pid = receiver ? QStringLiteral("0012") : QStringLiteral("0966");
+    const SimulatedFamilyDevice::FaultMatch match{skip, std::nullopt};
+    if (onLoader) {
+        // Only the first loader fails: the one the device restarts as.
+        auto armed = std::make_shared<bool>(true);
+        m_link->backend()->setAttachHook([=](SimulatedDevice *attached) {
+            auto *loader = dynamic_cast<SimulatedLoader *>(attached);
+            if (loader && *armed) {
+                *armed = false;
+                loader->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
+            }
+        });
+    } else if (command) {
+        device->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
+    }
+
+    RecordingResponder prompts;
+    MainWindow window;
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    const QString action = receiver ? QStringLiteral("actionDongle") : QStringLiteral("actionKeyboard");
+    const QByteArray bad = imageOf(kind, Small * sizeFactor);
+    prompts.queueFile(writeFile(QStringLiteral("bad.bin"), bad));
+    window.findChild<QAction *>(action)->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    verifyNothingLeft(window);
+    // Whatever happened, the status bar's version is read again.
+    auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll"));
+    QVERIFY(poll && poll->isActive());
+    poll->stop();
+
+    // The frames: the restart went out where it is due, and nothing after it.
+    QStringList tokens = busCommands(*m_link->backend());
+    const QString expectedTail = QString(tail).replace(QLatin1String("%1"), pid);
+    const QString actual = tokens.join(QLatin1Char(' '));
+    QVERIFY2(actual.endsWith(expectedTail), qPrintable(actual));
+
+    // Where the device is now.
+    QCoreApplication::processEvents();
+    if (inLoader) {
+        QCOMPARE(get_ISP_PID(), 1);
+    } else {
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+        QCOMPARE(get_USB_PID(), int(W71));
+        if (receiver)
+            QVERIFY(dongleIOHIDDeviceRef);
+        // The status bar shows the keyboard's own version again.
+        QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+        auto *label = window.findChild<QLabel *>(QStringLiteral("firmwareLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString::fromLatin1(keyboard->state()->firmwareVersion));
+    }
+
+    // One box: what failed, and where that leaves the device.
+    const QString deviceName = receiver ? QStringLiteral("receiver") : QStringLiteral("keyboard");
+    const QString aftermath =
+        inLoader ? QStringLiteral("The %1 is in update mode now. Updating it again with the right firmware file "
+                                  "recovers it (Keyboard → Update Firmware → %2).")
+                       .arg(deviceName, receiver ? QStringLiteral("Dongle") : QStringLiteral("Keyboard"))
+                 : QStringLiteral("The update was not applied: the %1 keeps its firmware.").arg(deviceName);
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Update Firmware|The firmware update failed: %1\n\n%2")
+                             .arg(why, aftermath)});
+    QCOMPARE(prompts.messages.first().icon, QMessageBox::Critical);
+
+    // The next update with the right file goes through; from the loader it
+    // is flashed as it is, without entering again.
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    const QByteArray good = imageOf(FirmwareImage::Kind::Application, Small, 11);
+    prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
+    window.findChild<QAction *>(action)->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+    const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
+    QCOMPARE(flash, good);
+    tokens = busCommands(*m_link->backend());
+    QCOMPARE(tokens.contains(QStringLiteral("0001:A0")) || tokens.contains(pid + QStringLiteral(":A0")), !inLoader);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(get_USB_PID(), int(W71));
+}
+
+// A device that stops answering in the middle of the writes: each reply wait
+// gives up, the update ends with its box, and the window may close again.
+void TestFirmwareUpdate::silentDeviceEndsTheUpdate()
+{
+    setReplyPolling(20, std::chrono::milliseconds(1));
+    plugW71(SmallKB);
+    m_link->backend()->setAttachHook([](SimulatedDevice *attached) {
+        if (auto *loader = dynamic_cast<SimulatedLoader *>(attached))
+            loader->failCommand(0xA1, SimulatedFamilyDevice::CommandFault::NoReply, SimStatus::Refused, -1,
+                                SimulatedFamilyDevice::FaultMatch{15, std::nullopt});
+    });
+    RecordingResponder prompts;
+    MainWindow window;
+    window.show();
+    prompts.clear();
+
+    prompts.queueFile(writeFile(QStringLiteral("firmware.bin"), imageOf(FirmwareImage::Kind::Application, Small)));
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(!window.close());
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.summaries().first().startsWith(
+                 QStringLiteral("Update Firmware|The firmware update failed: writing the flash: no answer from the "
+                                "device (-1)\n\nThe keyboard is in update mode now.")),
+             qPrintable(prompts.summaries().first()));
+    verifyNothingLeft(window);
     QVERIFY(window.close());
 }
 
@@ -407,6 +737,134 @@ void TestFirmwareUpdate::onlineKeyboardUpdate()
     // Afterwards: the macros read back and the macro page on show.
     QVERIFY(busCommands(*m_link->backend()).contains(QStringLiteral("0966:2B")));
     QCOMPARE(MainWindow::sg_selectedMode, 1);
+}
+
+// An online update of three files: one dialog from the first request to the
+// end, and every other way to the device refused in the pauses between files.
+void TestFirmwareUpdate::nothingElseReachesTheDeviceMeanwhile()
+{
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    g_mode = QStringLiteral("W71");   // a view, and the lighting pages with their Download buttons
+    SimulatedKeyboard *keyboard = plugW71(64);
+    RecordingResponder prompts;
+    MainWindow window;
+    window.show();
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    const QList<QAbstractButton *> pageDownloads = window.findChildren<QAbstractButton *>(QStringLiteral("btnDownload"));
+    QCOMPARE(pageDownloads.size(), 2);
+
+    // Everything that talks to a device, from the menus and the pages.
+    auto tryEverything = [&] {
+        for (const char *name : {"actionDownload", "actionRetrieve_Keyboard", "actionKeyboard_Information",
+                                 "actionReceiver_Information", "actionRF_Test", "actionBluetooth_Test",
+                                 "actionLoad_Factory_Default", "actionKeyboard", "actionKeyboardAuto"})
+            window.findChild<QAction *>(QLatin1String(name))->trigger();
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_tbDownload_clicked"));
+        for (QAbstractButton *button : pageDownloads)
+            button->click();
+    };
+    const int attempts = 12;
+
+    QList<int> gapFrames;       // frames that reached the bus during each gap
+    QList<bool> visibleAtEnds;  // the dialog at the end of each file and in each gap
+    QPointer<QProgressDialog> dialog;
+    int busyBoxes = 0;
+    connect(&window, &MainWindow::fileDownload, this, [&] {
+        auto *thread = window.findChild<UpdateFirmwareThread *>();
+        if (!thread || thread->property("watched").toBool())
+            return;
+        thread->setProperty("watched", true);
+        connect(thread, &UpdateFirmwareThread::finished, this, [&](int p, int size) {
+            if (size > 0 && p == size / 64)
+                visibleAtEnds << (dialog && dialog->isVisible());
+        });
+        // Queued to this thread while the worker pauses after the file.
+        connect(thread, &UpdateFirmwareThread::fileDone, this, [&] {
+            visibleAtEnds << (dialog && dialog->isVisible());
+            const int before = m_link->backend()->busCommandLog().size();
+            const int boxes = prompts.messages.size();
+            tryEverything();
+            gapFrames << m_link->backend()->busCommandLog().size() - before;
+            busyBoxes += prompts.messages.size() - boxes;
+        });
+    });
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(window.isFirmwareBusy());
+    dialog = window.findChild<QProgressDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    // Between the request and the first file as well.
+    tryEverything();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+
+    QCOMPARE(gapFrames, QList<int>({0, 0, 0}));
+    QCOMPARE(visibleAtEnds, QList<bool>({true, true, true, true, true, true}));
+    const QString busy =
+        QStringLiteral("Update Firmware|A firmware update is running. Please wait until it has ended.");
+    QStringList expected;
+    for (int i = 0; i < 4 * attempts; ++i)
+        expected << busy;
+    QCOMPARE(busyBoxes, 3 * attempts);
+    QCOMPARE(prompts.summaries(), expected);
+    QVERIFY(prompts.files.isEmpty());
+    QCOMPARE(keyboard->state()->factoryResets, 0);
+    QCOMPARE(keyboard->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LGB1.00.bin")));
+    verifyNothingLeft(window);
+}
+
+// A file of an online update that fails once the erase has begun: one box
+// naming the file and the step and telling of the update mode; no read-back;
+// the downloads are gone; the next (manual) update recovers the keyboard.
+void TestFirmwareUpdate::onlineFlashFailure()
+{
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    bool armed = true;
+    m_link->backend()->setAttachHook([&armed](SimulatedDevice *attached) {
+        auto *loader = dynamic_cast<SimulatedLoader *>(attached);
+        if (loader && armed) {
+            armed = false;
+            loader->failCommand(0xA1, SimulatedFamilyDevice::CommandFault::Status, SimStatus::Refused, 1,
+                                SimulatedFamilyDevice::FaultMatch{100, std::nullopt});
+        }
+    });
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Firmware Update|The firmware update failed with file 1: writing the flash: "
+                                        "the device answered 1\n\nThe keyboard is in update mode now. Updating it "
+                                        "again with the right firmware file recovers it (Keyboard → Update Firmware "
+                                        "→ Keyboard).")});
+    verifyNothingLeft(window);
+    QVERIFY(tempFolderEmpty());
+    const QStringList commands = busCommands(*m_link->backend());
+    QVERIFY(!commands.contains(QStringLiteral("0966:2B")));   // no read-back from a loader
+    QCOMPARE(get_ISP_PID(), 1);
+
+    prompts.clear();
+    const QByteArray good = StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin"));
+    prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+    QCOMPARE(keyboard->state()->flash.application, good);
+    QCOMPARE(get_USB_PID(), int(W71));
 }
 
 void TestFirmwareUpdate::onlineReceiverRfId_data()
@@ -527,6 +985,101 @@ void TestFirmwareUpdate::onlineServiceFailures()
     QVERIFY2(!hasLoaderCommand(busCommands(*m_link->backend())), "nothing may be flashed");
     QVERIFY(keyboard->state()->flash.application.isEmpty());
     QVERIFY(tempFolderEmpty());
+}
+
+void TestFirmwareUpdate::boundedServiceReplies_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("box");   // a prefix of the one box
+
+    QTest::newRow("oversize reply") << int(RawService::Mode::Oversize)
+                                    << "Firmware Update|LB1.00.bin: The update service sent a reply larger than any "
+                                       "firmware file.";
+    QTest::newRow("huge fault text") << int(RawService::Mode::HugeFault)
+                                     << "Firmware Update|LB1.00.bin: The update service failed: ";
+    QTest::newRow("reply cut mid-body") << int(RawService::Mode::CutBody)
+                                        << "Firmware Update|LB1.00.bin: The update service failed: ";
+}
+
+void TestFirmwareUpdate::boundedServiceReplies()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, box);
+
+    RawService service{RawService::Mode(mode)};
+    QVERIFY(service.start());
+    QSettings ini(UpdateServiceSettings::settingFile(), QSettings::IniFormat);
+    ini.beginGroup(UpdateServiceSettings::Group);
+    ini.setValue(UpdateServiceSettings::EndpointKey, service.endpointUrl());
+    ini.setValue(UpdateServiceSettings::NamespaceKey, QStringLiteral("http://tempuri.org/"));
+    ini.endGroup();
+    ini.sync();
+    SimulatedKeyboard *keyboard = plugW71(64);
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.messages.size(), 1);
+    const QString summary = prompts.summaries().first();
+    QVERIFY2(summary.startsWith(box), qPrintable(summary.left(300)));
+    // A few lines at most, however long the service's text.
+    QVERIFY2(summary.size() < 1000, qPrintable(QString::number(summary.size())));
+    QVERIFY(summary.count(QLatin1Char('\n')) <= 3);
+    if (mode == int(RawService::Mode::Oversize))
+        QVERIFY(service.oversizeSent() < 64 * 1024 * 1024);
+    verifyNothingLeft(window);
+    QVERIFY2(!hasLoaderCommand(busCommands(*m_link->backend())), "nothing may be flashed");
+    QVERIFY(keyboard->state()->flash.application.isEmpty());
+    QVERIFY(tempFolderEmpty());
+}
+
+void TestFirmwareUpdate::manualUpdateTakesOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("pipe") << "fifo" << "The chosen firmware file is not a regular file.";
+    QTest::newRow("link to a device") << "zero" << "The chosen firmware file is not a regular file.";
+    QTest::newRow("17 MiB") << "large" << "The firmware file is larger than 16 MiB.";
+}
+
+void TestFirmwareUpdate::manualUpdateTakesOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+
+    const QString path = m_home->filePath(QStringLiteral("firmware.bin"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(17 * 1024 * 1024));   // sparse: nothing is written
+    }
+    plugW71(SmallKB);
+    RecordingResponder prompts;
+    MainWindow window;
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+
+    prompts.queueFile(path);
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    // At once: no update began.
+    QVERIFY(!window.isFirmwareBusy());
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Update Firmware|The firmware update failed: %1\n\nThe update was not "
+                                        "applied: the keyboard keeps its firmware.")
+                             .arg(why)});
+    verifyNothingLeft(window);
+    QVERIFY(m_link->backend()->busCommandLog().isEmpty());
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

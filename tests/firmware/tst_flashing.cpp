@@ -6,6 +6,7 @@
 #include "common/virtualclock.h"
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/flashprocedure.h"
 #include "firmware/firmwareupdate.h"
 #include "firmware/updatefirmwarethread.h"
 #include "firmware/updateservicesettings.h"
@@ -186,6 +187,8 @@ void TestFlashing::initTestCase()
 
 void TestFlashing::init()
 {
+    // What earlier functions' devices reported of their flash is not this one's.
+    FlashProcedure::forgetFlashSizes();
     m_link = std::make_unique<SimulatedLink>();
     QVERIFY(m_link->started());
     m_clock = std::make_unique<VirtualClock>(m_link->backend());
@@ -451,7 +454,10 @@ void TestFlashing::failureRules_data()
     QTest::addColumn<SimulatedFamilyDevice::CommandFault>("fault");
     QTest::addColumn<int>("times");
     QTest::addColumn<FlashStep>("step");        // FlashStep::None: the flash goes through
-    QTest::addColumn<int>("lastCommand");       // the last command sent when it stops
+    // The end of the bus log when it stops: the failing command, then the
+    // restart out of the loader when the erase had not begun yet (and the
+    // J2734 mode switched off again once the keyboard is back).
+    QTest::addColumn<QString>("tail");
     QTest::addColumn<QString>("logLine");
     QTest::addColumn<int>("lastReport");        // -1: no report at all
 
@@ -470,56 +476,56 @@ void TestFlashing::failureRules_data()
         F fault;
         int times;
         FlashStep step;
-        int lastCommand;
+        const char *tail;
         const char *log;
         int lastReport;
     };
     const Row rows[] = {
         {"loader-region profile check, negative", K::LoaderRegion, 4096, 0xA5, F::BadChecksum, 1,
-         FlashStep::ProfileCheck, 0xA5, "Check profile failed", -1},
-        {"loader-region profile check, positive", K::LoaderRegion, 4096, 0xA5, F::Status, 1, FlashStep::None, 0, "",
+         FlashStep::ProfileCheck, "0966:A5", "Check profile failed", -1},
+        {"loader-region profile check, positive", K::LoaderRegion, 4096, 0xA5, F::Status, 1, FlashStep::None, "", "",
          0},
-        {"profile check, negative", K::J2734, small, 0xA5, F::BadChecksum, 1, FlashStep::ProfileCheck, 0xA5,
+        {"profile check, negative", K::J2734, small, 0xA5, F::BadChecksum, 1, FlashStep::ProfileCheck, "0966:A5 0966:AF 0966:A9.00",
          "Check profile failed", -1},
-        {"profile check, positive", K::J2734, small, 0xA5, F::Status, 1, FlashStep::None, 0, "", 0},
-        {"profile check, no reply", K::J2734, small, 0xA5, F::NoReply, 1, FlashStep::ProfileCheck, 0xA5,
+        {"profile check, positive", K::J2734, small, 0xA5, F::Status, 1, FlashStep::None, "", "", 0},
+        {"profile check, no reply", K::J2734, small, 0xA5, F::NoReply, 1, FlashStep::ProfileCheck, "0966:A5 0966:AF 0966:A9.00",
          "Check profile failed", -1},
-        {"old profile check, negative", K::J2734, large, 0xB4, F::BadChecksum, 1, FlashStep::CheckProfileOld, 0xB4,
+        {"old profile check, negative", K::J2734, large, 0xB4, F::BadChecksum, 1, FlashStep::CheckProfileOld, "0966:B4 0966:AF 0966:A9.00",
          "Fail to checkProfileOld", -1},
-        {"old profile check, positive", K::J2734, large, 0xB4, F::Status, 1, FlashStep::None, 0, "", 0},
-        {"bank 0 before entering, no reply", K::J2734, large, 0xA2, F::NoReply, 1, FlashStep::BankBeforeEnter, 0xA2,
+        {"old profile check, positive", K::J2734, large, 0xB4, F::Status, 1, FlashStep::None, "", "", 0},
+        {"bank 0 before entering, no reply", K::J2734, large, 0xA2, F::NoReply, 1, FlashStep::BankBeforeEnter, "0966:A2.00 0966:AF 0966:A9.00",
          "A#Fail to set Page ID", -1},
-        {"bank 0 before entering, positive", K::J2734, large, 0xA2, F::Status, 1, FlashStep::None, 0, "", 0},
+        {"bank 0 before entering, positive", K::J2734, large, 0xA2, F::Status, 1, FlashStep::None, "", "", 0},
         // Tolerated twice at bank 0, refused at the first bank boundary.
-        {"every bank select positive", K::J2734, large, 0xA2, F::Status, -1, FlashStep::BankSwitch, 0xA2,
+        {"every bank select positive", K::J2734, large, 0xA2, F::Status, -1, FlashStep::BankSwitch, "0966:A2.01",
          "C#Fail to set Page ID", 1024},
-        {"every bank select negative", K::J2734, large, 0xA2, F::BadChecksum, -1, FlashStep::BankBeforeEnter, 0xA2,
+        {"every bank select negative", K::J2734, large, 0xA2, F::BadChecksum, -1, FlashStep::BankBeforeEnter, "0966:A2.00 0966:AF 0966:A9.00",
          "A#Fail to set Page ID", -1},
         // The enter command never stops the procedure: a device that did not
         // enter its loader refuses the writes that follow.
-        {"enter, positive", K::J2734, small, 0xA0, F::Status, 1, FlashStep::Write, 0xA1, "Fail to write flash", 0},
-        {"enter, no reply", K::J2734, small, 0xA0, F::NoReply, 1, FlashStep::Write, 0xA1, "Fail to write flash", 0},
-        {"erase, negative", K::J2734, small, 0xA4, F::BadChecksum, 1, FlashStep::Erase, 0xA4, "Fail to erase chip",
+        {"enter, positive", K::J2734, small, 0xA0, F::Status, 1, FlashStep::Write, "0966:A1", "Fail to write flash", 0},
+        {"enter, no reply", K::J2734, small, 0xA0, F::NoReply, 1, FlashStep::Write, "0966:A1", "Fail to write flash", 0},
+        {"erase, negative", K::J2734, small, 0xA4, F::BadChecksum, 1, FlashStep::Erase, "0966:A4", "Fail to erase chip",
          -1},
-        {"erase, positive", K::J2734, small, 0xA4, F::Status, 1, FlashStep::None, 0, "", 0},
-        {"erase, no reply", K::J2734, small, 0xA4, F::NoReply, 1, FlashStep::Erase, 0xA4, "Fail to erase chip", -1},
-        {"write, positive", K::J2734, small, 0xA1, F::Status, 1, FlashStep::Write, 0xA1, "Fail to write flash", 0},
-        {"write, negative", K::J2734, small, 0xA1, F::BadChecksum, 1, FlashStep::Write, 0xA1, "Fail to write flash",
+        {"erase, positive", K::J2734, small, 0xA4, F::Status, 1, FlashStep::None, "", "", 0},
+        {"erase, no reply", K::J2734, small, 0xA4, F::NoReply, 1, FlashStep::Erase, "0966:A4", "Fail to erase chip", -1},
+        {"write, positive", K::J2734, small, 0xA1, F::Status, 1, FlashStep::Write, "0966:A1", "Fail to write flash", 0},
+        {"write, negative", K::J2734, small, 0xA1, F::BadChecksum, 1, FlashStep::Write, "0966:A1", "Fail to write flash",
          0},
-        {"protect, positive", K::J2734, small, 0xA8, F::Status, 1, FlashStep::None, 0, "", 0},
-        {"protect, no reply", K::J2734, small, 0xA8, F::NoReply, 1, FlashStep::None, 0, "", 0},
-        {"reset, positive", K::J2734, small, 0xAF, F::Status, 1, FlashStep::Reset, 0xAF, "Fail to reset",
+        {"protect, positive", K::J2734, small, 0xA8, F::Status, 1, FlashStep::None, "", "", 0},
+        {"protect, no reply", K::J2734, small, 0xA8, F::NoReply, 1, FlashStep::None, "", "", 0},
+        {"reset, positive", K::J2734, small, 0xAF, F::Status, 1, FlashStep::Reset, "0966:AF", "Fail to reset",
          small / 64 - 1},
-        {"reset, no reply", K::J2734, small, 0xAF, F::NoReply, 1, FlashStep::Reset, 0xAF, "Fail to reset",
+        {"reset, no reply", K::J2734, small, 0xAF, F::NoReply, 1, FlashStep::Reset, "0966:AF", "Fail to reset",
          small / 64 - 1},
-        {"J2734 on, positive", K::J2734, small, 0xA9, F::Status, 1, FlashStep::EnterJ2734, 0xA9,
+        {"J2734 on, positive", K::J2734, small, 0xA9, F::Status, 1, FlashStep::EnterJ2734, "0966:A9.01 0966:AF",
          "The keyboard does not support thsi firmware file", -1},
-        {"J2734 on, negative", K::J2734, small, 0xA9, F::BadChecksum, 1, FlashStep::EnterJ2734, 0xA9,
+        {"J2734 on, negative", K::J2734, small, 0xA9, F::BadChecksum, 1, FlashStep::EnterJ2734, "0966:A9.01 0966:AF",
          "The keyboard does not support thsi firmware file", -1},
     };
     for (const Row &row : rows) {
         QTest::newRow(row.name) << row.kind << row.size << row.command << row.fault << row.times << row.step
-                                << row.lastCommand << QString::fromLatin1(row.log) << row.lastReport;
+                                << QString::fromLatin1(row.tail) << QString::fromLatin1(row.log) << row.lastReport;
     }
 }
 
@@ -531,7 +537,7 @@ void TestFlashing::failureRules()
     QFETCH(SimulatedFamilyDevice::CommandFault, fault);
     QFETCH(int, times);
     QFETCH(FlashStep, step);
-    QFETCH(int, lastCommand);
+    QFETCH(QString, tail);
     QFETCH(QString, logLine);
     QFETCH(int, lastReport);
 
@@ -554,9 +560,8 @@ void TestFlashing::failureRules()
     }
     QVERIFY(log.contains(logLine));
     QVERIFY(!log.contains(QStringLiteral("finished")));
-    // Nothing is sent after the failing command.
-    QVERIFY(!bus.isEmpty());
-    QCOMPARE(uint8_t(bus.last().frame.at(2)), uint8_t(lastCommand));
+    const QString commands = sequence(bus);
+    QVERIFY2(commands.endsWith(tail), qPrintable(commands));
     if (lastReport < 0)
         QVERIFY(outcome.reports.isEmpty());
     else
@@ -568,14 +573,27 @@ void TestFlashing::wrongFlashSizeStops()
     // The keyboard reports 32 KiB of flash for a 64 KiB image.
     SimulatedKeyboard *keyboard = plugW71(32);
     FlashLog log;
-    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"),
-                                                  imageOf(FirmwareImage::Kind::Application, 65536)), 0);
+    const QString path = writeFile(QStringLiteral("image.bin"), imageOf(FirmwareImage::Kind::Application, 65536));
+    const Outcome outcome = flashSingle(path, 0);
     QCOMPARE(outcome.result.step, FlashStep::SizeCheck);
     QCOMPARE(outcome.result.code, 32);
+    QVERIFY(!outcome.result.updateMode);
     QVERIFY(log.contains(QStringLiteral("Firmware file size is not correct. sizeISP = 32")));
     QVERIFY(outcome.reports.isEmpty());
-    QCOMPARE(sequence(m_link->backend()->busCommandLog()), QStringLiteral("0966:A0"));
+    // The loader it restarted as is restarted in turn: the keyboard is back.
+    QCOMPARE(sequence(m_link->backend()->busCommandLog()), QStringLiteral("0966:A0 0001:AF"));
     QCOMPARE(keyboard->state()->flash.eraseCount, 0);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(get_USB_PID(), int(W71));
+
+    // Its flash size is known now: the same image is refused before the
+    // keyboard leaves its firmware.
+    m_link->backend()->clearBusCommandLog();
+    const Outcome again = flashSingle(path, 0);
+    QCOMPARE(again.result.step, FlashStep::SizeCheck);
+    QCOMPARE(again.result.code, 32);
+    QVERIFY(!again.result.updateMode);
+    QVERIFY(m_link->backend()->busCommandLog().isEmpty());
 }
 
 void TestFlashing::loaderFoundOnPoll_data()
@@ -583,13 +601,16 @@ void TestFlashing::loaderFoundOnPoll_data()
     QTest::addColumn<int>("attachAfterMs");   // -1: never
     QTest::addColumn<int>("missedPolls");
     QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("commands");   // when not found
 
-    QTest::newRow("at once") << 0 << 0 << true;
-    QTest::newRow("before the first poll") << 499 << 0 << true;
-    QTest::newRow("third poll") << 2300 << 2 << true;
-    QTest::newRow("last poll") << 20500 << 20 << true;
-    QTest::newRow("just after the last poll") << 20501 << 21 << false;
-    QTest::newRow("never") << -1 << 21 << false;
+    QTest::newRow("at once") << 0 << 0 << true << "";
+    QTest::newRow("before the first poll") << 499 << 0 << true << "";
+    QTest::newRow("third poll") << 2300 << 2 << true << "";
+    QTest::newRow("last poll") << 20500 << 20 << true << "";
+    // Too late for the flash, but there by the end of the wait: restarted,
+    // so that the keyboard comes back with its firmware.
+    QTest::newRow("just after the last poll") << 20501 << 21 << false << "0966:A0 0001:AF";
+    QTest::newRow("never") << -1 << 21 << false << "0966:A0";
 }
 
 void TestFlashing::loaderFoundOnPoll()
@@ -597,6 +618,7 @@ void TestFlashing::loaderFoundOnPoll()
     QFETCH(int, attachAfterMs);
     QFETCH(int, missedPolls);
     QFETCH(bool, found);
+    QFETCH(QString, commands);
 
     SimulatedKeyboard *keyboard = plugW71(SmallKB);
     SimulatedBackend::RestartTiming timing;
@@ -621,9 +643,8 @@ void TestFlashing::loaderFoundOnPoll()
         QCOMPARE(outcome.result.step, FlashStep::LoaderWait);
         QVERIFY(log.contains(QStringLiteral("Can't connect to ISP mode1")));
         QVERIFY(outcome.reports.isEmpty());
-        QCOMPARE(pauses, QList<int>({500}) + repeated(21, 1000));
-        QCOMPARE(m_clock->now(), qint64(500 + 21 * 1000));
-        QCOMPARE(sequence(m_link->backend()->busCommandLog()), QStringLiteral("0966:A0"));
+        QCOMPARE(pauses.mid(0, 22), QList<int>({500}) + repeated(21, 1000));
+        QCOMPARE(sequence(m_link->backend()->busCommandLog()), commands);
     }
 }
 
@@ -676,14 +697,16 @@ void TestFlashing::j2734KeyboardNeverBack()
 
 void TestFlashing::leftoverLoaderIsUsed()
 {
-    // A loader left over from an earlier attempt: the procedure starts on handle 2.
+    // A loader left over from an earlier attempt: the procedure starts on
+    // handle 2, without entering it again and without waiting for it.
     auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
     loader->flash().applicationKB = SmallKB;
     const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, Small);
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
     QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
     QCOMPARE(sequence(m_link->backend()->busCommandLog()),
-             QStringLiteral("0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
+             QStringLiteral("0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
+    QVERIFY(!m_clock->pauses().contains(FlashProcedure::SettleBeforePollMs));
     QCOMPARE(loader->flash().application, bytes);
 }
 

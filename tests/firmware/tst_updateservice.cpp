@@ -41,6 +41,8 @@ private slots:
     void latestAnswersZero();
     void failures_data();
     void failures();
+    void faultTextCut_data();
+    void faultTextCut();
 
     void settings_data();
     void settings();
@@ -196,6 +198,26 @@ void TestUpdateService::failures()
     QTest::qWait(50);
     QCOMPARE(counts.size() + countFailures.size(), 1);
     QCOMPARE(files.size() + fileFailures.size(), 1);
+}
+
+void TestUpdateService::faultTextCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const QString longLine(500, QLatin1Char('x'));
+    QTest::newRow("short") << "soap:Server: busy" << "soap:Server: busy";
+    QTest::newRow("blank lines dropped") << "one\n\n  two  \n" << "one\ntwo";
+    QTest::newRow("three lines of many") << "a\nb\nc\nd\ne" << "a\nb\nc …";
+    QTest::newRow("one long line") << longLine << QString(160, QLatin1Char('x')) + QStringLiteral("…");
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestUpdateService::faultTextCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(UpdateServiceClient::shortFaultText(text), shown);
 }
 
 void TestUpdateService::settings_data()
