@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMovie>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -68,6 +69,53 @@ struct KeyboardViewEngine::Session
     }
 };
 
+namespace {
+
+// Keeps an overlay label's mask on the keyboard's case wherever the
+// previews move or size it, so that what it shows never reaches outside
+// the case. Owned by the label.
+class CaseClip : public QObject
+{
+public:
+    CaseClip(QWidget *label, const QRegion &caseInView) : QObject(label), m_case(caseInView)
+    {
+        label->installEventFilter(this);
+        apply(label);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget *label) const
+    {
+        QRegion visible = m_case.translated(-label->pos()) & QRegion(label->rect());
+        // An empty region would remove the mask and show the whole label:
+        // a label beside the case shows nothing.
+        if (visible.isEmpty())
+            visible = QRegion(-1, -1, 1, 1);
+        label->setMask(visible);
+    }
+
+    QRegion m_case;
+};
+
+// The pixels wholly inside the rounded rectangle: a polygon of the shape a
+// pixel smaller on every side, so that its rounding stays inside the case
+// the pictures draw.
+QRegion roundedRegion(const QRect &rect, int radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+} // namespace
+
 KeyboardViewEngine::KeyboardViewEngine(const ViewProfiles::Profile &profile, QList<QFrame *> &classFrames)
     : m_profile(profile), m_classFrames(classFrames), m_session(std::make_shared<Session>())
 {
@@ -110,6 +158,11 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
     if (m_widgets.backPicture)
         m_widgets.backPicture->hide();
     m_widgets.keyContainer->move(0, 0);
+    if (!m_profile.caseRect.isNull()) {
+        const QRegion keyboard = roundedRegion(m_profile.caseRect, m_profile.caseRadius);
+        new CaseClip(m_widgets.lbImage, keyboard);
+        new CaseClip(m_widgets.lbMask, keyboard);
+    }
     if (m_widgets.lbBack) {
         m_widgets.lbBack->move(m_profile.backdropAt);
         m_widgets.lbBack->lower();
