@@ -25,11 +25,13 @@ const QColor CaseEdge(0x0B, 0x0F, 0x17);
 const QColor CaseTop(0x2A, 0x33, 0x44);
 const QColor CaseBottom(0x1A, 0x20, 0x2C);
 const QColor Plate(0x0E, 0x12, 0x1A);
-const QColor LegendInk(0x1C, 0x23, 0x30);
+const QColor LegendInk(0x10, 0x14, 0x1C);
+const QColor LegendHalo(255, 255, 255, 150);
 
 constexpr qreal CapRadius = 5;
 constexpr qreal GapBand = 2.5;   // round each cap, where the gaps are clear
 constexpr qreal WindowRim = 2;    // of the LED frame, under the cap
+constexpr qreal CapRim = 3;       // of the cap round its window, at least
 constexpr qreal WindowRadius = 3;
 constexpr qreal LegendInset = 3;  // from the window's upper left
 constexpr qreal WordInset = 2;    // of a word, from the window's left
@@ -61,7 +63,7 @@ const QVector<InteractivePicture> &interactivePictures()
         {":/images/GN71Y.png", &ViewGeometry::GN71YForm, {1, 1, 255}},
         {":/images/GN374u.png", &ViewGeometry::GN374uForm, {3, 3, 255}},
         {":/images/GN59u.png", &ViewGeometry::GN59uForm, {1, 1, 0}},
-        {":/images/GN59Y.png", &ViewGeometry::GN59YForm, {1, 1, 255}},
+        {":/images/GN59Y.png", &ViewGeometry::GN59YForm, {1, 1, 255, false, true}},
         {":/images/T71A.png", &ViewGeometry::T71AForm, {2, 2, 0}},
         {":/images/T325A_emoji.png", &ViewGeometry::T325EmojiForm, {6, 3, 0, true}},
         {":/images/T325A_emoji_pro.png", &ViewGeometry::T325EmojiAForm, {6, 3, 230}},
@@ -84,16 +86,18 @@ QColor unlitFace()
     return QColor(0xE9, 0xED, 0xF2);
 }
 
-QRectF capRect(const FormGeometry &form, const KeyRow &key, const KeycapStyle &style)
+QRectF capRect(const FormGeometry &form, const KeyRow &keyRow, const KeycapStyle &style)
 {
-    return toRectF(ViewGeometry::keyInPicture(form, key)).adjusted(-style.marginX, -style.marginY, style.marginX,
-                                                                   style.marginY);
+    const QRectF key = style.buttonOnly ? toRectF(ViewGeometry::inPicture(form, keyRow.buttonRect))
+                                        : toRectF(ViewGeometry::keyInPicture(form, keyRow));
+    return key.adjusted(-style.marginX, -style.marginY, style.marginX, style.marginY);
 }
 
 QRectF keyWindow(const FormGeometry &form, const KeyRow &key, const KeycapStyle &style)
 {
     const QRectF frame = toRectF(ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, key)));
-    return frame.adjusted(WindowRim, WindowRim, -WindowRim, -WindowRim).intersected(capRect(form, key, style));
+    const QRectF cap = capRect(form, key, style).adjusted(CapRim, CapRim, -CapRim, -CapRim - 1);
+    return frame.adjusted(WindowRim, WindowRim, -WindowRim, -WindowRim).intersected(cap);
 }
 
 QPainterPath keyLegend(const FormGeometry &form, const KeyRow &key, const KeycapStyle &style, qreal *pixelSize)
@@ -195,10 +199,14 @@ void paintBacklitKeyboard(QPainter &p, const QSize &size, const FormGeometry &fo
     }
     p.restore();
 
-    p.setBrush(LegendInk);
+    // Dark legends with a light halo: readable on the unlit face and on
+    // every colour a frame or a preview fills the window with.
     for (std::size_t i = 0; i < form.keyCount; ++i) {
-        if (ViewGeometry::keyOnPicture(form, form.keys[i]))
-            p.drawPath(keyLegend(form, form.keys[i], style));
+        if (!ViewGeometry::keyOnPicture(form, form.keys[i]))
+            continue;
+        const QPainterPath legend = keyLegend(form, form.keys[i], style);
+        p.strokePath(legend, QPen(LegendHalo, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(legend, LegendInk);
     }
     p.restore();
 

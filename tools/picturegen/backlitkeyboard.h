@@ -31,13 +31,17 @@ struct KeycapStyle
     qreal marginY;
     int gapAlpha;    // a narrow band round each cap: 255 opaque, 0 clear
     bool clearTopRow = false; // the picture's top pixel row clear
+    // The cap round the button alone, where frames are larger than their
+    // buttons and would make neighbouring caps overlap.
+    bool buttonOnly = false;
 };
 
 enum class KeyWindows { Clear, Lit };
 
 // In the picture label's pixels (the label may stretch the picture).
 QRectF capRect(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key, const KeycapStyle &style);
-// The window of a key's cap: its LED frame less a narrow rim, inside the cap.
+// The window of a key's cap: its LED frame less a narrow rim, and at least
+// the cap's own rim inside the cap.
 QRectF keyWindow(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key, const KeycapStyle &style);
 // The legend of `key` as it is filled, and its font's pixel size.
 QPainterPath keyLegend(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key,
