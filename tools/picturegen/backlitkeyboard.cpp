@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTransform>
 
 namespace PictureGen {
 
@@ -60,10 +61,10 @@ const QVector<InteractivePicture> &interactivePictures()
     // keys.
     static const QVector<InteractivePicture> all{
         {":/images/W71Y-US-Effect.png", &ViewGeometry::W71Form, {4, 3, 255}},
-        {":/images/GN71Y.png", &ViewGeometry::GN71YForm, {1, 1, 255}},
+        {":/images/GN71Y.png", &ViewGeometry::GN71YForm, {4, 3, 255, false, KeycapStyle::Frame}},
         {":/images/GN374u.png", &ViewGeometry::GN374uForm, {3, 3, 255}},
         {":/images/GN59u.png", &ViewGeometry::GN59uForm, {1, 1, 0}},
-        {":/images/GN59Y.png", &ViewGeometry::GN59YForm, {1, 1, 255, false, true}},
+        {":/images/GN59Y.png", &ViewGeometry::GN59YForm, {1, 1, 255, false, KeycapStyle::Button}},
         {":/images/T71A.png", &ViewGeometry::T71AForm, {2, 2, 0}},
         {":/images/T325A_emoji.png", &ViewGeometry::T325EmojiForm, {6, 3, 0, true}},
         {":/images/T325A_emoji_pro.png", &ViewGeometry::T325EmojiAForm, {6, 3, 230}},
@@ -88,8 +89,11 @@ QColor unlitFace()
 
 QRectF capRect(const FormGeometry &form, const KeyRow &keyRow, const KeycapStyle &style)
 {
-    const QRectF key = style.buttonOnly ? toRectF(ViewGeometry::inPicture(form, keyRow.buttonRect))
-                                        : toRectF(ViewGeometry::keyInPicture(form, keyRow));
+    QRectF key = toRectF(ViewGeometry::keyInPicture(form, keyRow));
+    if (style.around == KeycapStyle::Button)
+        key = toRectF(ViewGeometry::inPicture(form, keyRow.buttonRect));
+    else if (style.around == KeycapStyle::Frame)
+        key = toRectF(ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, keyRow)));
     return key.adjusted(-style.marginX, -style.marginY, style.marginX, style.marginY);
 }
 
@@ -114,9 +118,15 @@ QPainterPath keyLegend(const FormGeometry &form, const KeyRow &key, const Keycap
     const qreal inset = word ? WordInset : LegendInset;
     qreal size = word ? WordSize : mark ? MarkSize : LetterSize;
     QPainterPath text = textOutline(legend, size, !word);
-    while (text.boundingRect().width() > window.width() - 2 * inset && size > LeastSize) {
+    const qreal room = window.width() - 2 * inset;
+    while (text.boundingRect().width() > room && size > LeastSize) {
         size = qMax(LeastSize, size - 0.5);
         text = textOutline(legend, size, !word);
+    }
+    // A word still too wide at the least size is set condensed.
+    if (text.boundingRect().width() > room) {
+        const qreal left = text.boundingRect().left();
+        text = QTransform::fromTranslate(left, 0).scale(room / text.boundingRect().width(), 1).translate(-left, 0).map(text);
     }
     if (pixelSize)
         *pixelSize = size;

@@ -31,9 +31,12 @@ struct KeycapStyle
     qreal marginY;
     int gapAlpha;    // a narrow band round each cap: 255 opaque, 0 clear
     bool clearTopRow = false; // the picture's top pixel row clear
-    // The cap round the button alone, where frames are larger than their
-    // buttons and would make neighbouring caps overlap.
-    bool buttonOnly = false;
+    // What the cap lies round: the key's button and LED frame together; the
+    // button alone, where frames are larger than their buttons and would
+    // make neighbouring caps overlap; or the frame alone, where frames sit
+    // well off their buttons' centres (still inside the buttons), so that
+    // each cap is centred on its window.
+    enum Around { ButtonAndFrame, Button, Frame } around = ButtonAndFrame;
 };
 
 enum class KeyWindows { Clear, Lit };
