@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMovie>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QToolButton>
@@ -73,11 +75,14 @@ namespace {
 
 // Keeps an overlay label's mask on the keyboard's case wherever the
 // previews move or size it, so that what it shows never reaches outside
-// the case. Owned by the label.
+// the case. A graphics effect paints past a widget's mask: the breathing
+// fade's opacity effect gets the case as its opacity mask as well. Owned by
+// the label.
 class CaseClip : public QObject
 {
 public:
-    CaseClip(QWidget *label, const QRegion &caseInView) : QObject(label), m_case(caseInView)
+    CaseClip(QWidget *label, const QPainterPath &caseInView, QGraphicsOpacityEffect *fade = nullptr)
+        : QObject(label), m_case(caseInView), m_region(caseInView.toFillPolygon().toPolygon()), m_fade(fade)
     {
         label->installEventFilter(this);
         apply(label);
@@ -93,25 +98,34 @@ public:
 private:
     void apply(QWidget *label) const
     {
-        QRegion visible = m_case.translated(-label->pos()) & QRegion(label->rect());
+        QRegion visible = m_region.translated(-label->pos()) & QRegion(label->rect());
         // An empty region would remove the mask and show the whole label:
         // a label beside the case shows nothing.
         if (visible.isEmpty())
             visible = QRegion(-1, -1, 1, 1);
         label->setMask(visible);
+        if (m_fade && !label->size().isEmpty()) {
+            QImage mask(label->size(), QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            QPainter p(&mask);
+            p.fillPath(m_case.translated(-label->pos()), Qt::black);
+            p.end();
+            m_fade->setOpacityMask(QBrush(mask));
+        }
     }
 
-    QRegion m_case;
+    QPainterPath m_case;
+    QRegion m_region;
+    QPointer<QGraphicsOpacityEffect> m_fade;
 };
 
-// The pixels wholly inside the rounded rectangle: a polygon of the shape a
-// pixel smaller on every side, so that its rounding stays inside the case
-// the pictures draw.
-QRegion roundedRegion(const QRect &rect, int radius)
+// The case a pixel smaller on every side, so that the clip's rounding
+// stays inside the case the pictures draw.
+QPainterPath caseOutline(const QRect &rect, int radius)
 {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    return QRegion(path.toFillPolygon().toPolygon());
+    return path;
 }
 
 } // namespace
@@ -158,11 +172,6 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
     if (m_widgets.backPicture)
         m_widgets.backPicture->hide();
     m_widgets.keyContainer->move(0, 0);
-    if (!m_profile.caseRect.isNull()) {
-        const QRegion keyboard = roundedRegion(m_profile.caseRect, m_profile.caseRadius);
-        new CaseClip(m_widgets.lbImage, keyboard);
-        new CaseClip(m_widgets.lbMask, keyboard);
-    }
     if (m_widgets.lbBack) {
         m_widgets.lbBack->move(m_profile.backdropAt);
         m_widgets.lbBack->lower();
@@ -176,6 +185,11 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
     m_animation = animation;
     m_opacityEffect = opacityEffect;
     m_keptMovie = keptMovie;
+    if (!m_profile.caseRect.isNull()) {
+        const QPainterPath keyboard = caseOutline(m_profile.caseRect, m_profile.caseRadius);
+        new CaseClip(m_widgets.lbImage, keyboard, m_opacityEffect);
+        new CaseClip(m_widgets.lbMask, keyboard);
+    }
     // The one blink handler: every tick toggles once, in the latest colour.
     QObject::connect(m_timer, &QTimer::timeout, m_widgets.view, [this] { blinkTick(); });
 

@@ -75,11 +75,6 @@ bool isRed(QRgb c)
     return qRed(c) >= 160 && qGreen(c) <= 90 && qBlue(c) <= 90;
 }
 
-bool isGreen(QRgb c)
-{
-    return qGreen(c) >= 160 && qRed(c) <= 90 && qBlue(c) <= 90;
-}
-
 QPainterPath caseOutline(const ViewGeometry::FormGeometry &form)
 {
     const ViewGeometry::Rect r = ViewGeometry::caseInView(form);
@@ -186,14 +181,16 @@ private slots:
         QVERIFY2(redElsewhere <= rect.width() * rect.height() / 2, qPrintable(QString::number(redElsewhere)));
     }
 
-    // A steady colour (overlay alone) and effect 13 (a picture over the
-    // colour layer) colour the keys, and not one pixel outside the case.
+    // A steady colour (the overlay filled), breathing (the overlay fading
+    // under an opacity effect), effect 4 (an animation over the whole
+    // preview rectangle) and effect 13 (an animation over the colour
+    // layer) change the keys, and not one pixel outside the case.
     void previewStaysInsideTheCase_data()
     {
         QTest::addColumn<const Model *>("model");
         QTest::addColumn<int>("effect");
         for (const Model &model : Models) {
-            for (int effect : {1, 13})
+            for (int effect : {1, 3, 4, 13})
                 QTest::newRow(qPrintable(QStringLiteral("%1 effect %2").arg(QLatin1String(model.row)).arg(effect)))
                     << &model << effect;
         }
@@ -203,6 +200,7 @@ private slots:
         QFETCH(const Model *, model);
         QFETCH(int, effect);
         makeView(*model);
+        const QImage idle = shot();
         Preview preview(m_view);
         preview.show(effect, QStringLiteral("#00FF00"));
         QTest::qWait(50);
@@ -211,7 +209,7 @@ private slots:
         int inside = 0, outside = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                if (!isGreen(image.pixel(x, y)))
+                if (image.pixel(x, y) == idle.pixel(x, y))
                     continue;
                 if (outline.contains(QPointF(x + 0.5, y + 0.5)))
                     ++inside;
