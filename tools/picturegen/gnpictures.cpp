@@ -8,7 +8,6 @@
 #include "views/geometry/gn71ygeometry.h"
 
 #include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>

@@ -6,7 +6,6 @@
 #include "views/geometry/t71ageometry.h"
 
 #include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
