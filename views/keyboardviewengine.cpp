@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMovie>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +70,65 @@ struct KeyboardViewEngine::Session
         }
     }
 };
+
+namespace {
+
+// Keeps an overlay label's mask on the keyboard's case wherever the
+// previews move or size it, so that what it shows never reaches outside
+// the case. A graphics effect paints past a widget's mask: the breathing
+// fade's opacity effect gets the case as its opacity mask as well. Owned by
+// the label.
+class CaseClip : public QObject
+{
+public:
+    CaseClip(QWidget *label, const QPainterPath &caseInView, QGraphicsOpacityEffect *fade = nullptr)
+        : QObject(label), m_case(caseInView), m_region(caseInView.toFillPolygon().toPolygon()), m_fade(fade)
+    {
+        label->installEventFilter(this);
+        apply(label);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget *label) const
+    {
+        QRegion visible = m_region.translated(-label->pos()) & QRegion(label->rect());
+        // An empty region would remove the mask and show the whole label:
+        // a label beside the case shows nothing.
+        if (visible.isEmpty())
+            visible = QRegion(-1, -1, 1, 1);
+        label->setMask(visible);
+        if (m_fade && !label->size().isEmpty()) {
+            QImage mask(label->size(), QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            QPainter p(&mask);
+            p.fillPath(m_case.translated(-label->pos()), Qt::black);
+            p.end();
+            m_fade->setOpacityMask(QBrush(mask));
+        }
+    }
+
+    QPainterPath m_case;
+    QRegion m_region;
+    QPointer<QGraphicsOpacityEffect> m_fade;
+};
+
+// The case a pixel smaller on every side, so that the clip's rounding
+// stays inside the case the pictures draw.
+QPainterPath caseOutline(const QRect &rect, int radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    return path;
+}
+
+} // namespace
 
 KeyboardViewEngine::KeyboardViewEngine(const ViewProfiles::Profile &profile, QList<QFrame *> &classFrames)
     : m_profile(profile), m_classFrames(classFrames), m_session(std::make_shared<Session>())
@@ -123,6 +185,11 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
     m_animation = animation;
     m_opacityEffect = opacityEffect;
     m_keptMovie = keptMovie;
+    if (!m_profile.caseRect.isNull()) {
+        const QPainterPath keyboard = caseOutline(m_profile.caseRect, m_profile.caseRadius);
+        new CaseClip(m_widgets.lbImage, keyboard, m_opacityEffect);
+        new CaseClip(m_widgets.lbMask, keyboard);
+    }
     // The one blink handler: every tick toggles once, in the latest colour.
     QObject::connect(m_timer, &QTimer::timeout, m_widgets.view, [this] { blinkTick(); });
 

@@ -4,17 +4,25 @@
 // rectangle, laser picture and Fn wiring.
 #include "views/viewprofile.h"
 
+#include "views/geometry/caseshape.h"
+#include "views/geometry/t325geometry.h"
+#include "views/geometry/t71ageometry.h"
+
 namespace ViewProfiles {
 
 namespace {
 
 const char *const Generic = ":/images/Effect_%1.gif";
 
-// A T view over `preview`, its one-key laser from `laser`.
-Profile tSeries(const char *className, int keyCount, const QRect &preview, const char *laser, FnWiring fn)
+// The T view of `form` over `preview`, its one-key laser from `laser`.
+Profile tSeries(const ViewGeometry::FormGeometry &form, int keyCount, const QRect &preview, const char *laser,
+                FnWiring fn)
 {
     Profile p;
-    p.className = className;
+    p.className = form.className;
+    const ViewGeometry::Rect box = ViewGeometry::caseInView(form);
+    p.caseRect = QRect(box.x, box.y, box.width, box.height);
+    p.caseRadius = ViewGeometry::caseShape(form).radius;
     p.keyCount = keyCount;
     p.unpickable = {"btnFn", "btnM1", "btnM2", "btnM3", "btnM4"};
     p.walkCount = keyCount;
@@ -58,26 +66,26 @@ const char *const T325Laser = ":/images/t325argb/laser.gif";
 const Profile &formKeyboardT71A()
 {
     static const Profile profile =
-        tSeries("FormKeyboardT71A", 99, T71APreview, ":/images/laser.gif", FnWiring::Disabled);
+        tSeries(ViewGeometry::T71AForm, 99, T71APreview, ":/images/laser.gif", FnWiring::Disabled);
     return profile;
 }
 
 const Profile &formT325Emoji()
 {
-    static const Profile profile = tSeries("FormT325Emoji", 108, T325Preview, T325Laser, FnWiring::Disabled);
+    static const Profile profile = tSeries(ViewGeometry::T325EmojiForm, 108, T325Preview, T325Laser, FnWiring::Disabled);
     return profile;
 }
 
 const Profile &formT325EmojiA()
 {
-    static const Profile profile = tSeries("FormT325EmojiA", 108, T325Preview, T325Laser, FnWiring::Disabled);
+    static const Profile profile = tSeries(ViewGeometry::T325EmojiAForm, 108, T325Preview, T325Laser, FnWiring::Disabled);
     return profile;
 }
 
 const Profile &formT325RGB()
 {
     static const Profile profile =
-        tSeries("FormT325RGB", 108, T325Preview, T325Laser, FnWiring::DisabledColourTest);
+        tSeries(ViewGeometry::T325RGBForm, 108, T325Preview, T325Laser, FnWiring::DisabledColourTest);
     return profile;
 }
 

@@ -59,6 +59,12 @@ struct Profile
     // view, once the view is built (views with a backdrop only).
     QPoint backdropAt;
 
+    // The keyboard's case in the view (derived from the geometry table,
+    // views/geometry/caseshape.h): the previews' overlay labels are clipped
+    // to it wherever they are placed, so no preview shows outside the case.
+    QRect caseRect;
+    int caseRadius = 0;
+
     // Backlight preview.
     QRect previewRect;      // the overlay for every shown effect
     bool showOverlayOnStop; // every preview call makes the overlay visible

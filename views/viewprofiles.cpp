@@ -1,6 +1,13 @@
 // The five view classes' profiles.
 #include "views/viewprofile.h"
 
+#include "views/geometry/caseshape.h"
+#include "views/geometry/gn374ugeometry.h"
+#include "views/geometry/gn59ugeometry.h"
+#include "views/geometry/gn59ygeometry.h"
+#include "views/geometry/gn71ygeometry.h"
+#include "views/geometry/w71geometry.h"
+
 namespace ViewProfiles {
 
 namespace {
@@ -8,6 +15,13 @@ namespace {
 const char *const Generic = ":/images/Effect_%1.gif";
 const char *const Gn374u = ":/images/gn374u/Effect_%1.gif";
 const char *const Gn59y = ":/images/gn59y/Effect_%1.gif";
+
+void setCase(Profile &p, const ViewGeometry::FormGeometry &form)
+{
+    const ViewGeometry::Rect r = ViewGeometry::caseInView(form);
+    p.caseRect = QRect(r.x, r.y, r.width, r.height);
+    p.caseRadius = ViewGeometry::caseShape(form).radius;
+}
 
 // A picture at the overlay's current place.
 PictureRule picture(int effect, const char *path, QRect image = QRect(), bool keep = false)
@@ -42,6 +56,7 @@ const Profile &formKeyboard96()
     static const Profile profile = [] {
         Profile p;
         p.className = "FormKeyboard96";
+        setCase(p, ViewGeometry::W71Form);
         p.keyCount = 99;
         p.unpickable = {"btnM1", "btnM2", "btnM3", "btnM4", "btnFn"};
         p.walkCount = 99;
@@ -80,6 +95,7 @@ const Profile &formKeyboardGN71Y()
     static const Profile profile = [] {
         Profile p = formKeyboard96();
         p.className = "FormKeyboardGN71Y";
+        setCase(p, ViewGeometry::GN71YForm);
         p.pickDebug = false;
         p.fn = FnWiring::DisabledColourTest;
 
@@ -109,6 +125,7 @@ const Profile &formKeyboardGN374u()
     static const Profile profile = [] {
         Profile p;
         p.className = "FormKeyboardGN374u";
+        setCase(p, ViewGeometry::GN374uForm);
         p.keyCount = 102;
         p.unpickable = {"btnDel", "btnMenu", "btnFn"};
         p.walkCount = 102;
@@ -151,6 +168,7 @@ const Profile &formKeyboardGN59u()
     static const Profile profile = [] {
         Profile p;
         p.className = "FormKeyboardGN59u";
+        setCase(p, ViewGeometry::GN59uForm);
         p.keyCount = 87;
         p.unpickable = {"btnFn", "btnM1", "btnM2", "btnM3"};
         p.walkCount = 84;
@@ -189,6 +207,7 @@ const Profile &formKeyboardGN59Y()
     static const Profile profile = [] {
         Profile p;
         p.className = "FormKeyboardGN59Y";
+        setCase(p, ViewGeometry::GN59YForm);
         p.keyCount = 82;
         p.unpickable = {"btnM1", "btnM2", "btnM3", "btnFN"};
         p.walkCount = 82;

@@ -3,6 +3,7 @@
 // windows rely on, and the collection holds exactly the pictures the
 // project's generator draws: the stills, the keyboard pictures of the views
 // and the effect animations they play.
+#include "backlitkeyboard.h"
 #include "pictures.h"
 
 #include <QDomDocument>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "views/geometry/caseshape.h"
 #include "views/geometry/gn374ugeometry.h"
 #include "views/geometry/gn59ugeometry.h"
 #include "views/geometry/gn59ygeometry.h"
@@ -214,16 +216,13 @@ private slots:
     }
 
     // The W71 view shows its front picture over the LED frames and the
-    // effect overlay: lit frames and animations must show through it, in the
-    // middle of every key above all. Its back picture is the whole keyboard.
+    // effect overlay: it is clear at the middle of every frame. Its back
+    // picture is the whole keyboard.
     void w71FrontPictureLetsTheLightThrough()
     {
         const ViewGeometry::FormGeometry &form = ViewGeometry::W71Form;
         const QImage front = QImage(QStringLiteral(":/images/W71Y-US-Effect.png")).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!front.isNull());
-        qreal clear = 0, opaque = 0;
-        alphaShares(front, &clear, &opaque);
-        QVERIFY2(clear >= 0.9, qPrintable(QString::number(clear)));
         for (std::size_t i = 0; i < form.keyCount; ++i) {
             const ViewGeometry::Rect frame =
                 ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
@@ -238,6 +237,111 @@ private slots:
         for (std::size_t i = 0; i < form.keyCount; ++i) {
             const QPoint c = centre(ViewGeometry::inPicture(form, form.keys[i].buttonRect));
             QVERIFY2(qAlpha(back.pixel(c)) == 255, form.keys[i].button);
+        }
+    }
+
+    // The front picture of every interactive view lies over its LED frames
+    // and the preview overlay, and every one is the same keyboard: a case
+    // with caps whose windows let the light of their frames through.
+    void frontPictures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
+        for (const PictureGen::InteractivePicture &picture : PictureGen::interactivePictures())
+            QTest::newRow(picture.form->className) << QString::fromLatin1(picture.front) << picture.form;
+    }
+    // The middle of every frame on the picture (half its width and height)
+    // is at least half see-through, so that a pick or a preview lights the
+    // key.
+    void frontPictures()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const qreal scaleY = qreal(picture.height()) / form->pictureRect.height; // the label stretches it
+        int keys = 0;
+        for (std::size_t i = 0; i < form->keyCount; ++i) {
+            const ViewGeometry::KeyRow &key = form->keys[i];
+            if (!ViewGeometry::keyOnPicture(*form, key))
+                continue;
+            ++keys;
+            const ViewGeometry::Rect frame = ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, key));
+            qint64 seeThrough = 0, pixels = 0;
+            for (int y = frame.y + frame.height / 4; y < frame.bottom() - frame.height / 4; ++y) {
+                for (int x = frame.x + frame.width / 4; x < frame.right() - frame.width / 4; ++x) {
+                    seeThrough += 255 - qAlpha(picture.pixel(x, qMin(picture.height() - 1, int(y * scaleY))));
+                    ++pixels;
+                }
+            }
+            QVERIFY2(pixels > 0 && seeThrough >= pixels * 255 / 2, key.frame);
+        }
+        QVERIFY(keys > 0);
+    }
+    // Nothing is drawn outside the keyboard's case, so the page shows there;
+    // inside it the body is opaque but for the key windows and the narrow
+    // gaps round the caps.
+    void frontPicturesEndAtTheCase_data() { frontPictures_data(); }
+    void frontPicturesEndAtTheCase()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const qreal scaleY = qreal(picture.height()) / form->pictureRect.height;
+        const ViewGeometry::CaseShape shape = ViewGeometry::caseShape(*form);
+        const QRectF body(shape.rect.x, shape.rect.y, shape.rect.width, shape.rect.height);
+        QPainterPath outline;
+        outline.addRoundedRect(body.adjusted(-1, -1, 1, 1), shape.radius + 1, shape.radius + 1);
+        QPainterPath inner;
+        inner.addRoundedRect(body.adjusted(2, 2, -6, -6), shape.radius - 2, shape.radius - 2);
+        const PictureGen::KeycapStyle &caps = PictureGen::capsOf(*form);
+        QVector<QRectF> near; // caps with their gaps
+        for (std::size_t i = 0; i < form->keyCount; ++i) {
+            if (ViewGeometry::keyOnPicture(*form, form->keys[i]))
+                near << PictureGen::capRect(*form, form->keys[i], caps).adjusted(-4, -4, 4, 4);
+        }
+        int outside = 0, holes = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QPointF at(x + 0.5, (y + 0.5) / scaleY);
+                const int alpha = qAlpha(picture.pixel(x, y));
+                if (!outline.contains(at))
+                    outside += alpha != 0;
+                else if (alpha != 255 && inner.contains(at)
+                         && std::none_of(near.cbegin(), near.cend(), [&](const QRectF &r) { return r.contains(at); }))
+                    ++holes;
+            }
+        }
+        QCOMPARE(outside, 0);
+        QCOMPARE(holes, 0);
+    }
+    // Every legend is readable and lies in its key's window, inside the
+    // cap, drawn (nearly) opaque.
+    void legendsLieInsideTheirCaps_data() { frontPictures_data(); }
+    void legendsLieInsideTheirCaps()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const qreal scaleY = qreal(picture.height()) / form->pictureRect.height;
+        const PictureGen::KeycapStyle &caps = PictureGen::capsOf(*form);
+        for (std::size_t i = 0; i < form->keyCount; ++i) {
+            const ViewGeometry::KeyRow &key = form->keys[i];
+            if (!*key.legend || !ViewGeometry::keyOnPicture(*form, key))
+                continue;
+            qreal size = 0;
+            const QRectF ink = PictureGen::keyLegend(*form, key, caps, &size).boundingRect();
+            QVERIFY2(size >= 9, key.button);
+            QVERIFY2(PictureGen::keyWindow(*form, key, caps).contains(ink), key.button);
+            QVERIFY2(PictureGen::capRect(*form, key, caps).contains(ink), key.button);
+            int drawn = 0;
+            for (int y = int(ink.top() * scaleY); y < int(std::ceil(ink.bottom() * scaleY)); ++y) {
+                for (int x = int(ink.left()); x < int(std::ceil(ink.right())); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) >= 160;
+            }
+            QVERIFY2(drawn >= 2, key.button);
         }
     }
 
@@ -305,74 +409,6 @@ private slots:
         }
     }
 
-    // GN374u and GN59u: one picture over the frames and the overlay, opaque
-    // over every LED frame it covers, so that previews show only in the
-    // gaps between the keys. The GN59u's labels stretch it by one row.
-    void gnOpaquePicturesCoverTheFrames_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
-        QTest::addColumn<int>("coveredKeys");
-        QTest::addColumn<int>("labelHeight");
-        QTest::addColumn<qreal>("leastNotOpaque");
-        QTest::addColumn<qreal>("mostNotOpaque");
-        QTest::newRow("GN374u") << ":/images/GN374u.png" << &ViewGeometry::GN374uForm << 102 << 390 << 0.1 << 0.35;
-        // M1 to M3 lie right of the picture.
-        QTest::newRow("GN59u") << ":/images/GN59u.png" << &ViewGeometry::GN59uForm << 84 << 394 << 0.1 << 0.5;
-    }
-    void gnOpaquePicturesCoverTheFrames()
-    {
-        QFETCH(QString, path);
-        QFETCH(const ViewGeometry::FormGeometry *, form);
-        QFETCH(int, coveredKeys);
-        QFETCH(int, labelHeight);
-        QFETCH(qreal, leastNotOpaque);
-        QFETCH(qreal, mostNotOpaque);
-        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!picture.isNull());
-        const qreal scaleY = qreal(picture.height()) / labelHeight;
-        for (int i = 0; i < coveredKeys; ++i) {
-            const ViewGeometry::Rect frame =
-                ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, form->keys[i]));
-            int notOpaque = 0;
-            for (int y = frame.y; y < frame.bottom(); ++y) {
-                for (int x = frame.x; x < frame.right(); ++x)
-                    notOpaque += qAlpha(picture.pixel(x, int(y * scaleY))) != 255;
-            }
-            QVERIFY2(notOpaque == 0, form->keys[i].frame);
-        }
-        // Gaps and a margin round the case let the preview through.
-        qreal clear = 0, opaque = 0;
-        alphaShares(picture, &clear, &opaque);
-        QVERIFY2(1 - opaque >= leastNotOpaque && 1 - opaque <= mostNotOpaque, qPrintable(QString::number(1 - opaque)));
-        QVERIFY(clear > 0.05);
-    }
-
-    // GN59Y and GN71Y: outlines and legends over transparent key faces, so
-    // that lit frames and the preview fill the keys; the GN59Y's backdrop
-    // beneath is the unlit keyboard, opaque under every key.
-    void gnOutlinePicturesShowTheFrames_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
-        QTest::newRow("GN59Y front") << ":/images/GN59Y.png" << &ViewGeometry::GN59YForm;
-        QTest::newRow("GN71Y") << ":/images/GN71Y.png" << &ViewGeometry::GN71YForm;
-    }
-    void gnOutlinePicturesShowTheFrames()
-    {
-        QFETCH(QString, path);
-        QFETCH(const ViewGeometry::FormGeometry *, form);
-        const QImage front = QImage(path).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!front.isNull());
-        qreal clear = 0, opaque = 0;
-        alphaShares(front, &clear, &opaque);
-        QVERIFY2(clear >= 0.85, qPrintable(QString::number(clear)));
-        for (std::size_t i = 0; i < form->keyCount; ++i) {
-            const ViewGeometry::Rect frame =
-                ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, form->keys[i]));
-            QVERIFY2(qAlpha(front.pixel(centre(frame))) == 0, form->keys[i].frame);
-        }
-    }
     void gn59yBackdropCoversEveryKey()
     {
         const ViewGeometry::FormGeometry &form = ViewGeometry::GN59YForm;
@@ -439,9 +475,9 @@ private slots:
         }
     }
 
-    // The GN374u's caps are opaque over its LED frames: its model animations
-    // are seen only where its picture is clear, so the lit keys must reach
-    // there. Both play at the picture's own place.
+    // The GN374u's model animations are seen only where its picture is
+    // clear, so the lit keys must reach there. Both play at the picture's
+    // own place.
     void gn374uEffectsShowBetweenTheCaps_data()
     {
         QTest::addColumn<QString>("path");
@@ -492,33 +528,9 @@ private slots:
                                      "explosion.gif", "laser.gif"}));
     }
 
-    // T71A: each cap lies inside its LED frame with a clear rim round it,
-    // so that a lit frame shows as a ring; between the keys the picture is
-    // clear for the overlay; the case round them is opaque.
-    void t71aCapsInsideTheirFrames()
-    {
-        const ViewGeometry::FormGeometry &form = ViewGeometry::T71AForm;
-        const QImage picture = QImage(QStringLiteral(":/images/T71A.png")).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!picture.isNull());
-        int leftmost = picture.width();
-        for (std::size_t i = 0; i < form.keyCount; ++i) {
-            const ViewGeometry::Rect frame =
-                ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
-            const QPoint c = centre(frame);
-            QVERIFY2(qAlpha(picture.pixel(c)) == 255, form.keys[i].frame);
-            QVERIFY2(qAlpha(picture.pixel(frame.x, c.y())) == 0, form.keys[i].frame);
-            QVERIFY2(qAlpha(picture.pixel(frame.right() - 1, c.y())) == 0, form.keys[i].frame);
-            QVERIFY2(qAlpha(picture.pixel(c.x(), frame.y)) == 0, form.keys[i].frame);
-            leftmost = qMin(leftmost, form.keys[i].buttonRect.x);
-        }
-        // Between F1 and F2, and left of the keys.
-        QCOMPARE(qAlpha(picture.pixel(150, 70)), 0);
-        QCOMPARE(qAlpha(picture.pixel(leftmost - 12, 211)), 255);
-    }
-
-    // The emoji pictures cover every LED frame; along a row of keys the
-    // gaps between them are clear (Emoji) or faintly translucent (Pro), and
-    // the Emoji's top row is clear.
+    // Along a row of keys of the emoji pictures the gaps between the caps
+    // are clear (Emoji) or faintly translucent (Pro), and the Emoji's top
+    // row is clear.
     void t325EmojiPictures_data()
     {
         QTest::addColumn<QString>("path");
@@ -538,27 +550,26 @@ private slots:
         QVERIFY(!picture.isNull());
         // The labels show it at 1080 x 353.
         const qreal scaleY = picture.height() / 353.0;
-        for (std::size_t i = 0; i < form->keyCount; ++i) {
-            const ViewGeometry::Rect frame =
-                ViewGeometry::inPicture(*form, ViewGeometry::frameInKeyContainer(*form, form->keys[i]));
-            int notOpaque = 0;
-            for (int y = frame.y; y < frame.bottom(); ++y) {
-                for (int x = frame.x; x < frame.right(); ++x)
-                    notOpaque += qAlpha(picture.pixel(x, int(y * scaleY))) != 255;
-            }
-            QVERIFY2(notOpaque == 0, form->keys[i].frame);
-        }
         // Along the Q row from Tab to P: a gap between each two keys.
         const ViewGeometry::KeyRow &tab = form->keys[41];
         const ViewGeometry::KeyRow &p = form->keys[51];
         QCOMPARE(QByteArray(tab.button), QByteArray("btnTab"));
         QCOMPARE(QByteArray(p.button), QByteArray("btnP"));
         const int y = int(centre(ViewGeometry::inPicture(*form, form->keys[42].buttonRect)).y() * scaleY);
+        // The key windows are clear as well: along the row they do not count.
+        QVector<QRectF> windows;
+        for (std::size_t i = 0; i < form->keyCount; ++i)
+            windows << PictureGen::keyWindow(*form, form->keys[i], PictureGen::capsOf(*form)).adjusted(-1, -1, 1, 1);
+        const auto inGapAt = [&](int x) {
+            const QPointF at(x + 0.5, (y + 0.5) / scaleY);
+            return qAlpha(picture.pixel(x, y)) != 255
+                && std::none_of(windows.cbegin(), windows.cend(), [&](const QRectF &w) { return w.contains(at); });
+        };
         QVector<int> gaps; // the least alpha of each run of pixels that are not opaque
         for (int x = ViewGeometry::inPicture(*form, tab.buttonRect).x; x < ViewGeometry::inPicture(*form, p.buttonRect).right(); ++x) {
             const int a = qAlpha(picture.pixel(x, y));
-            const bool inGap = a != 255;
-            const bool wasInGap = x > 0 && qAlpha(picture.pixel(x - 1, y)) != 255;
+            const bool inGap = inGapAt(x);
+            const bool wasInGap = x > 0 && inGapAt(x - 1);
             if (inGap && !wasInGap)
                 gaps << a;
             else if (inGap)
@@ -570,49 +581,6 @@ private slots:
         if (leastGapAlpha == 0) {
             for (int x = 0; x < picture.width(); ++x)
                 QCOMPARE(qAlpha(picture.pixel(x, 0)), 0);
-        }
-    }
-
-    // The RGB picture is opaque but for the key legends, each inside its
-    // key's LED frame, the rounded corners and three dots above the keypad.
-    void t325RgbPictureShowsTheFramesThroughItsLegends()
-    {
-        const ViewGeometry::FormGeometry &form = ViewGeometry::T325RGBForm;
-        const QImage picture = QImage(QStringLiteral(":/images/T325ARGB.png")).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!picture.isNull());
-        QVector<QRect> frames;
-        for (std::size_t i = 0; i < form.keyCount; ++i) {
-            const ViewGeometry::Rect f = ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
-            frames << QRect(f.x, f.y, f.width, f.height);
-        }
-        QVector<int> clearInFrame(frames.size());
-        int elsewhere = 0;
-        int dots = 0;
-        const int corner = 20;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (qAlpha(picture.pixel(x, y)) == 255)
-                    continue;
-                const bool nearCorner = (x < corner || x >= picture.width() - corner)
-                    && (y < corner || y >= picture.height() - corner);
-                if (nearCorner)
-                    continue;
-                const int k = std::find_if(frames.begin(), frames.end(), [&](const QRect &r) { return r.contains(x, y); })
-                    - frames.begin();
-                if (k < frames.size())
-                    ++clearInFrame[k];
-                else if (y < 20 && x > 880)
-                    ++dots;
-                else
-                    ++elsewhere;
-            }
-        }
-        QCOMPARE(elsewhere, 0);
-        QVERIFY(dots > 0);
-        // Every key but the space bar has a legend that lets its frame show.
-        for (int k = 0; k < frames.size(); ++k) {
-            if (QByteArray(form.keys[k].button) != "btnSpace")
-                QVERIFY2(clearInFrame.at(k) >= 8, form.keys[k].frame);
         }
     }
 

@@ -1,6 +1,6 @@
 #include "gnpictures.h"
 
-#include "drawing.h"
+#include "backlitkeyboard.h"
 
 #include "views/geometry/gn374ugeometry.h"
 #include "views/geometry/gn59ugeometry.h"
@@ -8,7 +8,6 @@
 #include "views/geometry/gn71ygeometry.h"
 
 #include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
@@ -25,33 +24,6 @@ QRectF toRectF(const ViewGeometry::Rect &r)
     return QRectF(r.x, r.y, r.width, r.height);
 }
 
-// ---------------------------------------------------------------------------
-// Key caps
-
-// What a cap is drawn round, per keyboard: the button alone, or the button
-// together with its LED frame (where frames sit off their buttons' centres),
-// and the margin beyond it.
-struct CapRule
-{
-    bool withFrame;
-    qreal marginX;
-    qreal marginY;
-    qreal radius;
-    qreal legendSize;     // pixel size of a one-letter legend
-    qreal longLegendSize; // of a longer one
-    qreal gap;            // opaque pictures: the clear band round each cap
-};
-
-// GN374u: button and frame; the margins leave the caps a few pixels apart.
-constexpr CapRule Gn374uCaps{true, 3, 3, 4, 12, 9, 3};
-// GN59u: every frame lies inside its button.
-constexpr CapRule Gn59uCaps{false, 1, 1, 6, 15, 11, 2.5};
-// GN59Y: frames a little larger than their buttons; outlines round the
-// buttons keep neighbouring keys apart.
-constexpr CapRule Gn59yCaps{false, 1, 1, 5, 14, 10, 0};
-// GN71Y: frames up to 11.5 px right of their buttons' centres.
-constexpr CapRule Gn71yCaps{true, 1, 1, 5, 12, 9, 0};
-
 // A key's rectangle in the view once it is built: the key container lies
 // at the view's origin, the frame container at the form's frame offset.
 QRectF keyRectInView(const FormGeometry &form, const KeyRow &key, bool withFrame)
@@ -62,180 +34,35 @@ QRectF keyRectInView(const FormGeometry &form, const KeyRow &key, bool withFrame
     return button.united(toRectF(ViewGeometry::frameInKeyContainer(form, key)));
 }
 
-QRectF capRect(const FormGeometry &form, const KeyRow &key, const CapRule &rule)
-{
-    const QPointF picture(form.pictureRect.x, form.pictureRect.y);
-    return keyRectInView(form, key, rule.withFrame)
-        .translated(-picture)
-        .adjusted(-rule.marginX, -rule.marginY, rule.marginX, rule.marginY);
-}
-
-QRectF keyField(const FormGeometry &form, const CapRule &rule, const QSizeF &size)
-{
-    QRectF field;
-    const QRectF picture(QPointF(0, 0), size);
-    for (std::size_t i = 0; i < form.keyCount; ++i) {
-        const QRectF cap = capRect(form, form.keys[i], rule);
-        if (picture.intersects(cap))
-            field = field.united(cap);
-    }
-    return field;
-}
-
-// The legend in the upper left of `cap`, on the cap-height line of the
-// font so that the legends of a row share one baseline.
-QPainterPath legendPath(const KeyRow &key, const QRectF &cap, const CapRule &rule, qreal inset)
-{
-    const QString legend = QString::fromUtf8(key.legend);
-    const qreal size = legend.size() > 1 ? rule.longLegendSize : rule.legendSize;
-    const QPainterPath text = textOutline(legend, size);
-    const qreal capTop = textOutline(QStringLiteral("H"), size).boundingRect().top();
-    return text.translated(cap.left() + inset - text.boundingRect().left(), cap.top() + inset - capTop);
-}
-
-// A rectangle whose edges fall on pixel centres, for crisp 1 px lines.
-QRectF snapped(const QRectF &r)
-{
-    return QRectF(std::floor(r.left()) + 0.5, std::floor(r.top()) + 0.5, std::round(r.width()) - 1,
-                  std::round(r.height()) - 1);
-}
-
-const QColor CaseEdge(0x0B, 0x0F, 0x17);
-const QColor CaseTop(0x2A, 0x33, 0x44);
-const QColor Legend(0xE6, 0xEB, 0xF2);
-
-// One opaque cap with its legend.
-void drawSolidCap(QPainter &p, const QRectF &cap, const KeyRow &key, const CapRule &rule)
-{
-    p.setPen(Qt::NoPen);
-    QLinearGradient skirt(cap.topLeft(), cap.bottomLeft());
-    skirt.setColorAt(0.0, QColor(0x33, 0x3E, 0x52));
-    skirt.setColorAt(1.0, QColor(0x1B, 0x22, 0x31));
-    p.setBrush(skirt);
-    p.drawRoundedRect(cap, rule.radius, rule.radius);
-
-    const QRectF face = cap.adjusted(2.5, 1.5, -2.5, -4.5);
-    QLinearGradient faceGradient(face.topLeft(), face.bottomLeft());
-    faceGradient.setColorAt(0.0, QColor(0x4A, 0x56, 0x6D));
-    faceGradient.setColorAt(1.0, QColor(0x3B, 0x46, 0x5B));
-    p.setBrush(faceGradient);
-    p.drawRoundedRect(face, rule.radius - 1, rule.radius - 1);
-
-    if (*key.legend) {
-        p.setBrush(Legend);
-        p.drawPath(legendPath(key, face, rule, 3));
-    }
-}
-
 // ---------------------------------------------------------------------------
-// The three kinds of picture
-
-// Case, plate and caps opaque; a narrow band round every cap and a margin
-// round the case transparent, so that what lies beneath shows between the
-// keys only.
-void paintSolid(QPainter &p, const QSize &size, const FormGeometry &form, const CapRule &rule)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF field = keyField(form, rule, size);
-    const QRectF outer = field.adjusted(-11, -11, 11, 11).intersected(QRectF(0.5, 0.5, size.width() - 1,
-                                                                             size.height() - 1));
-    p.setPen(Qt::NoPen);
-    QLinearGradient body(outer.topLeft(), outer.bottomLeft());
-    body.setColorAt(0.0, CaseTop);
-    body.setColorAt(1.0, CaseEdge);
-    p.setBrush(body);
-    p.drawRoundedRect(outer, 14, 14);
-    p.setBrush(QColor(0x0E, 0x12, 0x1A));
-    p.drawRoundedRect(field.adjusted(-4, -4, 4, 4), 8, 8);
-
-    // The gaps: cleared round each cap before the caps are drawn.
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.setBrush(Qt::black);
-    for (std::size_t i = 0; i < form.keyCount; ++i) {
-        const QRectF band = capRect(form, form.keys[i], rule).adjusted(-rule.gap, -rule.gap, rule.gap, rule.gap);
-        p.drawRoundedRect(band, rule.radius + rule.gap, rule.radius + rule.gap);
-    }
-    p.restore();
-
-    for (std::size_t i = 0; i < form.keyCount; ++i)
-        drawSolidCap(p, capRect(form, form.keys[i], rule), form.keys[i], rule);
-}
-
-// Outlines and legends only: the key faces stay transparent. `ink` is the
-// legends' colour: light over a dark backdrop, a middle grey where the
-// window's own colour lies beneath and the effects play over it.
-void paintOutline(QPainter &p, const QSize &size, const FormGeometry &form, const CapRule &rule, const QColor &ink)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF field = keyField(form, rule, size);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x7D, 0x88, 0x9B), 1.5));
-    p.drawRoundedRect(field.adjusted(-9, -9, 9, 9).intersected(QRectF(1, 1, size.width() - 2, size.height() - 2)),
-                      16, 16);
-
-    const QColor line(0x8A, 0x95, 0xA8);
-    for (std::size_t i = 0; i < form.keyCount; ++i) {
-        const KeyRow &key = form.keys[i];
-        const QRectF cap = capRect(form, key, rule);
-        p.setPen(QPen(line, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(snapped(cap), rule.radius, rule.radius);
-        if (*key.legend) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ink);
-            p.drawPath(legendPath(key, cap, rule, 4));
-        }
-    }
-}
-
-// The whole keyboard opaque: case, plate and caps.
-void paintUnlit(QPainter &p, const QSize &size, const FormGeometry &form, const CapRule &rule)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF field = keyField(form, rule, size);
-    const QRectF outer = field.adjusted(-14, -14, 14, 14).intersected(QRectF(1, 1, size.width() - 2,
-                                                                             size.height() - 2));
-    p.setPen(Qt::NoPen);
-    p.setBrush(CaseEdge);
-    p.drawRoundedRect(outer, 16, 16);
-    QLinearGradient top(outer.topLeft(), outer.bottomLeft());
-    top.setColorAt(0.0, CaseTop);
-    top.setColorAt(1.0, QColor(0x1A, 0x20, 0x2C));
-    p.setBrush(top);
-    p.drawRoundedRect(outer.adjusted(0, 0, 0, -4), 16, 16);
-    p.setBrush(QColor(0x0E, 0x12, 0x1A));
-    p.drawRoundedRect(field.adjusted(-4, -4, 4, 4), 7, 7);
-    for (std::size_t i = 0; i < form.keyCount; ++i)
-        drawSolidCap(p, capRect(form, form.keys[i], rule), form.keys[i], rule);
-}
+// The keyboard pictures, in the one look of the interactive keyboards.
 
 void paintGn374u(QPainter &p, const QSize &size, int)
 {
-    paintSolid(p, size, ViewGeometry::GN374uForm, Gn374uCaps);
+    paintBacklitKeyboard(p, size, ViewGeometry::GN374uForm, capsOf(ViewGeometry::GN374uForm), KeyWindows::Clear);
 }
 
 void paintGn59u(QPainter &p, const QSize &size, int)
 {
-    // The labels stretch the picture by one row (801 x 393 onto 801 x 394):
-    // drawn in label pixels, scaled onto the picture.
-    p.scale(1.0, size.height() / 394.0);
-    paintSolid(p, QSize(size.width(), 394), ViewGeometry::GN59uForm, Gn59uCaps);
+    // The labels stretch the picture by one row (801 x 393 onto 801 x 394).
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59uForm, capsOf(ViewGeometry::GN59uForm), KeyWindows::Clear);
 }
 
+// The GN59Y's front and backdrop are one drawing: the same caps and
+// legends at the same places, the backdrop's windows filled.
 void paintGn59yFront(QPainter &p, const QSize &size, int)
 {
-    paintOutline(p, size, ViewGeometry::GN59YForm, Gn59yCaps, QColor(0xC4, 0xCC, 0xD8));
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59YForm, capsOf(ViewGeometry::GN59YForm), KeyWindows::Clear);
 }
 
 void paintGn59yBack(QPainter &p, const QSize &size, int)
 {
-    paintUnlit(p, size, ViewGeometry::GN59YForm, Gn59yCaps);
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59YForm, capsOf(ViewGeometry::GN59YForm), KeyWindows::Lit);
 }
 
 void paintGn71y(QPainter &p, const QSize &size, int)
 {
-    paintOutline(p, size, ViewGeometry::GN71YForm, Gn71yCaps, QColor(0x6E, 0x7A, 0x90));
+    paintBacklitKeyboard(p, size, ViewGeometry::GN71YForm, capsOf(ViewGeometry::GN71YForm), KeyWindows::Clear);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,11 +99,9 @@ struct AnimationModel
     qreal reach;    // how far a lit key's light reaches beyond the key
 };
 
-// GN374u: its pictures play at the keyboard picture's own rectangle, under
-// a picture whose caps are opaque: a key's light has to reach into the
-// clear band round its cap to be seen.
-const AnimationModel Gn374uModel{&ViewGeometry::GN374uForm, {90, 0}, {888, 390},
-                                 Gn374uCaps.marginX + Gn374uCaps.gap + 1};
+// GN374u: its pictures play at the keyboard picture's own rectangle; a lit
+// key's light fills its window and reaches a little beyond its cap.
+const AnimationModel Gn374uModel{&ViewGeometry::GN374uForm, {90, 0}, {888, 390}, 7};
 // GN59Y: at the rectangle of its all-keys effects 6, 13 and 14, seen
 // through the clear key faces of its front picture.
 const AnimationModel Gn59yModel{&ViewGeometry::GN59YForm, {80, 18}, {850, 360}, -1};

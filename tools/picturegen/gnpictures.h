@@ -2,13 +2,11 @@
 // The pictures and model animations of the GN-series keyboard views, drawn
 // from the views' geometry tables so that every key lies under its button.
 //
-// The four keyboards show their pictures in three ways:
-// - GN374u and GN59u: one picture on both labels whose case and key caps
-//   are opaque over the LED frames; only the gaps between the caps (and a
-//   margin round them) are transparent, where the effect overlay shows.
-// - GN59Y: a front picture of key outlines and legends with transparent key
-//   faces, over an opaque picture of the unlit keyboard (the backdrop).
-// - GN71Y: one picture of key outlines and legends with transparent faces.
+// All four are drawn in the one look of the interactive keyboards
+// (backlitkeyboard.h): a dark case and caps whose windows over the LED
+// frames are clear. The GN59u's gaps between the caps are clear as well;
+// the GN59Y shows its front picture over an opaque picture of the same
+// keyboard unlit (the backdrop).
 //
 // The model animations of the GN374u (":/images/gn374u/") and the GN59Y
 // (":/images/gn59y/") light the keys of their own keyboard at the rectangle

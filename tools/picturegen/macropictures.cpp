@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QtMath>
 
+#include <cmath>
 #include <utility>
 
 namespace PictureGen {
@@ -152,6 +153,33 @@ QRectF capRect(const G::Rect &r, qreal dx, qreal dy)
     return QRectF(r.x + dx, r.y + dy, r.width, r.height).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
+// The caps of a group of buttons, each row of caps on one line: buttons
+// whose tops lie within a few pixels of each other form a row, and their
+// caps share the row's most common top, so that a button placed a pixel or
+// two off its neighbours does not show as a key standing out of its row.
+template<std::size_t N>
+QVector<QRectF> rowCaps(const G::Button (&buttons)[N], qreal dx, qreal dy)
+{
+    constexpr int Row = 6;
+    QVector<QRectF> caps;
+    for (const G::Button &b : buttons) {
+        QHash<int, int> tops; // top: how many buttons of the row have it
+        for (const G::Button &other : buttons) {
+            if (std::abs(other.rect.y - b.rect.y) <= Row && std::abs(other.rect.height - b.rect.height) <= 2)
+                ++tops[other.rect.y];
+        }
+        int top = b.rect.y;
+        for (auto it = tops.cbegin(); it != tops.cend(); ++it) {
+            if (it.value() > tops.value(top) || (it.value() == tops.value(top) && it.key() > top))
+                top = it.key();
+        }
+        G::Rect r = b.rect;
+        r.y = top;
+        caps << capRect(r, dx, dy);
+    }
+    return caps;
+}
+
 // ---------------------------------------------------------------------------
 // The letter strip (Q to P) under the page's picture label, per model. Its
 // caps lie under the buttons of the letter group, whose position in the
@@ -184,8 +212,9 @@ void paintStrip(QPainter &p, const QSize &size, int)
     drawPlate(p, size, strip.accent);
     const qreal dx = G::LetterGroup.x - G::PictureLabel.x;
     const qreal dy = G::LetterGroup.y - G::PictureLabel.y;
-    for (const G::Button &b : G::kQToP)
-        drawCap(p, capRect(b.rect, dx, dy), QString::fromUtf8(b.caption), strip.accent);
+    const QVector<QRectF> caps = rowCaps(G::kQToP, dx, dy);
+    for (int i = 0; i < caps.size(); ++i)
+        drawCap(p, caps.at(i), QString::fromUtf8(G::kQToP[i].caption), strip.accent);
 }
 
 // ---------------------------------------------------------------------------
@@ -242,27 +271,30 @@ void paintCap(QPainter &p, const QSize &size, int)
 void paintGN374u(QPainter &p, const QSize &size, int)
 {
     drawPlate(p, size, kTeal);
-    for (const G::Button &b : G::kGN374u) {
+    const QVector<QRectF> caps = rowCaps(G::kGN374u, 0, 0);
+    for (int i = 0; i < caps.size(); ++i) {
         // M1..M8 show their own caption in dark text: a pale cap without a
         // legend. The others have transparent captions: the cap names them.
-        const QString caption = QString::fromUtf8(b.caption);
+        const QString caption = QString::fromUtf8(G::kGN374u[i].caption);
         const bool ownCaption = caption.mid(1).toInt() <= 8;
-        drawCap(p, capRect(b.rect, 0, 0), ownCaption ? QString() : caption, kTeal, ownCaption);
+        drawCap(p, caps.at(i), ownCaption ? QString() : caption, kTeal, ownCaption);
     }
 }
 
 void paintT325Emoji(QPainter &p, const QSize &size, int)
 {
     drawPlate(p, size, QColor(0xE8, 0x4A, 0x8A));
-    for (const G::Button &b : G::kT325Emoji)
-        drawCap(p, capRect(b.rect, 0, 0), QString::fromUtf8(b.caption), QColor(0xE8, 0x4A, 0x8A));
+    const QVector<QRectF> caps = rowCaps(G::kT325Emoji, 0, 0);
+    for (int i = 0; i < caps.size(); ++i)
+        drawCap(p, caps.at(i), QString::fromUtf8(G::kT325Emoji[i].caption), QColor(0xE8, 0x4A, 0x8A));
 }
 
 void paintT325EmojiA(QPainter &p, const QSize &size, int)
 {
     drawPlate(p, size, QColor(0xF0, 0x8C, 0x3C));
-    for (const G::Button &b : G::kT325EmojiA)
-        drawCap(p, capRect(b.rect, 0, 0), QString::fromUtf8(b.caption), QColor(0xF0, 0x8C, 0x3C));
+    const QVector<QRectF> caps = rowCaps(G::kT325EmojiA, 0, 0);
+    for (int i = 0; i < caps.size(); ++i)
+        drawCap(p, caps.at(i), QString::fromUtf8(G::kT325EmojiA[i].caption), QColor(0xF0, 0x8C, 0x3C));
 }
 
 // ---------------------------------------------------------------------------

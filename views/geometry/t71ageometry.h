@@ -3,7 +3,7 @@
 // keyboard) over LED frames of the T71A's own, in six rows (keys 0-17,
 // 18-35, 36-53, 54-69, 70-86, 87-98). The frame container lies 2 px below
 // the key container, and every frame sits a little inside its button, so
-// that a lit frame shows as a rim round the key cap of the picture.
+// that a lit frame fills the window of its key cap in the picture.
 #pragma once
 
 #include "views/geometry/gn71ygeometry.h"

@@ -1,0 +1,73 @@
+#pragma once
+// The one look of the interactive keyboard pictures, drawn from a view's
+// geometry table: a dark case with rounded corners round the keys (the
+// case the previews clip to, views/geometry/caseshape.h), on it one dark
+// cap per key round the key's button and LED frame, and in every cap a
+// window over its LED frame with the key's legend in its upper left.
+//
+// A picture that lies over the LED frames and the preview overlay (the
+// front) keeps the windows clear: an unlit key shows the page beneath
+// (a light key face with a dark legend), a lit frame or a preview fills
+// the face with its colour. A picture beneath them (a backdrop) fills the
+// windows with the same light face, opaque. The plate between the caps is
+// opaque but for a narrow band round each cap, which is opaque, clear or
+// translucent, as each view needs.
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QSize>
+#include <QVector>
+
+#include "views/geometry/caseshape.h"
+#include "views/geometry/viewgeometry.h"
+
+class QPainter;
+
+namespace PictureGen {
+
+struct KeycapStyle
+{
+    qreal marginX;   // cap beyond the key's button and frame
+    qreal marginY;
+    int gapAlpha;    // a narrow band round each cap: 255 opaque, 0 clear
+    bool clearTopRow = false; // the picture's top pixel row clear
+    // What the cap lies round: the key's button and LED frame together; the
+    // button alone, where frames are larger than their buttons and would
+    // make neighbouring caps overlap; or the frame alone, where frames sit
+    // well off their buttons' centres (still inside the buttons), so that
+    // each cap is centred on its window.
+    enum Around { ButtonAndFrame, Button, Frame } around = ButtonAndFrame;
+};
+
+enum class KeyWindows { Clear, Lit };
+
+// In the picture label's pixels (the label may stretch the picture).
+QRectF capRect(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key, const KeycapStyle &style);
+// The window of a key's cap: its LED frame less a narrow rim, and at least
+// the cap's own rim inside the cap.
+QRectF keyWindow(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key, const KeycapStyle &style);
+// The legend of `key` as it is filled, and its font's pixel size.
+QPainterPath keyLegend(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key,
+                       const KeycapStyle &style, qreal *pixelSize = nullptr);
+
+// Paints the keyboard onto a picture of `size` that the form's picture
+// label shows stretched to its own size.
+void paintBacklitKeyboard(QPainter &p, const QSize &size, const ViewGeometry::FormGeometry &form,
+                          const KeycapStyle &style, KeyWindows windows);
+
+// The light face an unlit key shows.
+QColor unlitFace();
+
+// The nine interactive views' keyboard pictures: the picture that lies over
+// the LED frames and the overlay, its form and its caps.
+struct InteractivePicture
+{
+    const char *front; // resource path
+    const ViewGeometry::FormGeometry *form;
+    KeycapStyle caps;
+};
+const QVector<InteractivePicture> &interactivePictures();
+// The caps of `form`'s pictures (one of the nine forms).
+const KeycapStyle &capsOf(const ViewGeometry::FormGeometry &form);
+
+} // namespace PictureGen
