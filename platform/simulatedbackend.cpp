@@ -317,6 +317,8 @@ int SimulatedBackend::start(const QList<uint16_t> &vendorIds)
     m_vendorIds = vendorIds;
     for (SimulatedDevice *device : qAsConst(m_plugged))
         announceAttach(device);
+    // Queued behind the attach notifications above.
+    QMetaObject::invokeMethod(this, [this] { finishPresentDevices(); }, Qt::QueuedConnection);
     return 0;
 }
 
