@@ -1,5 +1,7 @@
 #include "reportschedule.h"
 
+#include <algorithm>
+
 void ReportSchedule::setSlot(std::chrono::nanoseconds slot)
 {
     m_slot = slot.count() > 0 ? slot : std::chrono::nanoseconds(0);
@@ -10,15 +12,6 @@ ReportSchedule::Clock::time_point ReportSchedule::next(Clock::time_point now)
 {
     if (m_slot.count() == 0)
         return now;
-    if (!m_lastDue) {
-        m_lastDue = now + m_slot;
-        return *m_lastDue;
-    }
-    // The first boundary after `now`, at least one slot after the last.
-    const auto behind = now - *m_lastDue;
-    long long slots = 1;
-    if (behind > m_slot)
-        slots = (behind.count() + m_slot.count() - 1) / m_slot.count();
-    *m_lastDue += slots * m_slot;
+    m_lastDue = m_lastDue ? std::max(*m_lastDue + m_slot, now) : now + m_slot;
     return *m_lastDue;
 }

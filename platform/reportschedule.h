@@ -1,11 +1,12 @@
-// The pace of a simulated device's reports. Each report takes one slot of a
-// fixed length on a running schedule, the way a bus serves one transfer per
-// frame: a report the host starts before the next slot boundary is done at
-// that boundary, however long the host took in between (or its sleep
-// overshot), so n reports back to back take n slots, not n slots plus n
-// overshoots. A host that comes later than that gets the first boundary
-// after it arrives; the schedule never runs ahead to make up for lost time,
-// so no report is done sooner than one slot after the one before it.
+// The pace of a simulated device's reports: a running schedule of slots of
+// a fixed length. A report is done one slot after the one before it was due
+// (not one slot after the host asked), so n reports in a row take n slots
+// however long the host took between them, within a slot, and however late
+// its sleeps woke it. No report is done sooner than one slot after the one
+// before it. A host that comes only after a report would have been due is
+// answered at once and the schedule goes on from there: the device does not
+// make it wait a slot again, nor answer the reports after it in a burst to
+// make up for the time lost.
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,7 @@ public:
 
     // When a report that the host starts at `now` is done, and the schedule
     // moves on to it: `now` itself without pacing; the first report, or the
-    // first after a change of the slot, ends one slot after `now`.
+    // first after a change of the slot, is done one slot after `now`.
     Clock::time_point next(Clock::time_point now);
 
 private:
