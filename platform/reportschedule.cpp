@@ -1,7 +1,5 @@
 #include "reportschedule.h"
 
-#include <algorithm>
-
 void ReportSchedule::setSlot(std::chrono::nanoseconds slot)
 {
     m_slot = slot.count() > 0 ? slot : std::chrono::nanoseconds(0);
@@ -12,6 +10,9 @@ ReportSchedule::Clock::time_point ReportSchedule::next(Clock::time_point now)
 {
     if (m_slot.count() == 0)
         return now;
-    m_lastDue = m_lastDue ? std::max(*m_lastDue + m_slot, now) : now + m_slot;
+    if (m_lastDue && now <= *m_lastDue + m_slot)
+        *m_lastDue += m_slot;   // asked within the running slot
+    else
+        m_lastDue = now + m_slot;   // the first report, or one after a pause
     return *m_lastDue;
 }

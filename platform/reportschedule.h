@@ -1,12 +1,12 @@
 // The pace of a simulated device's reports: a running schedule of slots of
-// a fixed length. A report is done one slot after the one before it was due
-// (not one slot after the host asked), so n reports in a row take n slots
-// however long the host took between them, within a slot, and however late
-// its sleeps woke it. No report is done sooner than one slot after the one
-// before it. A host that comes only after a report would have been due is
-// answered at once and the schedule goes on from there: the device does not
-// make it wait a slot again, nor answer the reports after it in a burst to
-// make up for the time lost.
+// a fixed length. A report the host starts while the slot after the previous
+// report runs is done when that slot ends, one slot after the previous
+// report was due (not one slot after the host asked), so n reports in a row
+// take n slots however long the host took in between, within a slot, and
+// however late its sleeps woke it. A host that comes only after that slot
+// has ended (after a pause of its own, a poll interval) starts a new slot:
+// the device is never done sooner than one slot after it is asked, nor
+// sooner than one slot after the report before.
 #pragma once
 
 #include <chrono>

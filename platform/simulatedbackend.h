@@ -82,7 +82,8 @@ public:
     // Time each report takes (set and get), for benchmarks. Default 0. It is
     // a schedule, not a sleep per report: a report is done one latency after
     // the one before it was due (ReportSchedule), so n reports in a row take
-    // n latencies on any machine.
+    // n latencies on any machine; one asked for after a pause of the host
+    // takes a whole latency from then.
     void setReportLatency(std::chrono::microseconds latency);
 
     // ---- fault injection ----

@@ -45,15 +45,15 @@ private slots:
                                                   << QList<qint64>{1000, 2000, 3000, 4000, 5000};
         QTest::newRow("host work within the slot") << QList<qint64>{500, 1700, 2999}
                                                    << QList<qint64>{1500, 2500, 3500};
-        // A host that comes after the report was due is answered at once,
-        // and the schedule goes on from there, without a burst to catch up.
-        QTest::newRow("host later than the report was due") << QList<qint64>{0, 2500, 3010, 4000}
-                                                            << QList<qint64>{1000, 2500, 3500, 4500};
+        // A host that comes after the running slot has ended starts a new
+        // one: the device is not done sooner than one slot after it is asked.
+        QTest::newRow("host after the slot has ended") << QList<qint64>{0, 2500, 3010, 4000}
+                                                       << QList<qint64>{1000, 3500, 4500, 5500};
         QTest::newRow("host exactly when the report is due") << QList<qint64>{0, 2000, 2000}
                                                              << QList<qint64>{1000, 2000, 3000};
         QTest::newRow("started together") << QList<qint64>{0, 0, 0} << QList<qint64>{1000, 2000, 3000};
         QTest::newRow("after a long idle time") << QList<qint64>{0, 60000400, 60000400, 60000400}
-                                                << QList<qint64>{1000, 60000400, 60001400, 60002400};
+                                                << QList<qint64>{1000, 60001400, 60002400, 60003400};
     }
     void dueTimes()
     {
