@@ -44,8 +44,9 @@ namespace {
 enum class WaitEnd { Announced, TimeLimit, NoLink };
 
 // Lets events run until `backend` has announced the devices present at its
-// start (the device link takes each attach as it is emitted), at most
-// `limitMs` on the pacer's clock.
+// start, at most `limitMs` on the pacer's clock. The device link takes each
+// attach as it is emitted (no exchange holds the link back this early), so
+// the roles are set once the announcement is complete.
 WaitEnd waitForPresentDevices(HidBackend *backend, int limitMs)
 {
     QPointer<HidBackend> watched(backend);
