@@ -50,9 +50,7 @@ FormBoot::FormBoot(QWidget *parent) : QWidget(parent), ui(new Ui::FormBoot)
     iniData();
 
     qCDebug(lcBoot).noquote().nospace() << "pid" << g_pid << ",mode:" << g_mode;
-    // Only an item whose text is exactly the attached model's name is
-    // preselected; otherwise the placeholder stays current.
-    ui->cmbModel->setCurrentText(g_mode);
+    preselectAttachedModel();
 
     connect(ui->btnOk, &QPushButton::clicked, this, &FormBoot::onOpenClicked);
     connect(ui->btnKeyboardInfo, &QPushButton::clicked, this, &FormBoot::onKeyboardInfoClicked);
@@ -61,6 +59,18 @@ FormBoot::FormBoot(QWidget *parent) : QWidget(parent), ui(new Ui::FormBoot)
 FormBoot::~FormBoot()
 {
     delete ui;
+}
+
+bool FormBoot::isModelChosen() const
+{
+    return ui->cmbModel->currentIndex() > 0;
+}
+
+void FormBoot::preselectAttachedModel()
+{
+    // Only an item whose text is exactly the attached model's name is
+    // preselected; otherwise the current item stays.
+    ui->cmbModel->setCurrentText(g_mode);
 }
 
 void FormBoot::iniData()

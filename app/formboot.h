@@ -20,6 +20,13 @@ public:
     explicit FormBoot(QWidget *parent = nullptr);
     ~FormBoot() override;
 
+    // Whether the user has chosen an item: another item than the
+    // placeholder is current.
+    bool isModelChosen() const;
+    // Preselects the item whose text is exactly g_mode, as the window does
+    // when it is built (for a keyboard announced after that).
+    void preselectAttachedModel();
+
 private:
     // Sets the window's style sheet and fills the model list.
     void iniData();

@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
         std::printf("no animation under %s\n", qPrintable(root));
         return 1;
     }
-    std::printf("animation files: %.2f MB (bound 8 MB), generic set %.2f MB (bound 4 MB), %lld files\n",
+    std::printf("animation files: %.2f MB (bound 7.5 MB), generic set %.2f MB (bound 4 MB), %lld files\n",
                 allBytes / 1048576.0, genericBytes / 1048576.0, static_cast<long long>(files.size()));
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -132,9 +132,9 @@ int main(int argc, char *argv[])
         const double peak = peakRssMb();
         if (round == 1) {
             afterFirstRound = peak;
-            std::printf("peak RSS after one round: %.1f MB (bound 150 MB)\n", peak);
+            std::printf("peak RSS after one round: %.1f MB (bound 80 MB)\n", peak);
         } else {
-            std::printf("peak RSS after two rounds: %.1f MB, +%.1f MB (bound 5 MB)\n", peak, peak - afterFirstRound);
+            std::printf("peak RSS after two rounds: %.1f MB, +%.1f MB (bound 1 MB)\n", peak, peak - afterFirstRound);
         }
     }
     return timingOk ? 0 : 1;

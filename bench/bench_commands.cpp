@@ -1,7 +1,9 @@
 // Command-set benchmark against the simulated devices, each report taking
 // 1 ms: a whole macro area written and read back, and a 64 KiB image written
-// block by block through the loader. Each figure is printed beside its bound:
-// the number of reports the operation needs times the latency per report.
+// block by block through the loader. Each figure is printed beside the
+// number of reports the operation needs times the latency per report, and
+// the ratio of the two beside its bound, MaxRatio. The exit status is 1 when
+// an operation failed or a ratio is beyond its bound.
 #include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "platform/simulatedbackend.h"
@@ -17,6 +19,9 @@
 namespace {
 
 constexpr std::chrono::microseconds ReportLatency{1000};
+// The simulated reports keep a schedule, so the time is the reports' plus
+// the host's own work: 5 % leaves room for that work and shows a regression.
+constexpr double MaxRatio = 1.05;
 constexpr int MacroSlots = 128;
 constexpr int ImageSize = 64 * 1024;
 constexpr int BlockSize = 64;
@@ -34,11 +39,15 @@ int reportsOf(const SimulatedDevice *device)
     return device->setReportCount() + device->getReportCount();
 }
 
-void printFigure(const char *name, qint64 elapsedMs, int reports, int boundReports)
+// Whether the operation took the reports counted and its ratio is within bounds.
+bool printFigure(const char *name, qint64 elapsedMs, int reports, int boundReports)
 {
     const int boundMs = int(boundReports * ReportLatency.count() / 1000);
-    std::printf("%-34s %6lld ms  (%d reports); bound %d reports x %.0f ms = %d ms\n", name,
-                static_cast<long long>(elapsedMs), reports, boundReports, ReportLatency.count() / 1000.0, boundMs);
+    const double ratio = double(elapsedMs) / boundMs;
+    std::printf("%-34s %6lld ms  (%d reports); %d reports x %.0f ms = %d ms; ratio %.3f, bound %.2f\n", name,
+                static_cast<long long>(elapsedMs), reports, boundReports, ReportLatency.count() / 1000.0, boundMs,
+                ratio, MaxRatio);
+    return reports == boundReports && ratio <= MaxRatio;
 }
 
 SimulatedBackend *startLink()
@@ -87,9 +96,9 @@ bool benchMacroArea()
         if (uint8_t(storage[std::size_t(slot - 1)][64]) != uint8_t(slot + 64))
             return false;
     }
-    printFigure("macro area (128 slots) write+read", elapsed, reportsOf(keyboard) - before, bound);
+    const bool within = printFigure("macro area (128 slots) write+read", elapsed, reportsOf(keyboard) - before, bound);
     resetDeviceLink();
-    return true;
+    return within;
 }
 
 bool benchFlashImage()
@@ -132,9 +141,9 @@ bool benchFlashImage()
     const int reports = reportsOf(loader) - before;
     if (resetKB(HANDLE_ISP) != 0 || state->flash.application != image)
         return false;
-    printFigure("64 KiB image, 64-byte blocks", elapsed, reports, bound);
+    const bool within = printFigure("64 KiB image, 64-byte blocks", elapsed, reports, bound);
     resetDeviceLink();
-    return true;
+    return within;
 }
 
 } // namespace
@@ -146,6 +155,6 @@ int main(int argc, char *argv[])
     bool ok = benchMacroArea();
     ok = benchFlashImage() && ok;
     if (!ok)
-        std::printf("a benchmark failed\n");
+        std::printf("a benchmark failed or is beyond its bound\n");
     return ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // Firmware flashing benchmark: a 64 KiB image flashed into the simulated W71
 // by FirmwareUpdate on its own thread, the keyboard restarting as the loader
 // and back, every report taking 1 ms and every pause real. The figure is
-// printed beside its bound: the reports the flash needed times 1 ms, plus the
-// pauses the procedure takes on that path (500 ms before the loader poll,
-// 10 ms after each block).
+// printed beside the reports the flash needed times 1 ms plus the pauses the
+// procedure takes on that path (500 ms before the loader poll, 10 ms after
+// each block), and the ratio of the two beside its bound, MaxRatio; the exit
+// status is 1 when a flash failed or a ratio is beyond it.
 //
 // The second figure is the same flash started from the main window's
 // Keyboard → Update Firmware → Keyboard (offscreen), driving its window-modal
@@ -36,6 +37,10 @@
 namespace {
 
 constexpr std::chrono::microseconds ReportLatency{1000};
+// The simulated reports keep a schedule, so the time is the reports' and the
+// pauses' plus the host's own work: 5 % leaves room for that work and shows a
+// regression.
+constexpr double MaxRatio = 1.05;
 constexpr int ImageSize = 64 * 1024;
 
 // Answers the main window's file dialog with the image and every box with OK.
@@ -187,17 +192,23 @@ int main(int argc, char *argv[])
     Figure bare;
     if (!benchFlash(false, &bare))
         return 1;
-    std::printf("flash: %lld ms; bound %lld ms; ratio %.3f\n", static_cast<long long>(bare.elapsed),
-                static_cast<long long>(bare.bound), double(bare.elapsed) / double(bare.bound));
+    const double bareRatio = double(bare.elapsed) / double(bare.bound);
+    std::printf("flash: %lld ms; reports and pauses %lld ms; ratio %.3f, bound %.2f\n",
+                static_cast<long long>(bare.elapsed), static_cast<long long>(bare.bound), bareRatio, MaxRatio);
 
     Figure window;
     if (!benchFlash(true, &window))
         return 1;
-    std::printf("flash with progress dialog: %lld ms; bound %lld ms; ratio %.3f; largest progress step %.2f %%\n",
-                static_cast<long long>(window.elapsed), static_cast<long long>(window.bound),
-                double(window.elapsed) / double(window.bound), window.largestStep);
+    const double windowRatio = double(window.elapsed) / double(window.bound);
+    std::printf("flash with progress dialog: %lld ms; reports and pauses %lld ms; ratio %.3f, bound %.2f; "
+                "largest progress step %.2f %%\n",
+                static_cast<long long>(window.elapsed), static_cast<long long>(window.bound), windowRatio, MaxRatio,
+                window.largestStep);
     std::printf("  (%.1f %% slower than the bare flash)\n",
                 100.0 * double(window.elapsed - bare.elapsed) / double(std::max<qint64>(1, bare.elapsed)));
+    const bool within = bareRatio <= MaxRatio && windowRatio <= MaxRatio;
+    if (!within)
+        std::printf("beyond its bound\n");
     std::fflush(stdout);
-    return 0;
+    return within ? 0 : 1;
 }

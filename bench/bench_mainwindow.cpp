@@ -1,10 +1,14 @@
-// The main window against the simulated W71, each report taking 1 ms:
+// The main window against the simulated W71 as the application sets it up
+// (DeviceSetup: it answers a poll late, so every exchange waits one poll
+// interval of the link's reply wait), each report taking 1 ms:
 //
 //   download all         "Download All" on the macro, backlight and coding
 //                        pages of a full W71 set: 10 keys with 31 key pairs
 //                        each, 8 custom backlight slots of 16 keys, 8 coding
-//                        slots of 64 steps repeated 3 times. Bound: 1.3 x the
-//                        reports the downloads took, times 1 ms.
+//                        slots of 64 steps repeated 3 times. Bound: what the
+//                        device and the reply wait take, 1 ms per report and
+//                        one 20 ms poll interval per late poll of each
+//                        exchange, with 5 % for the host's own work.
 //   open to main window  the start window's Open until the main window is
 //                        shown (probe, window, W71 view, macro read-back).
 //                        Bound: 1000 ms.
@@ -12,6 +16,7 @@
 // Each line: "<name>: <ms> ms, bound <ms> ms". The exit status is 1 when a
 // download failed or a figure is beyond its bound. Without a display it runs
 // on the offscreen platform.
+#include "app/devicesetup.h"
 #include "app/formboot.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -37,7 +42,9 @@
 namespace {
 
 constexpr std::chrono::microseconds ReportLatency{1000};
-constexpr double DownloadSlack = 1.3;
+// The link's reply wait polls every 20 ms.
+constexpr int PollIntervalMs = 20;
+constexpr double DownloadSlack = 1.05;
 constexpr qint64 OpenBoundMs = 1000;
 
 // Answers every box with OK and counts the ones that are not a success.
@@ -62,11 +69,12 @@ struct Link
     Link()
     {
         resetDeviceLink();
-        auto *backend = new SimulatedBackend;
+        QString error;
+        backend = static_cast<SimulatedBackend *>(DeviceSetup::createSimulatedBackend(QStringLiteral("W71"), &error));
         setHidBackend(backend);
         Initialize_HID(nullptr);
-        keyboard = backend->attach(std::make_unique<SimulatedKeyboard>(uint16_t(W71Pid), "W71"));
         QCoreApplication::processEvents();
+        keyboard = static_cast<SimulatedKeyboard *>(backend->devices().first());
         keyboard->setReportLatency(ReportLatency);
         g_pid = W71Pid;
         g_mode = VidPid::W71;
@@ -76,6 +84,7 @@ struct Link
     int reports() const { return keyboard->setReportCount() + keyboard->getReportCount(); }
 
     static constexpr int W71Pid = 0x0966;
+    SimulatedBackend *backend;
     SimulatedKeyboard *keyboard;
 };
 
@@ -144,6 +153,7 @@ bool benchDownloadAll()
         auto *download = window.findChild<QToolButton *>(QStringLiteral("tbDownload"));
 
         const int before = link.reports();
+        link.backend->clearBusCommandLog();
         QElapsedTimer timer;
         timer.start();
         for (const char *page : {"tbMacro", "tbBacklit", "tbCoding"}) {
@@ -155,8 +165,13 @@ bool benchDownloadAll()
         const auto &scripts = link.keyboard->state()->scripts;
         const bool written = answer.failures == 0
                              && std::all_of(scripts.cbegin(), scripts.cend(), [](const auto &s) { return s.complete; });
-        const qint64 bound = qint64(DownloadSlack * reports * ReportLatency.count() / 1000.0);
+        const int exchanges = link.backend->busCommandLog().size();
+        const int latePolls = exchanges * DeviceSetup::SimulatorReplyDelayPolls;
+        const double deviceMs = reports * ReportLatency.count() / 1000.0 + double(latePolls) * PollIntervalMs;
+        const qint64 bound = qint64(DownloadSlack * deviceMs);
         ok = line("download all", elapsed, bound) && written;
+        std::printf("  (%d exchanges: %d reports x 1 ms + %d late polls x %d ms = %.0f ms, x %.2f)\n", exchanges,
+                    reports, latePolls, PollIntervalMs, deviceMs, DownloadSlack);
         if (!written)
             std::printf("download all: not everything was written\n");
         qDeleteAll(MainWindow::sg_keyboard->keys);

@@ -2,9 +2,11 @@
 // report taking 1 ms: the macro download and read-back of a whole model, and
 // the download of every backlight and every coding slot at their limits.
 //
-// Each figure is printed beside its bound, the number of reports the
-// operation needs (counted here from the frames' sizes) times 1 ms, and ends
-// with the ratio of the two.
+// Each figure is printed beside the number of reports the operation needs
+// (counted here from the frames' sizes) times 1 ms, and ends with the ratio
+// of the two beside its bound, MaxRatio. The exit status is 1 when an
+// operation failed, took other reports than counted, or its ratio is beyond
+// the bound.
 #include "app/globals.h"
 #include "app/prompts.h"
 #include "codec/framecodec.h"
@@ -29,6 +31,9 @@
 namespace {
 
 constexpr std::chrono::microseconds ReportLatency{1000};
+// The simulated reports keep a schedule, so the time is the reports' plus
+// the host's own work: 5 % leaves room for that work and shows a regression.
+constexpr double MaxRatio = 1.05;
 
 // Reports of one exchange: the command frame's set-reports, the reply's
 // first report and its continuations.
@@ -82,9 +87,9 @@ bool printFigure(const char *name, qint64 elapsedMs, int reports, int bound)
 {
     const double boundMs = bound * (ReportLatency.count() / 1000.0);
     const double ratio = elapsedMs / boundMs;
-    std::printf("%-44s %6lld ms (%d reports); bound %d reports x 1 ms; ratio %.2f\n", name,
-                static_cast<long long>(elapsedMs), reports, bound, ratio);
-    return reports == bound;
+    std::printf("%-44s %6lld ms (%d reports); %d reports x 1 ms; ratio %.3f, bound %.2f\n", name,
+                static_cast<long long>(elapsedMs), reports, bound, ratio, MaxRatio);
+    return reports == bound && ratio <= MaxRatio;
 }
 
 bool benchMacros()
@@ -194,6 +199,6 @@ int main(int argc, char *argv[])
     ok = benchScripts(LedScripts::Scheme::Backlight) && ok;
     ok = benchScripts(LedScripts::Scheme::Coding) && ok;
     if (!ok)
-        std::printf("a benchmark failed\n");
+        std::printf("a benchmark failed or is beyond its bound\n");
     return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // Transport benchmark: frame encoding and reply assembly throughput, and one
-// exchange against a simulated keyboard that takes 1 ms per report.
+// exchange against a simulated keyboard that takes 1 ms per report. The
+// exchange's time over its reports at 1 ms each (its ratio) is bounded by
+// MaxRatio; the exit status is 1 when it is beyond it or an exchange failed.
 #include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "platform/linkconfig.h"
@@ -13,6 +15,9 @@
 
 namespace {
 constexpr std::chrono::microseconds ReportLatency{1000};
+// The simulated reports keep a schedule, so the time is the reports' plus
+// the host's own work: 5 % leaves room for that work and shows a regression.
+constexpr double MaxRatio = 1.05;
 
 void benchEncode()
 {
@@ -48,7 +53,7 @@ void benchAssemble()
     std::printf("assemble: %.0f replies/s (L = 255, 33 reports each; %d ok)\n", rounds / seconds, ok);
 }
 
-void benchExchange()
+bool benchExchange()
 {
     auto *backend = new SimulatedBackend;
     setHidBackend(backend);
@@ -70,13 +75,16 @@ void benchExchange()
         DeviceLinkLock lock;
         if (sendCommand_IO(myIOHIDDeviceRef, 0xA1, block, 66) != 0 || recvRepsonse_IO(myIOHIDDeviceRef) != 0) {
             std::printf("exchange failed\n");
-            return;
+            return false;
         }
     }
-    const double perExchange = double(timer.elapsed()) / rounds;
-    std::printf("exchange: %.2f ms per exchange; bound %d reports x %.0f ms = %d ms\n", perExchange, reports,
-                ReportLatency.count() / 1000.0, int(reports * ReportLatency.count() / 1000));
+    const double perExchange = double(timer.nsecsElapsed()) / 1e6 / rounds;
+    const double reportsMs = reports * ReportLatency.count() / 1000.0;
+    const double ratio = perExchange / reportsMs;
+    std::printf("exchange: %.2f ms per exchange; %d reports x %.0f ms = %.0f ms; ratio %.3f, bound %.2f\n",
+                perExchange, reports, ReportLatency.count() / 1000.0, reportsMs, ratio, MaxRatio);
     resetDeviceLink();
+    return ratio <= MaxRatio;
 }
 } // namespace
 
@@ -86,6 +94,9 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
     benchEncode();
     benchAssemble();
-    benchExchange();
+    if (!benchExchange()) {
+        std::printf("beyond its bound\n");
+        return 1;
+    }
     return 0;
 }

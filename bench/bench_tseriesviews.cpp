@@ -102,7 +102,7 @@ void benchModel(const Model &model)
     std::unique_ptr<QWidget> view;
     buildAndPaint(model, view); // warm-up
     const double buildMs = buildAndPaint(model, view);
-    std::printf("%s build: %.1f ms (bound 100 ms) %s\n", model.name, buildMs, verdict(buildMs <= 100));
+    std::printf("%s build: %.1f ms (bound 30 ms) %s\n", model.name, buildMs, verdict(buildMs <= 30));
 
     view->show();
     settle(100);
@@ -113,7 +113,7 @@ void benchModel(const Model &model)
     clock.start();
     view->findChild<QToolButton *>(QStringLiteral("btnW"))->click();
     const double clickMs = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%s click: %.2f ms (bound 30 ms) %s\n", model.name, clickMs, verdict(clickMs <= 30));
+    std::printf("%s click: %.2f ms (bound 10 ms) %s\n", model.name, clickMs, verdict(clickMs <= 10));
 
     const quint8 one = LedCode::OneKey, all = LedCode::AllKeys, wait = LedCode::Wait;
     MainWindow::sg_keyboard->codingLists[0] = {

@@ -109,7 +109,7 @@ public:
         emit playEffect(0);
         const double cpu = cpuSeconds() - cpu0;
         const double share = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
-        std::printf("coding wait: cpu %.2f %% of one core (bound 2 %%) %s\n", share, verdict(share <= 2.0));
+        std::printf("coding wait: cpu %.2f %% of one core (bound 1 %%) %s\n", share, verdict(share <= 1.0));
     }
 
     void blink()
@@ -158,8 +158,8 @@ public:
         }
         const double afterSecond = residentMb();
         const double peak = peakMb();
-        std::printf("animations: peak RSS %.1f MB (bound 150 MB) %s; second round %+.1f MB (bound 5 MB) %s\n", peak,
-                    verdict(peak <= 150), afterSecond - afterFirst, verdict(afterSecond - afterFirst <= 5));
+        std::printf("animations: peak RSS %.1f MB (bound 80 MB) %s; second round %+.1f MB (bound 1 MB) %s\n", peak,
+                    verdict(peak <= 80), afterSecond - afterFirst, verdict(afterSecond - afterFirst <= 1));
     }
 
     void files()

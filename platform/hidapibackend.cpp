@@ -193,8 +193,12 @@ int HidapiBackend::start(const QList<uint16_t> &vendorIds)
         qCWarning(lcHidapi) << "no udev monitor: devices attached later will not be seen";
     }
 
-    // The devices present now are announced from the event loop, like later attaches.
-    QTimer::singleShot(0, this, &HidapiBackend::rescan);
+    // The devices present now are announced from the event loop, like later
+    // attaches: all of them by the end of the first scan.
+    QTimer::singleShot(0, this, [this] {
+        rescan();
+        finishPresentDevices();
+    });
     return 0;
 }
 

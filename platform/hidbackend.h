@@ -66,11 +66,33 @@ public:
     // A short name for logs ("hidapi", "simulator").
     virtual QString name() const = 0;
 
+    // Whether every device present when start() was called has been
+    // announced (its deviceAttached emitted): true from the emission of
+    // presentDevicesAnnounced() on, also when there were none.
+    bool presentDevicesKnown() const { return m_presentDevicesKnown; }
+
 signals:
     void deviceAttached(HidDevice *device);
     void deviceRemoved(HidDevice *device);
+    // Emitted once, after the attach notifications of the devices present
+    // at start().
+    void presentDevicesAnnounced();
     // A device of the keyboard family is attached but cannot be opened (no
     // udev rule, or the user is not at the active seat). `node` names it,
     // `reason` is the system's error text. Announced once per node.
     void deviceInaccessible(const QString &node, const QString &reason);
+
+protected:
+    // For implementations: called once the attach notifications of the
+    // devices present at start() have been emitted. Only the first call counts.
+    void finishPresentDevices()
+    {
+        if (m_presentDevicesKnown)
+            return;
+        m_presentDevicesKnown = true;
+        emit presentDevicesAnnounced();
+    }
+
+private:
+    bool m_presentDevicesKnown = false;
 };

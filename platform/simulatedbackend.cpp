@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <thread>
+
 Q_LOGGING_CATEGORY(lcSimulator, "orvane.simulator")
 
 namespace {
@@ -41,15 +43,16 @@ SimulatedDevice::SimulatedDevice(uint16_t vendorId, uint16_t productId, std::opt
 
 SimulatedDevice::~SimulatedDevice() = default;
 
-void SimulatedDevice::sleepLatency() const
+void SimulatedDevice::sleepLatency()
 {
-    std::chrono::microseconds latency;
+    ReportSchedule::Clock::time_point due;
     {
         QMutexLocker locker(&m_lock);
-        latency = m_latency;
+        if (m_schedule.slot().count() == 0)
+            return;
+        due = m_schedule.next(ReportSchedule::Clock::now());
     }
-    if (latency.count() > 0)
-        QThread::usleep(ulong(latency.count()));
+    std::this_thread::sleep_until(due);
 }
 
 int SimulatedDevice::setFeatureReport(const std::array<uint8_t, 8> &report)
@@ -205,7 +208,7 @@ void SimulatedDevice::setReplyDelayPolls(int polls)
 void SimulatedDevice::setReportLatency(std::chrono::microseconds latency)
 {
     QMutexLocker locker(&m_lock);
-    m_latency = latency;
+    m_schedule.setSlot(latency);
 }
 
 void SimulatedDevice::injectReplyFault(ReplyFault fault)
@@ -314,6 +317,8 @@ int SimulatedBackend::start(const QList<uint16_t> &vendorIds)
     m_vendorIds = vendorIds;
     for (SimulatedDevice *device : qAsConst(m_plugged))
         announceAttach(device);
+    // Queued behind the attach notifications above.
+    QMetaObject::invokeMethod(this, [this] { finishPresentDevices(); }, Qt::QueuedConnection);
     return 0;
 }
 

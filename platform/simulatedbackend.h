@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "codec/framecodec.h"
+#include "platform/reportschedule.h"
 
 class SimulatedBackend;
 
@@ -78,7 +79,11 @@ public:
     void setCommandHandler(CommandHandler handler);
     // Get-reports that answer all zeros before a reply becomes visible.
     void setReplyDelayPolls(int polls);
-    // Time each report takes (set and get), for benchmarks. Default 0.
+    // Time each report takes (set and get), for benchmarks. Default 0. It is
+    // a schedule, not a sleep per report: a report is done one latency after
+    // the one before it was due (ReportSchedule), so n reports in a row take
+    // n latencies on any machine; one asked for after a pause of the host
+    // takes a whole latency from then.
     void setReportLatency(std::chrono::microseconds latency);
 
     // ---- fault injection ----
@@ -124,7 +129,7 @@ protected:
 
 private:
     friend class SimulatedBackend;
-    void sleepLatency() const;
+    void sleepLatency();
     void logFrame(LoggedFrame entry);   // state lock held
     void onCommandFrame(const std::vector<uint8_t> &frame);
 
@@ -138,7 +143,7 @@ private:
     std::deque<FrameCodec::Report> m_pendingReply;
     int m_replyDelay = 0;
     int m_delayLeft = 0;
-    std::chrono::microseconds m_latency{0};
+    ReportSchedule m_schedule;
     ReplyFault m_replyFault = ReplyFault::None;
     std::optional<QByteArray> m_rawReply;
     int m_failSetAt = 0;

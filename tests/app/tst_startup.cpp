@@ -8,6 +8,8 @@
 
 #include "common/logcapture.h"
 #include "common/recordingresponder.h"
+#include "common/virtualclock.h"
+#include "platform/pacer.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
 #include "device/qzusb.h"
@@ -41,6 +43,39 @@ QString shownOpen()
 {
     return QCoreApplication::translate("FormBoot", "Open");
 }
+
+// A backend whose one keyboard, present at start, is announced only
+// `announceAtMs` into the run (on the pacer's clock), as a slow enumeration
+// would.
+class SlowBackend : public HidBackend
+{
+public:
+    explicit SlowBackend(int announceAtMs)
+        : m_announceAtMs(announceAtMs), m_keyboard(std::make_unique<SimulatedKeyboard>(0x0966, QByteArray("W71")))
+    {
+    }
+    int start(const QList<uint16_t> &) override
+    {
+        Pacer::current()->schedule(m_announceAtMs, this, [this] {
+            emit deviceAttached(m_keyboard.get());
+            finishPresentDevices();
+        });
+        return 0;
+    }
+    QString name() const override { return QStringLiteral("slow"); }
+
+private:
+    int m_announceAtMs;
+    std::unique_ptr<SimulatedKeyboard> m_keyboard;
+};
+
+// A backend whose watch cannot be started.
+class FailingBackend : public HidBackend
+{
+public:
+    int start(const QList<uint16_t> &) override { return -1; }
+    QString name() const override { return QStringLiteral("failing"); }
+};
 
 void dropTranslator()
 {
@@ -201,19 +236,19 @@ private slots:
         QTest::newRow("English, keyboard announced during the wait")
             << QByteArray("[LanguageSetting]\nLanguage=EN\n") << 50
             << QStringList{"device link 0", "translator", "language EN", "system info",
-                           "catalogue :/Tessaline_EN.qm loaded", "device wait", "keyboard 0x0966 W71", "start window"}
+                           "catalogue :/Tessaline_EN.qm loaded", "device wait: devices announced", "keyboard 0x0966 W71", "start window"}
             << "W71" << "Open";
         QTest::newRow("Chinese, no setting file")
             << QByteArray("<none>") << 50
             << QStringList{"device link 0", "translator", "language CN", "system info",
-                           "catalogue :/Tessaline_CN.qm loaded", "device wait", "keyboard 0x0966 W71", "start window"}
+                           "catalogue :/Tessaline_CN.qm loaded", "device wait: devices announced", "keyboard 0x0966 W71", "start window"}
             << "W71" << QStringLiteral("打开");
         // The attach notification comes through the event loop, so the
         // keyboard is taken only after events have run.
         QTest::newRow("no wait, keyboard not yet announced")
             << QByteArray("[LanguageSetting]\nLanguage=EN\n") << 0
             << QStringList{"device link 0", "translator", "language EN", "system info",
-                           "catalogue :/Tessaline_EN.qm loaded", "device wait", "keyboard 0xffff", "start window"}
+                           "catalogue :/Tessaline_EN.qm loaded", "device wait: time limit", "keyboard 0xffff", "start window"}
             << "Select a keyboard" << "Open";
     }
     void startupOrder()
@@ -251,62 +286,183 @@ private slots:
         QVERIFY(readFile(home + SettingPath) == (setting == "<none>" ? QByteArray("<missing>") : setting));
     }
 
-    void startupWithoutKeyboard()
+    // The wait ends as soon as the link has announced the devices present
+    // at its start. The clock is a virtual one that nobody advances: a wait
+    // that ended did not end by its time limit.
+    void startupWaitsForTheDevicesNotTheClock_data()
     {
-        QTemporaryDir dir;
-        freshHome(dir);
-        resetDeviceLink();
-        setHidBackend(new SimulatedBackend);
-        const std::unique_ptr<FormBoot> boot = Startup::run(20);
-        QCOMPARE(g_pid, 0xFFFF);
-        QCOMPARE(g_mode, QString());
-        QCOMPARE(boot->findChild<QComboBox *>(QStringLiteral("cmbModel"))->currentIndex(), 0);
-    }
-
-    // The keyboard is taken once the start-up wait (2000 ms unless told
-    // otherwise) is over: one announced during the wait becomes the current
-    // model, with its product string read as UTF-8; one plugged in after the
-    // wait is not seen.
-    void startupTakesKeyboardOfTheWait_data()
-    {
-        QTest::addColumn<int>("waitMs");   // -1: the program's own wait
-        QTest::addColumn<int>("plugAtMs");
-        QTest::addColumn<QByteArray>("product");
+        QTest::addColumn<QByteArray>("present");   // simulated devices plugged in before start-up
         QTest::addColumn<int>("pid");
         QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("current");
 
-        QTest::newRow("plugged 1 s into the wait") << -1 << 1000 << QByteArray("T71") << 0x0965 << "T71";
-        QTest::newRow("plugged 1 s after the wait") << -1 << 3000 << QByteArray("T71") << 0xFFFF << "";
-        QTest::newRow("product string in UTF-8")
-            << 20 << 0 << QByteArray("Clavier \xc3\xa9t\xc3\xa9") << 0x0965 << QStringLiteral("Clavier été");
+        QTest::newRow("none") << QByteArray() << 0xFFFF << "" << "Select a keyboard";
+        QTest::newRow("a keyboard") << QByteArray("W71") << 0x0966 << "W71" << "W71";
+        QTest::newRow("receiver and keyboard") << QByteArray("receiver,T71") << 0x0965 << "T71" << "T71";
+        QTest::newRow("receiver only") << QByteArray("receiver") << 0xFFFF << "" << "Select a keyboard";
+        QTest::newRow("two keyboards: the last announced")
+            << QByteArray("W71,GN374u") << 0x103B << "GN374u" << "GN374u";
+        QTest::newRow("a name without an item") << QByteArray("Q53J=0x8873") << 0x8873 << "Q53J"
+                                                << "Select a keyboard";
+        QTest::newRow("product string in UTF-8") << QByteArray("Clavier \xc3\xa9t\xc3\xa9=0x0965") << 0x0965
+                                                 << QStringLiteral("Clavier été") << "Select a keyboard";
     }
-    void startupTakesKeyboardOfTheWait()
+    void startupWaitsForTheDevicesNotTheClock()
     {
-        QFETCH(int, waitMs);
-        QFETCH(int, plugAtMs);
-        QFETCH(QByteArray, product);
+        QFETCH(QByteArray, present);
         QFETCH(int, pid);
         QFETCH(QString, mode);
+        QFETCH(QString, current);
 
         QTemporaryDir dir;
-        freshHome(dir);
+        writeFile(freshHome(dir) + SettingPath, "[LanguageSetting]\nLanguage=EN\n");
         resetDeviceLink();
-        auto *backend = new SimulatedBackend;
+        VirtualClock clock(this);
+        VirtualClockScope scope(&clock);
+        QString error;
+        HidBackend *backend =
+            present.isEmpty() ? new SimulatedBackend : DeviceSetup::createSimulatedBackend(present, &error);
+        QVERIFY2(backend, qPrintable(error));
         setHidBackend(backend);
-        const auto plug = [backend, product] {
-            backend->attach(std::make_unique<SimulatedKeyboard>(0x0965, product));
-        };
-        QTimer plugLater;
-        plugLater.setSingleShot(true);
-        connect(&plugLater, &QTimer::timeout, this, plug);
-        if (plugAtMs == 0)
-            plug();
-        else
-            plugLater.start(plugAtMs);
+        QStringList steps;
+        const std::unique_ptr<FormBoot> boot = Startup::run(Startup::DeviceWaitMs, &steps);
 
-        const std::unique_ptr<FormBoot> boot = waitMs < 0 ? Startup::run() : Startup::run(waitMs);
+        QCOMPARE(steps.filter(QStringLiteral("device wait")), QStringList{"device wait: devices announced"});
+        QCOMPARE(clock.now(), 0);
         QCOMPARE(g_pid, pid);
         QCOMPARE(g_mode, mode);
+        QCOMPARE(boot->findChild<QComboBox *>(QStringLiteral("cmbModel"))->currentText(), current);
+    }
+
+    // A backend whose devices present at start come up slowly: the wait
+    // takes them as long as they are announced within its limit.
+    void startupWaitsForSlowAnnouncementUpToTheLimit_data()
+    {
+        QTest::addColumn<int>("announceAtMs");
+        QTest::addColumn<int>("advanceMs");   // how far the clock is moved during the wait
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<int>("pid");
+
+        QTest::newRow("announced 1.5 s in") << 1500 << 1500 << "device wait: devices announced" << 0x0966;
+        QTest::newRow("announced at the limit") << 2000 << 2000 << "device wait: devices announced" << 0x0966;
+        QTest::newRow("not announced within the limit") << 2500 << 2100 << "device wait: time limit" << 0xFFFF;
+    }
+    void startupWaitsForSlowAnnouncementUpToTheLimit()
+    {
+        QFETCH(int, announceAtMs);
+        QFETCH(int, advanceMs);
+        QFETCH(QString, wait);
+        QFETCH(int, pid);
+
+        QTemporaryDir dir;
+        writeFile(freshHome(dir) + SettingPath, "[LanguageSetting]\nLanguage=EN\n");
+        resetDeviceLink();
+        VirtualClock clock(this);
+        VirtualClockScope scope(&clock);
+        auto *backend = new SlowBackend(announceAtMs);
+        setHidBackend(backend);
+        // Time passes once the wait runs its events.
+        QTimer::singleShot(0, this, [&clock, advanceMs] { clock.pause(advanceMs); });
+
+        QStringList steps;
+        const std::unique_ptr<FormBoot> boot = Startup::run(Startup::DeviceWaitMs, &steps);
+        QCOMPARE(steps.filter(QStringLiteral("device wait")), QStringList{wait});
+        QCOMPARE(g_pid, pid);
+
+        // Announced after the limit, the keyboard is too late for the start
+        // window too.
+        clock.pause(1000);
+        QCoreApplication::processEvents();
+        QCOMPARE(get_USB_PID(), 0x0966);
+        QCOMPARE(g_pid, pid);
+    }
+
+    // No keyboard when start-up took it: one that comes up later, within
+    // the wait's limit, is taken and preselected while the user has not
+    // chosen a model; later ones, or after a choice, are left to the start
+    // window's Open.
+    void startupFollowsLateKeyboard_data()
+    {
+        QTest::addColumn<int>("plugAtMs");
+        QTest::addColumn<int>("chosenIndex");   // -1: the user chose nothing
+        QTest::addColumn<int>("pid");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("current");
+
+        QTest::newRow("1 s after start") << 1000 << -1 << 0x0965 << "T71" << "T71";
+        QTest::newRow("just before the limit") << 1999 << -1 << 0x0965 << "T71" << "T71";
+        QTest::newRow("at the limit") << 2000 << -1 << 0xFFFF << "" << "Select a keyboard";
+        QTest::newRow("after the limit") << 3000 << -1 << 0xFFFF << "" << "Select a keyboard";
+        QTest::newRow("after the user chose") << 1000 << 1 << 0xFFFF << "" << "";
+    }
+    void startupFollowsLateKeyboard()
+    {
+        QFETCH(int, plugAtMs);
+        QFETCH(int, chosenIndex);
+        QFETCH(int, pid);
+        QFETCH(QString, mode);
+        QFETCH(QString, current);
+
+        QTemporaryDir dir;
+        writeFile(freshHome(dir) + SettingPath, "[LanguageSetting]\nLanguage=EN\n");
+        resetDeviceLink();
+        VirtualClock clock(this);
+        VirtualClockScope scope(&clock);
+        auto *backend = new SimulatedBackend;
+        setHidBackend(backend);
+        const std::unique_ptr<FormBoot> boot = Startup::run();
+        QCOMPARE(g_pid, 0xFFFF);
+        auto *models = boot->findChild<QComboBox *>(QStringLiteral("cmbModel"));
+        if (chosenIndex >= 0)
+            models->setCurrentIndex(chosenIndex);
+        const QString chosen = models->currentText();
+
+        clock.pause(plugAtMs);
+        backend->attach(std::make_unique<SimulatedKeyboard>(0x0965, QByteArray("T71")));
+        QTRY_COMPARE(get_USB_PID(), 0x0965);
+        QCOMPARE(g_pid, pid);
+        QCOMPARE(g_mode, mode);
+        QCOMPARE(models->currentText(), current.isEmpty() ? chosen : current);
+    }
+
+    // A keyboard present at start stays the preselected model when another
+    // comes up shortly after.
+    void startupKeepsKeyboardPresentAtStart()
+    {
+        QTemporaryDir dir;
+        writeFile(freshHome(dir) + SettingPath, "[LanguageSetting]\nLanguage=EN\n");
+        resetDeviceLink();
+        VirtualClock clock(this);
+        VirtualClockScope scope(&clock);
+        auto *backend = new SimulatedBackend;
+        backend->attach(std::make_unique<SimulatedKeyboard>(0x0966, QByteArray("W71")));
+        setHidBackend(backend);
+        const std::unique_ptr<FormBoot> boot = Startup::run();
+        QCOMPARE(g_pid, 0x0966);
+
+        clock.pause(500);
+        backend->attach(std::make_unique<SimulatedKeyboard>(0x0965, QByteArray("T71")));
+        QTRY_COMPARE(get_USB_PID(), 0x0965);
+        QCOMPARE(g_pid, 0x0966);
+        QCOMPARE(g_mode, QStringLiteral("W71"));
+        QCOMPARE(boot->findChild<QComboBox *>(QStringLiteral("cmbModel"))->currentText(), QStringLiteral("W71"));
+    }
+
+    // A device link that cannot start is not waited for.
+    void startupWithoutDeviceLink()
+    {
+        QTemporaryDir dir;
+        writeFile(freshHome(dir) + SettingPath, "[LanguageSetting]\nLanguage=EN\n");
+        resetDeviceLink();
+        VirtualClock clock(this);
+        VirtualClockScope scope(&clock);
+        setHidBackend(new FailingBackend);
+        QStringList steps;
+        const std::unique_ptr<FormBoot> boot = Startup::run(Startup::DeviceWaitMs, &steps);
+        QCOMPARE(steps.filter(QStringLiteral("device")),
+                 (QStringList{"device link -2", "device wait: no device link"}));
+        QCOMPARE(g_pid, 0xFFFF);
+        QVERIFY(boot->isVisible());
     }
 
     // ---- the language switch of the main window ----

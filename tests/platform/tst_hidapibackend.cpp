@@ -4,6 +4,8 @@
 // result means.
 #include "scriptedhidapi.h"
 
+#include "platform/linkconfig.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +72,25 @@ private slots:
         backend.present = foundEntries(after);
         backend.rescan();
         QCOMPARE(*backend.events, events);
+    }
+
+    // The devices present at start are announced from the event loop, and
+    // the end of that first announcement is told once, after them.
+    void presentDevicesAnnouncedAfterTheirAttaches()
+    {
+        ScriptedHidapi backend;
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966", "/dev/hidraw4|hid.0007|0012"});
+        connect(&backend, &HidBackend::presentDevicesAnnounced, this,
+                [&backend] { backend.events->append(QStringLiteral("present devices announced")); });
+        QCOMPARE(backend.start({LinkConfig::FamilyVendorId}), 0);
+        QVERIFY(!backend.presentDevicesKnown());
+        QVERIFY(backend.events->isEmpty());
+
+        QTRY_VERIFY(backend.presentDevicesKnown());
+        QCOMPARE(*backend.events, (QStringList{"attached 0966", "attached 0012", "present devices announced"}));
+        backend.present.clear();
+        backend.rescan();
+        QCOMPARE(backend.events->count(QStringLiteral("present devices announced")), 1);
     }
 
     // A node is a device through its first top-level collection only, and
