@@ -23,6 +23,8 @@
 #include "textfit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -91,6 +93,20 @@ std::unique_ptr<MainWindow> mainWindowFor(const QString &model)
         timer->stop();
     window->show();
     return window;
+}
+
+// Leaves a grab of an English window next to the test's binary, in
+// textfit/, for a look by eye (run under Xvfb with QT_QPA_PLATFORM=xcb for
+// the desktop's own rendering).
+void leaveGrab(QWidget *window, const QString &name)
+{
+    if (curLang != Language::English)
+        return;
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/textfit");
+    QDir().mkpath(folder);
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    window->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }
 
 // Whether the page shows a set of widgets and texts not seen before.
@@ -296,6 +312,7 @@ private slots:
         SimulatedLink link;
         FormBoot boot;
         boot.show();
+        leaveGrab(&boot, QStringLiteral("FormBoot"));
         VERIFY_FITS(TextFit::check(&boot, QStringLiteral("FormBoot")));
     }
 
@@ -322,6 +339,8 @@ private slots:
             window->findChild<QToolButton *>(QLatin1String(page))->click();
             const QWidget *current = window->findChild<QStackedWidget *>(QStringLiteral("stwWindow"))->currentWidget();
             clips += TextFit::check(window.get(), QStringLiteral("MainWindow %1 %2").arg(model, current->objectName()));
+            if (model == VidPid::W71 || model == VidPid::T325Emoji)
+                leaveGrab(window.get(), QStringLiteral("MainWindow %1 %2").arg(model, current->objectName()));
         }
 
         // The backlight page shows other widgets per kind of effect: each
@@ -381,6 +400,7 @@ private slots:
                 continue;
             button->click();
             clips += TextFit::check(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
+            leaveGrab(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
         }
         // The shortcut picker's hint shows beside the rows that have help.
         dialog->findChild<QToolButton *>(QStringLiteral("tbShortcut"))->click();
@@ -392,6 +412,7 @@ private slots:
             shortcuts->setCurrentRow(row);
         QVERIFY(hint->isVisible());
         clips += TextFit::check(dialog.get(), form + QStringLiteral(" shortcut help"));
+        leaveGrab(dialog.get(), form + QStringLiteral(" shortcut help"));
         // The record button while recording shows the stop picture.
         auto *record = dialog->findChild<QToolButton *>(QStringLiteral("tbRecord"));
         QVERIFY(record);
@@ -400,6 +421,7 @@ private slots:
         record->setProperty("isRecord", QStringLiteral("false"));
         record->setStyle(QApplication::style());
         clips += TextFit::check(dialog.get(), form + QStringLiteral(" recording"));
+        leaveGrab(dialog.get(), form + QStringLiteral(" recording"));
         VERIFY_FITS(clips);
     }
 
@@ -440,6 +462,7 @@ private slots:
             popup.setKeyName(key->name);
             popup.show();
             clips += TextFit::check(&popup, QStringLiteral("FormMacroPopup mode %1").arg(mode));
+            leaveGrab(&popup, QStringLiteral("FormMacroPopup mode %1").arg(mode));
         }
         VERIFY_FITS(clips);
     }
@@ -467,21 +490,25 @@ private slots:
             DialogKeyboardInfo dialog;
             dialog.show();
             clips += TextFit::check(&dialog, QStringLiteral("DialogKeyboardInfo"));
+            leaveGrab(&dialog, QStringLiteral("DialogKeyboardInfo"));
         }
         {
             DialogReceiverInfo dialog;
             dialog.show();
             clips += TextFit::check(&dialog, QStringLiteral("DialogReceiverInfo"));
+            leaveGrab(&dialog, QStringLiteral("DialogReceiverInfo"));
         }
         {
             DialogRFTest dialog;
             dialog.show();
             clips += TextFit::check(&dialog, QStringLiteral("DialogRFTest"));
+            leaveGrab(&dialog, QStringLiteral("DialogRFTest"));
         }
         {
             DialogBluetoothTest dialog;
             dialog.show();
             clips += TextFit::check(&dialog, QStringLiteral("DialogBluetoothTest"));
+            leaveGrab(&dialog, QStringLiteral("DialogBluetoothTest"));
         }
         VERIFY_FITS(clips);
     }
