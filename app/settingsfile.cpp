@@ -6,6 +6,7 @@
 #include "model/hidconversion.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
@@ -28,7 +29,8 @@ const QString SaveTitle = QStringLiteral("file save");
 const QString OpenFailedTitle = QStringLiteral("file open");
 const QString InvalidTitle = QStringLiteral("Open");
 const QString OpenFailedText = QStringLiteral("File Open failed!");
-const QString SaveFailedText = QStringLiteral("File save failed!");
+// Translated where it is shown, in the context "SettingsFile".
+const char *const SaveFailedText = QT_TRANSLATE_NOOP("SettingsFile", "File save failed!");
 const QString InvalidFileText = QStringLiteral("Invalid file");
 const QString InvalidLayoutText = QStringLiteral("Invalid country layout");
 
@@ -238,8 +240,9 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
     const QByteArray bytes = encode(keyboard, flag, &refused);
     if (refused) {
         Prompts::warning(parent, SaveTitle,
-                         QStringLiteral("The macro of key \"%1\" has %2 steps, more than the %3 a settings "
-                                        "file keeps. Nothing was saved.")
+                         QCoreApplication::translate("SettingsFile",
+                                                     "The macro of key \"%1\" has %2 steps, more than the %3 a "
+                                                     "settings file keeps. Nothing was saved.")
                              .arg(refused->name)
                              .arg(refused->keyCodes.size())
                              .arg(RecordSteps));
@@ -258,7 +261,7 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
         file.cancelWriting();
     if (!file.commit()) {
         qCDebug(lcSettingsFile).noquote() << "cannot write" << path << ":" << file.errorString();
-        Prompts::critical(parent, SaveTitle, SaveFailedText);
+        Prompts::critical(parent, SaveTitle, QCoreApplication::translate("SettingsFile", SaveFailedText));
         return false;
     }
     return true;

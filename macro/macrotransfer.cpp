@@ -17,11 +17,6 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcMacro, "orvane.macro")
-
-QString mainWindowText(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
 } // namespace
 
 MacroTransfer::MacroTransfer(Keyboard &keyboard, QWidget *parent) : m_keyboard(keyboard), m_parent(parent)
@@ -66,17 +61,17 @@ void MacroTransfer::download()
             return;
         }
     }
-    Prompts::information(m_parent, QStringLiteral("Macro Update"), mainWindowText("Update Successfully"));
+    Prompts::information(m_parent, QStringLiteral("Macro Update"), QCoreApplication::translate("MainWindow", "Update Successfully"));
 }
 
 void MacroTransfer::retrieve(bool showSuccess)
 {
     if (!HelperUtils::isJoinKeyboard()) {
-        Prompts::critical(m_parent, QStringLiteral("Error"), mainWindowText("No keyboard is plugged!"));
+        Prompts::critical(m_parent, QStringLiteral("Error"), QCoreApplication::translate("MainWindow", "No keyboard is plugged!"));
         return;
     }
     if (get_USB_PID() != g_pid) {
-        Prompts::critical(m_parent, QStringLiteral("Error"), mainWindowText("Keyboard model number does not match!"));
+        Prompts::critical(m_parent, QStringLiteral("Error"), QCoreApplication::translate("MainWindow", "Keyboard model number does not match!"));
         return;
     }
 

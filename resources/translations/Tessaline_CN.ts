@@ -809,4 +809,65 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>更新服务的命名空间为空。</translation>
     </message>
 </context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>File save failed!</source>
+        <translation>文件保存失败！</translation>
+    </message>
+    <message>
+        <source>The macro of key &quot;%1&quot; has %2 steps, more than the %3 a settings file keeps. Nothing was saved.</source>
+        <translation>按键“%1”的宏有 %2 步，超过设置文件能保存的 %3 步。没有保存任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>MacroRecords</name>
+    <message>
+        <source>Key %1: the macro is too long (%2 bytes, at most %3).</source>
+        <translation>按键 %1：宏太长（%2 字节，最多 %3 字节）。</translation>
+    </message>
+    <message>
+        <source>Key %1: step %2 cannot be stored.</source>
+        <translation>按键 %1：第 %2 步无法保存。</translation>
+    </message>
+    <message>
+        <source>Key %1: the emoji is not in the emoji table.</source>
+        <translation>按键 %1：表情符号不在表情符号表中。</translation>
+    </message>
+    <message>
+        <source>Key %1: no shortcut is chosen.</source>
+        <translation>按键 %1：没有选择快捷键。</translation>
+    </message>
+</context>
+<context>
+    <name>LedScripts</name>
+    <message>
+        <source>Script #%1, step %2: %3 is out of range.</source>
+        <translation>脚本 #%1，第 %2 步：%3 超出范围。</translation>
+    </message>
+    <message>
+        <source>Script #%1 is too long (%2 lines, at most %3).</source>
+        <translation>脚本 #%1 太长（%2 行，最多 %3 行）。</translation>
+    </message>
+    <message>
+        <source>Script #%1: repeat count %2 is out of range.</source>
+        <translation>脚本 #%1：重复次数 %2 超出范围。</translation>
+    </message>
+    <message>
+        <source>speed %1</source>
+        <translation>速度 %1</translation>
+    </message>
+    <message>
+        <source>effect %1</source>
+        <translation>效果 %1</translation>
+    </message>
+    <message>
+        <source>brightness %1</source>
+        <translation>亮度 %1</translation>
+    </message>
+    <message>
+        <source>wait %1</source>
+        <translation>等待 %1</translation>
+    </message>
+</context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
@@ -642,19 +643,27 @@ private slots:
         QTest::addColumn<int>("m2Steps");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("chinese");   // the Chinese catalogue installed
 
         QTest::newRow("folder missing") << QStringLiteral("missing/out.dk") << 0 << 2 << int(QMessageBox::Critical)
-                                        << QStringLiteral("file save|File Open failed!");
+                                        << QStringLiteral("file save|File Open failed!") << false;
         QTest::newRow("target is a folder") << QStringLiteral("folder") << 0 << 2 << int(QMessageBox::Critical)
-                                            << QStringLiteral("file save|File Open failed!");
+                                            << QStringLiteral("file save|File Open failed!") << false;
         QTest::newRow("writing fails") << QStringLiteral("out.dk") << 100 << 2 << int(QMessageBox::Critical)
-                                       << QStringLiteral("file save|File save failed!");
+                                       << QStringLiteral("file save|File save failed!") << false;
         QTest::newRow("33 steps") << QStringLiteral("out.dk") << 0 << 33 << int(QMessageBox::Warning)
                                   << QStringLiteral("file save|The macro of key \"M2\" has 33 steps, more than the 32 "
-                                                    "a settings file keeps. Nothing was saved.");
+                                                    "a settings file keeps. Nothing was saved.") << false;
         QTest::newRow("63 steps") << QStringLiteral("out.dk") << 0 << 63 << int(QMessageBox::Warning)
                                   << QStringLiteral("file save|The macro of key \"M2\" has 63 steps, more than the 32 "
-                                                    "a settings file keeps. Nothing was saved.");
+                                                    "a settings file keeps. Nothing was saved.") << false;
+        // The project's own messages read in Chinese in the Chinese interface.
+        QTest::newRow("writing fails, Chinese") << QStringLiteral("out.dk") << 100 << 2 << int(QMessageBox::Critical)
+                                                << QStringLiteral("file save|文件保存失败！") << true;
+        QTest::newRow("33 steps, Chinese") << QStringLiteral("out.dk") << 0 << 33 << int(QMessageBox::Warning)
+                                           << QStringLiteral("file save|按键“M2”的宏有 33 步，超过设置文件能保存的 32 步。"
+                                                             "没有保存任何内容。")
+                                           << true;
     }
 
     void saveFailuresKeepTheOldFile()
@@ -664,6 +673,12 @@ private slots:
         QFETCH(int, m2Steps);
         QFETCH(int, icon);
         QFETCH(QString, box);
+        QFETCH(bool, chinese);
+        QTranslator catalogue;
+        if (chinese) {
+            QVERIFY(catalogue.load(QStringLiteral(":/Tessaline_CN.qm")));
+            QCoreApplication::installTranslator(&catalogue);
+        }
         RecordingResponder responder;
         TempFiles files;
         QVERIFY(QDir(files.path(QString())).mkdir(QStringLiteral("folder")));
