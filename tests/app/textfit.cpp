@@ -38,6 +38,9 @@ QStringList describe(const QList<Clip> &clips)
 
 namespace {
 
+// A picture at least this share of the widget's width is its background.
+constexpr qreal BackgroundShare = 0.9;
+
 // One run of text as the style drew it, in the device's pixels.
 struct DrawnText
 {
@@ -53,7 +56,12 @@ public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
 
     QList<DrawnText> texts;
-    QList<QRectF> pictures;   // the opaque part of every picture drawn
+    struct Picture
+    {
+        QRectF rect;       // its opaque part (a background: all of it)
+        bool background;   // about as wide as the widget
+    };
+    QList<Picture> pictures;
     int invisibleTexts = 0;   // runs drawn in a transparent colour
     QRectF deviceRect;
 
@@ -67,7 +75,7 @@ public:
 
     void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
     {
-        addPicture(r, pm.toImage(), sr);
+        addPicture(r, isBackground(r) ? QImage() : pm.toImage(), sr);
     }
     void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags) override
     {
@@ -77,7 +85,7 @@ public:
     {
         // A picture that does not repeat is drawn as one tile, cut to r.
         if (r.width() <= pm.width() && r.height() <= pm.height())
-            addPicture(r, pm.toImage(), QRectF(offset, r.size()));
+            addPicture(r, isBackground(r) ? QImage() : pm.toImage(), QRectF(offset, r.size()));
         else
             addPicture(r, QImage(), QRectF());
     }
@@ -107,39 +115,54 @@ public:
     }
 
 private:
+    bool isBackground(const QRectF &r) const
+    {
+        const QPainter *pt = painter();
+        return pt && pt->deviceTransform().mapRect(r).width() >= BackgroundShare * deviceRect.width();
+    }
+
     void addPicture(const QRectF &r, const QImage &image, const QRectF &sr)
     {
         const QPainter *pt = painter();
         if (!pt)
             return;
-        QRectF opaque = r;
-        if (!image.isNull() && sr.width() > 0 && sr.height() > 0 && image.hasAlphaChannel()) {
-            const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-            const QRect source = sr.toAlignedRect() & argb.rect();
-            int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-            for (int y = source.top(); y <= source.bottom(); ++y) {
-                const QRgb *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-                for (int x = source.left(); x <= source.right(); ++x) {
-                    if (qAlpha(line[x]) > 0x20) {
-                        left = qMin(left, x);
-                        right = qMax(right, x);
-                        top = qMin(top, y);
-                        bottom = qMax(bottom, y);
-                    }
-                }
-            }
-            if (right < 0)
+        QRectF device = pt->deviceTransform().mapRect(r);
+        // A picture about as wide as the widget is its background: its
+        // place is all that counts, so its pixels are not looked at.
+        const bool background = device.width() >= BackgroundShare * deviceRect.width();
+        if (!background && !image.isNull() && sr.width() > 0 && sr.height() > 0 && image.hasAlphaChannel()) {
+            const QRect opaque = opaqueBounds(image, sr.toAlignedRect() & image.rect());
+            if (opaque.isEmpty())
                 return;   // wholly transparent
             const qreal sx = r.width() / sr.width();
             const qreal sy = r.height() / sr.height();
-            opaque = QRectF(r.x() + (left - sr.x()) * sx, r.y() + (top - sr.y()) * sy, (right - left + 1) * sx,
-                            (bottom - top + 1) * sy);
+            device = pt->deviceTransform().mapRect(QRectF(r.x() + (opaque.x() - sr.x()) * sx,
+                                                          r.y() + (opaque.y() - sr.y()) * sy,
+                                                          opaque.width() * sx, opaque.height() * sy));
         }
-        QRectF device = pt->deviceTransform().mapRect(opaque);
         if (pt->hasClipping())
             device &= pt->deviceTransform().mapRect(pt->clipBoundingRect());
         if (!device.isEmpty())
-            pictures << device;
+            pictures << Picture{device, background};
+    }
+
+    // The part of `source` whose pixels are not (nearly) transparent.
+    static QRect opaqueBounds(const QImage &image, const QRect &source)
+    {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+        for (int y = source.top(); y <= source.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = source.left(); x <= source.right(); ++x) {
+                if (qAlpha(line[x]) > 0x20) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+            }
+        }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     }
 };
 
@@ -279,16 +302,15 @@ QStringList problems(const QWidget *w, const QString &text, const RecordingEngin
                          .arg(t.text, figure(box.height()), figure(box.top()), figure(room.height()),
                               figure(room.top()));
         }
-        for (const QRectF &picture : engine.pictures) {
-            // A picture as wide as the widget is its background, not an
-            // icon beside the text.
-            if (picture.width() >= 0.9 * w->width())
+        for (const RecordingEngine::Picture &picture : engine.pictures) {
+            // The widget's background lies under its text by design.
+            if (picture.background)
                 continue;
-            const QRectF overlap = picture & box;
+            const QRectF overlap = picture.rect & box;
             if (overlap.width() > Tolerance && overlap.height() > Tolerance) {
                 found << QStringLiteral("\"%1\" at x %2..%3 lies under a picture at x %4..%5")
-                             .arg(t.text, figure(box.left()), figure(box.right()), figure(picture.left()),
-                                  figure(picture.right()));
+                             .arg(t.text, figure(box.left()), figure(box.right()), figure(picture.rect.left()),
+                                  figure(picture.rect.right()));
             }
         }
     }

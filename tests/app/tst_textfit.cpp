@@ -342,25 +342,40 @@ private slots:
             if (model == VidPid::W71 || model == VidPid::T325Emoji)
                 leaveGrab(window.get(), QStringLiteral("MainWindow %1 %2").arg(model, current->objectName()));
         }
+        VERIFY_FITS(clips);
+    }
 
-        // The backlight page shows other widgets per kind of effect: each
-        // effect of both kinds.
+    // The backlight page shows other widgets per kind of effect: each effect
+    // of both kinds (the page is the same for every model).
+    void backlightPageStates_data()
+    {
+        QTest::addColumn<QString>("language");
+        addLanguageRows(QStringLiteral("FormBacklit"));
+    }
+    void backlightPageStates()
+    {
+        QFETCH(QString, language);
+        useLanguage(language);
+        SimulatedLink link;
+        RecordingResponder prompts;
+        const std::unique_ptr<MainWindow> window = mainWindowFor(VidPid::W71);
         window->findChild<QToolButton *>(QStringLiteral("tbBacklit"))->click();
         auto *page = window->findChild<QWidget *>(QStringLiteral("FormBacklit"));
         QVERIFY(page);
         auto *effects = page->findChild<QComboBox *>(QStringLiteral("cmbLedEffect"));
         QVERIFY(effects);
+        QList<TextFit::Clip> clips;
         QSet<QString> seen;
         for (const char *kind : {"rbSingleKey", "rbAllKeys"}) {
             page->findChild<QRadioButton *>(QLatin1String(kind))->click();
             for (int i = 0; i < effects->count(); ++i) {
                 effects->setCurrentIndex(i);
-                if (!newState(page, seen))
-                    continue;
-                clips += TextFit::check(page, QStringLiteral("MainWindow %1 FormBacklit %2 %3")
-                                                   .arg(model, QLatin1String(kind), effects->itemText(i)));
+                if (newState(page, seen))
+                    clips += TextFit::check(
+                        page, QStringLiteral("FormBacklit %1 %2").arg(QLatin1String(kind), effects->itemText(i)));
             }
         }
+        QVERIFY(seen.size() > 2);
         VERIFY_FITS(clips);
     }
 
@@ -401,6 +416,15 @@ private slots:
             button->click();
             clips += TextFit::check(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
             leaveGrab(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
+        }
+        // The key's name, for every key the dialog can be opened on.
+        auto *keyName = dialog->findChild<QLabel *>(QStringLiteral("lbKey"));
+        QVERIFY(keyName);
+        for (const SingleKey *macroKey : qAsConst(MainWindow::sg_keyboard->keys)) {
+            if (macroKey->isMacroKey) {
+                keyName->setText(macroKey->name);
+                clips += TextFit::check(keyName, form + QStringLiteral(" key ") + macroKey->name);
+            }
         }
         // The shortcut picker's hint shows beside the rows that have help.
         dialog->findChild<QToolButton *>(QStringLiteral("tbShortcut"))->click();
