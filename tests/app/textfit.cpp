@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include <cmath>
-
 namespace TextFit {
 
 QString Clip::toString() const
