@@ -1,3 +1,4 @@
+#include "app/appfonts.h"
 #include "app/formboot.h"
 #include "app/promptscript.h"
 #include "app/startup.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // overrides this rule); warnings and worse always show.
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
     QApplication app(argc, argv);
+    AppFonts::install();
     PromptScript::installFromEnvironment();
     const std::unique_ptr<FormBoot> boot = Startup::run();
     return app.exec();

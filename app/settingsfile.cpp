@@ -30,7 +30,8 @@ const QString SaveTitle = QStringLiteral("file save");
 const QString OpenFailedTitle = QStringLiteral("file open");
 const QString InvalidTitle = QStringLiteral("Open");
 const QString OpenFailedText = QStringLiteral("File Open failed!");
-const QString SaveFailedText = QStringLiteral("File save failed!");
+// Translated where it is shown, in the context "SettingsFile".
+const char *const SaveFailedText = QT_TRANSLATE_NOOP("SettingsFile", "File save failed!");
 const QString InvalidFileText = QStringLiteral("Invalid file");
 const QString InvalidLayoutText = QStringLiteral("Invalid country layout");
 
@@ -251,7 +252,7 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
         file.cancelWriting();
     if (!file.commit()) {
         qCDebug(lcSettingsFile).noquote() << "cannot write" << path << ":" << file.errorString();
-        Prompts::critical(parent, SaveTitle, SaveFailedText);
+        Prompts::critical(parent, SaveTitle, QCoreApplication::translate("SettingsFile", SaveFailedText));
         return false;
     }
     if (!shortened.isEmpty()) {

@@ -8,39 +8,32 @@
 
 using LedScripts::Scheme;
 
-namespace {
-QString tr(const char *context, const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-} // namespace
-
 LedDownload::Texts LedDownload::backlitPageTexts()
 {
-    return {QStringLiteral("Error"), tr("FormBacklit", "no keyboard is plugged!"),
-            QStringLiteral("Download"), tr("FormBacklit", "No backlit is programmed."),
-            QStringLiteral("LED Update"), tr("FormBacklit", "Update successfully")};
+    return {QStringLiteral("Error"), QCoreApplication::translate("FormBacklit", "no keyboard is plugged!"),
+            QStringLiteral("Download"), QCoreApplication::translate("FormBacklit", "No backlit is programmed."),
+            QStringLiteral("LED Update"), QCoreApplication::translate("FormBacklit", "Update successfully")};
 }
 
 LedDownload::Texts LedDownload::codingPageTexts()
 {
-    return {QStringLiteral("Error"), tr("FormCoding", "no keyboard is plugged!"),
-            QStringLiteral("Dwonload"), tr("FormCoding", "No coding is programmed."),
-            QStringLiteral("Download"), tr("FormCoding", "Update Successfully")};
+    return {QStringLiteral("Error"), QCoreApplication::translate("FormCoding", "no keyboard is plugged!"),
+            QStringLiteral("Dwonload"), QCoreApplication::translate("FormCoding", "No coding is programmed."),
+            QStringLiteral("Download"), QCoreApplication::translate("FormCoding", "Update Successfully")};
 }
 
 LedDownload::Texts LedDownload::backlitAllTexts()
 {
-    return {QStringLiteral("Download All Error"), tr("MainWindow", "No keyboard is plugged!"),
-            QStringLiteral("Download"), tr("MainWindow", "No backlit is programmed."),
-            QStringLiteral("Backlit Update"), tr("MainWindow", "Update successfully")};
+    return {QStringLiteral("Download All Error"), QCoreApplication::translate("MainWindow", "No keyboard is plugged!"),
+            QStringLiteral("Download"), QCoreApplication::translate("MainWindow", "No backlit is programmed."),
+            QStringLiteral("Backlit Update"), QCoreApplication::translate("MainWindow", "Update successfully")};
 }
 
 LedDownload::Texts LedDownload::codingAllTexts()
 {
-    return {QStringLiteral("Download All Error"), tr("MainWindow", "No keyboard is plugged!"),
-            QStringLiteral("Dwonload"), tr("MainWindow", "No coding is programmed."),
-            QStringLiteral("Download"), tr("MainWindow", "Update Successfully")};
+    return {QStringLiteral("Download All Error"), QCoreApplication::translate("MainWindow", "No keyboard is plugged!"),
+            QStringLiteral("Dwonload"), QCoreApplication::translate("MainWindow", "No coding is programmed."),
+            QStringLiteral("Download"), QCoreApplication::translate("MainWindow", "Update Successfully")};
 }
 
 LedDownload::LedDownload(Keyboard &keyboard, QWidget *parent) : m_keyboard(keyboard), m_parent(parent)

@@ -2,6 +2,7 @@
 
 #include "device/qzusb.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace LedScripts {
@@ -67,7 +68,7 @@ QString slotName(int slot)
 Message outOfRange(int slot, int step, const QString &what)
 {
     return {DownloadTitle,
-            QStringLiteral("Script %1, step %2: %3 is out of range.").arg(slotName(slot)).arg(step).arg(what)};
+            QCoreApplication::translate("LedScripts", "Script %1, step %2: %3 is out of range.").arg(slotName(slot)).arg(step).arg(what)};
 }
 
 std::optional<Message> tooLong(const Program &program)
@@ -75,7 +76,7 @@ std::optional<Message> tooLong(const Program &program)
     const int lines = program.lineCount();
     if (lines <= MaxLines)
         return std::nullopt;
-    return Message{DownloadTitle, QStringLiteral("Script %1 is too long (%2 lines, at most %3).")
+    return Message{DownloadTitle, QCoreApplication::translate("LedScripts", "Script %1 is too long (%2 lines, at most %3).")
                                       .arg(slotName(program.slot))
                                       .arg(lines)
                                       .arg(MaxLines)};
@@ -163,11 +164,11 @@ std::optional<Message> checkBacklight(int slot, const QList<LedCode> &list)
         if (code.effect == LedCode::CustomEffect)
             continue;
         if (code.type == LedCode::AllKeys && code.speed > MaxSpeed)
-            return outOfRange(slot, step, QStringLiteral("speed %1").arg(code.speed));
+            return outOfRange(slot, step, QCoreApplication::translate("LedScripts", "speed %1").arg(code.speed));
         if (code.type == LedCode::OneKey && code.effect > MaxOneKeyEffect)
-            return outOfRange(slot, step, QStringLiteral("effect %1").arg(code.effect));
+            return outOfRange(slot, step, QCoreApplication::translate("LedScripts", "effect %1").arg(code.effect));
         if (code.brightness > MaxBrightness)
-            return outOfRange(slot, step, QStringLiteral("brightness %1").arg(code.brightness));
+            return outOfRange(slot, step, QCoreApplication::translate("LedScripts", "brightness %1").arg(code.brightness));
     }
     return std::nullopt;
 }
@@ -178,15 +179,15 @@ std::optional<Message> checkCoding(int slot, const QList<LedCode> &list, qint32 
         return problem;
     if (repeat > MaxRepeat) {
         return Message{DownloadTitle,
-                       QStringLiteral("Script %1: repeat count %2 is out of range.").arg(slotName(slot)).arg(repeat)};
+                       QCoreApplication::translate("LedScripts", "Script %1: repeat count %2 is out of range.").arg(slotName(slot)).arg(repeat)};
     }
     for (int i = 0; i < list.size(); ++i) {
         const LedCode &code = list.at(i);
         const int step = i + 1;
         if (code.type == LedCode::OneKey && code.effect > MaxOneKeyEffect)
-            return outOfRange(slot, step, QStringLiteral("effect %1").arg(code.effect));
+            return outOfRange(slot, step, QCoreApplication::translate("LedScripts", "effect %1").arg(code.effect));
         if (code.type == LedCode::Wait && (code.waitMs < 0 || code.waitMs > MaxWait))
-            return outOfRange(slot, step, QStringLiteral("wait %1").arg(code.waitMs));
+            return outOfRange(slot, step, QCoreApplication::translate("LedScripts", "wait %1").arg(code.waitMs));
     }
     return std::nullopt;
 }

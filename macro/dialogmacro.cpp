@@ -14,6 +14,26 @@
 
 namespace {
 const char *const TitleSource = "Macro Assignment";
+
+// text() translates in the context of the class on show; the messages stand
+// here under both classes' contexts, where lupdate finds them.
+[[maybe_unused]] const char *const Messages[][2] = {
+    {QT_TRANSLATE_NOOP("DialogMacro", "No key named %1 on this keyboard."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "No key named %1 on this keyboard.")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "Please stop recording first."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please stop recording first.")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "Please entry macro key first."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please entry macro key first.")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "The macro is too long (%1 bytes, at most 63)."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "The macro is too long (%1 bytes, at most 63).")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "Please select a multimedia key first."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please select a multimedia key first.")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "Please select a shortcut key first."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please select a shortcut key first.")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "Please select a emoji first."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please select a emoji first.")},
+    {QT_TRANSLATE_NOOP("DialogMacroEmoji", "Macro Assignment"), nullptr},
+};
 } // namespace
 
 MacroAssignDialog::MacroAssignDialog(QWidget *parent, bool translateTitle)

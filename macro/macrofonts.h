@@ -7,8 +7,9 @@
 namespace MacroFonts {
 
 // The colour emoji face at 40 points: Apple's where it exists, Noto's on
-// Linux. Its glyph is about 60 x 56 pixels, larger than the 50 x 50 cells
-// that show it, so the cells centre it.
+// Linux. The application's font rule (app/appfonts.h) takes the 40 points
+// as 40 pixels, which keeps the glyph (about 45 x 42 pixels) inside the
+// 50 x 50 cells that centre it.
 inline QFont emojiFont()
 {
     QFont font;

@@ -284,21 +284,21 @@ QString refusalText(const SingleKey &key, const Encoded &encoded)
     case Refusal::None:
         return QString();
     case Refusal::MacroTooLong:
-        return QStringLiteral("Key %1: the macro is too long (%2 bytes, at most %3).")
+        return QCoreApplication::translate("MacroRecords", "Key %1: the macro is too long (%2 bytes, at most %3).")
             .arg(key.name)
             .arg(encoded.detail)
             .arg(MaxMacroBytes);
     case Refusal::StepNotStorable:
-        return QStringLiteral("Key %1: step %2 cannot be stored.").arg(key.name).arg(encoded.detail);
+        return QCoreApplication::translate("MacroRecords", "Key %1: step %2 cannot be stored.").arg(key.name).arg(encoded.detail);
     case Refusal::EmojiUnknown:
-        return QStringLiteral("Key %1: the emoji is not in the emoji table.").arg(key.name);
+        return QCoreApplication::translate("MacroRecords", "Key %1: the emoji is not in the emoji table.").arg(key.name);
     case Refusal::EmojiUnclear:
         return QCoreApplication::translate("MacroRecords",
                                            "Key %1: which emoji it holds is not clear (the settings file kept only "
                                            "part of it). Choose its emoji again.")
             .arg(key.name);
     case Refusal::NoShortcut:
-        return QStringLiteral("Key %1: no shortcut is chosen.").arg(key.name);
+        return QCoreApplication::translate("MacroRecords", "Key %1: no shortcut is chosen.").arg(key.name);
     }
     return QString();
 }

@@ -18,11 +18,6 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcMacro, "orvane.macro")
-
-QString mainWindowText(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
 } // namespace
 
 MacroTransfer::MacroTransfer(Keyboard &keyboard, QWidget *parent) : m_keyboard(keyboard), m_parent(parent)
@@ -80,17 +75,17 @@ void MacroTransfer::download()
         Prompts::warning(m_parent, QStringLiteral("Update Macro"), leftOut.join(QLatin1Char('\n')));
         return;
     }
-    Prompts::information(m_parent, QStringLiteral("Macro Update"), mainWindowText("Update Successfully"));
+    Prompts::information(m_parent, QStringLiteral("Macro Update"), QCoreApplication::translate("MainWindow", "Update Successfully"));
 }
 
 void MacroTransfer::retrieve(bool showSuccess)
 {
     if (!HelperUtils::isJoinKeyboard()) {
-        Prompts::critical(m_parent, QStringLiteral("Error"), mainWindowText("No keyboard is plugged!"));
+        Prompts::critical(m_parent, QStringLiteral("Error"), QCoreApplication::translate("MainWindow", "No keyboard is plugged!"));
         return;
     }
     if (get_USB_PID() != g_pid) {
-        Prompts::critical(m_parent, QStringLiteral("Error"), mainWindowText("Keyboard model number does not match!"));
+        Prompts::critical(m_parent, QStringLiteral("Error"), QCoreApplication::translate("MainWindow", "Keyboard model number does not match!"));
         return;
     }
 

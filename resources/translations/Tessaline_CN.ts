@@ -494,6 +494,14 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>Shortcut</source>
         <translation>快捷键</translation>
     </message>
+    <message>
+        <source>Not clear which emoji: the settings file kept only part of it. It is one of these:</source>
+        <translation>无法确定是哪个表情符号：设置文件只保存了它的一部分。它是以下之一：</translation>
+    </message>
+    <message>
+        <source>Choose it again.</source>
+        <translation>请重新选择。</translation>
+    </message>
 </context>
 <context>
     <name>FormMacroShortcut</name>
@@ -688,6 +696,22 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The firmware update failed.</source>
         <translation>固件更新失败。</translation>
     </message>
+    <message>
+        <source>The receiver is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Dongle).</source>
+        <translation>无线接收器现在处于更新模式。用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The keyboard is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>键盘现在处于更新模式。用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: the receiver keeps its firmware.</source>
+        <translation>更新未应用：无线接收器保留原有固件。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: the keyboard keeps its firmware.</source>
+        <translation>更新未应用：键盘保留原有固件。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareImage</name>
@@ -706,6 +730,10 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>The firmware file is larger than 16 MiB.</source>
         <translation>固件文件大于16 MiB。</translation>
+    </message>
+    <message>
+        <source>The chosen firmware file is not a regular file.</source>
+        <translation>所选的固件文件不是普通文件。</translation>
     </message>
 </context>
 <context>
@@ -797,6 +825,18 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The update service sent a damaged file.</source>
         <translation>更新服务返回的文件已损坏。</translation>
     </message>
+    <message>
+        <source>The update service sent a reply larger than any firmware file.</source>
+        <translation>更新服务发送的回复大于任何固件文件。</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>未及时应答</translation>
+    </message>
+    <message>
+        <source>The update service sent an unreadable reply.</source>
+        <translation>更新服务发送了无法读取的回复。</translation>
+    </message>
 </context>
 <context>
     <name>UpdateServiceSettings</name>
@@ -807,6 +847,78 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>The update service namespace is empty.</source>
         <translation>更新服务的命名空间为空。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>File save failed!</source>
+        <translation>文件保存失败！</translation>
+    </message>
+    <message>
+        <source>The settings file keeps only the first %1 steps of the macros of these keys: %2.</source>
+        <translation>设置文件只保存以下按键宏的前 %1 步：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>MacroRecords</name>
+    <message>
+        <source>Key %1: the macro is too long (%2 bytes, at most %3).</source>
+        <translation>按键 %1：宏太长（%2 字节，最多 %3 字节）。</translation>
+    </message>
+    <message>
+        <source>Key %1: step %2 cannot be stored.</source>
+        <translation>按键 %1：第 %2 步无法保存。</translation>
+    </message>
+    <message>
+        <source>Key %1: the emoji is not in the emoji table.</source>
+        <translation>按键 %1：表情符号不在表情符号表中。</translation>
+    </message>
+    <message>
+        <source>Key %1: no shortcut is chosen.</source>
+        <translation>按键 %1：没有选择快捷键。</translation>
+    </message>
+    <message>
+        <source>Key %1: which emoji it holds is not clear (the settings file kept only part of it). Choose its emoji again.</source>
+        <translation>按键 %1：无法确定它的表情符号（设置文件只保存了其中一部分）。请重新选择它的表情符号。</translation>
+    </message>
+</context>
+<context>
+    <name>LedScripts</name>
+    <message>
+        <source>Script %1, step %2: %3 is out of range.</source>
+        <translation>脚本 %1，第 %2 步：%3 超出范围。</translation>
+    </message>
+    <message>
+        <source>Script %1 is too long (%2 lines, at most %3).</source>
+        <translation>脚本 %1 太长（%2 行，最多 %3 行）。</translation>
+    </message>
+    <message>
+        <source>Script %1: repeat count %2 is out of range.</source>
+        <translation>脚本 %1：重复次数 %2 超出范围。</translation>
+    </message>
+    <message>
+        <source>speed %1</source>
+        <translation>速度 %1</translation>
+    </message>
+    <message>
+        <source>effect %1</source>
+        <translation>效果 %1</translation>
+    </message>
+    <message>
+        <source>brightness %1</source>
+        <translation>亮度 %1</translation>
+    </message>
+    <message>
+        <source>wait %1</source>
+        <translation>等待 %1</translation>
+    </message>
+</context>
+<context>
+    <name>MacroTransfer</name>
+    <message>
+        <source>The other keys were downloaded.</source>
+        <translation>其他按键已下载。</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
@@ -648,17 +649,21 @@ private slots:
         QTest::addColumn<int>("m2Steps");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("chinese");   // the Chinese catalogue installed
 
         QTest::newRow("folder missing") << QStringLiteral("missing/out.dk") << 0 << 2 << int(QMessageBox::Critical)
-                                        << QStringLiteral("file save|File Open failed!");
+                                        << QStringLiteral("file save|File Open failed!") << false;
         QTest::newRow("target is a folder") << QStringLiteral("folder") << 0 << 2 << int(QMessageBox::Critical)
-                                            << QStringLiteral("file save|File Open failed!");
+                                            << QStringLiteral("file save|File Open failed!") << false;
         QTest::newRow("writing fails") << QStringLiteral("out.dk") << 100 << 2 << int(QMessageBox::Critical)
-                                       << QStringLiteral("file save|File save failed!");
+                                       << QStringLiteral("file save|File save failed!") << false;
         // A long macro does not spare the box of a failure.
         QTest::newRow("writing fails, 40 steps") << QStringLiteral("out.dk") << 100 << 40
                                                  << int(QMessageBox::Critical)
-                                                 << QStringLiteral("file save|File save failed!");
+                                                 << QStringLiteral("file save|File save failed!") << false;
+        // The project's own messages read in Chinese in the Chinese interface.
+        QTest::newRow("writing fails, Chinese") << QStringLiteral("out.dk") << 100 << 2 << int(QMessageBox::Critical)
+                                                << QStringLiteral("file save|文件保存失败！") << true;
     }
 
     void saveFailuresKeepTheOldFile()
@@ -668,6 +673,12 @@ private slots:
         QFETCH(int, m2Steps);
         QFETCH(int, icon);
         QFETCH(QString, box);
+        QFETCH(bool, chinese);
+        QTranslator catalogue;
+        if (chinese) {
+            QVERIFY(catalogue.load(QStringLiteral(":/Tessaline_CN.qm")));
+            QCoreApplication::installTranslator(&catalogue);
+        }
         RecordingResponder responder;
         TempFiles files;
         QVERIFY(QDir(files.path(QString())).mkdir(QStringLiteral("folder")));

@@ -3,7 +3,10 @@
 // through translation, under the right context (the source texts are lookup
 // keys, typos and leading blanks included); the English one is empty.
 #include <QtTest>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 #include <utility>
 #include <vector>
@@ -21,7 +24,7 @@ const std::vector<ContextMessages> &catalogue()
 {
     static const std::vector<ContextMessages> all{
         {"DeviceSetup", {"A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\nInstall the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the keyboard in again:\n\nsudo cp build/70-orvane.rules /etc/udev/rules.d/\nsudo udevadm control --reload && sudo udevadm trigger\n\nThe rule gives access to the user at the active local seat only."}},
-        {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating", "A firmware update is running. Please wait until it has ended.", "The firmware update failed: %1", "Loading the factory default failed (%1).", "The firmware version could not be read. Please try again in a moment.", "The update service announced %1 files for a firmware of %2 parts.", "No folder for the downloaded firmware could be made.", "The downloaded file %1 is not a firmware image: %2", "The downloaded file %1 could not be saved: %2", "The firmware update failed with file %1: %2", "The firmware update failed."}},
+        {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating", "A firmware update is running. Please wait until it has ended.", "The firmware update failed: %1", "Loading the factory default failed (%1).", "The firmware version could not be read. Please try again in a moment.", "The update service announced %1 files for a firmware of %2 parts.", "No folder for the downloaded firmware could be made.", "The downloaded file %1 is not a firmware image: %2", "The downloaded file %1 could not be saved: %2", "The firmware update failed with file %1: %2", "The firmware update failed.", "The receiver is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Dongle).", "The keyboard is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Keyboard).", "The update was not applied: the receiver keeps its firmware.", "The update was not applied: the keyboard keeps its firmware."}},
         {"FormBacklit", {"Backlit Effect", "Breathing", "ColorCycle", "Custom", "Dimming", "Donwload", "Explosion", "Fast", "Interactive Effect", "Laser", "No backlit is programmed.", "NoEffect", "OFF", "Preview", "RandomColor", "Slow", "SteadyColor", "Update successfully", "no keyboard is plugged!"}},
         {"FormCoding", {"Add", "All Keys", "Color:", "Delete", "DeleteAll", "Download", "Effect:", "No coding is preview", "No coding is programmed.", "Please select a key first.", "Preview", "Repeat:", "Select the items that you need to delete first", "Single Key(Choose a key below)", "Update Successfully", "Wait", "ms", "no keyboard is plugged!", "time(s) [0:Forever]"}},
         {"DialogKeyboardInfo", {"Battery Charging Status", "Bluetooth BT1", "Bluetooth BT2", "Bluetooth BT3", "Charging not supported", "Connection Profile", "Disconnected", "Factory Default", "Function Key Direct", "Hot keys", "Keyboard Connected", "Keyboard Information", "Last Wireless Connection", "MAC Address", "NA", "OS Setting", "System Log Message"}},
@@ -29,15 +32,19 @@ const std::vector<ContextMessages> &catalogue()
         {"DialogMacroEmoji", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63)."}},
         {"FormBoot", {"Error", "KeyboardInfo", "Model:", "No keyboard is plugged!", "Open", "Proceed", "Quit", "Select a keyboard", "Select a keyboard model!"}},
         {"FormMacroMacro", {"Delete", "Delete a key", "Delete all key", "Record", "Select the items that you need to delete first", "Stop"}},
-        {"FormMacroPopup", {"Default", "Disabled", "Emoji", "Macro", "Multimedia", "Shortcut"}},
+        {"FormMacroPopup", {"Default", "Disabled", "Emoji", "Macro", "Multimedia", "Shortcut", "Not clear which emoji: the settings file kept only part of it. It is one of these:", "Choose it again."}},
         {"DialogReceiverInfo", {"Dongle Information", "NA", "RF Receiver Address:", "RF Receiver Version:"}},
         {"FormKeyboard96", {"Delete"}},
         {"FormMacroEmoji", {"Please scan left side QR code for more details."}},
         {"FormMacroShortcut", {"Please scan below QR code for more details."}},
-        {"FirmwareImage", {"The file is not a firmware image for this device.", "The firmware file is too small.", "The size of the firmware file is not a multiple of 64 bytes.", "The firmware file is larger than 16 MiB."}},
+        {"FirmwareImage", {"The file is not a firmware image for this device.", "The firmware file is too small.", "The size of the firmware file is not a multiple of 64 bytes.", "The firmware file is larger than 16 MiB.", "The chosen firmware file is not a regular file."}},
         {"FlashResult", {"none", "opening the file", "checking the image", "checking the profile", "switching the J2734 mode on", "checking the profile tag", "selecting a flash bank", "checking the flash size", "waiting for the firmware loader", "erasing the flash", "writing the flash", "restarting the device", "waiting for the device to return", "switching the J2734 mode off", "%1: the device expects %2 KB", "%1: no answer from the device (%2)", "%1: the device answered %2"}},
-        {"UpdateServiceClient", {"The update service failed: %1", "The update service sent no %1.", "The update service sent an unreadable file count.", "The update service sent a damaged file."}},
+        {"UpdateServiceClient", {"The update service failed: %1", "The update service sent no %1.", "The update service sent an unreadable file count.", "The update service sent a damaged file.", "The update service sent a reply larger than any firmware file.", "no answer in time", "The update service sent an unreadable reply."}},
         {"UpdateServiceSettings", {"The update service address \"%1\" is not an http or https URL.", "The update service namespace is empty."}},
+        {"SettingsFile", {"File save failed!", "The settings file keeps only the first %1 steps of the macros of these keys: %2."}},
+        {"MacroRecords", {"Key %1: the macro is too long (%2 bytes, at most %3).", "Key %1: step %2 cannot be stored.", "Key %1: the emoji is not in the emoji table.", "Key %1: no shortcut is chosen.", "Key %1: which emoji it holds is not clear (the settings file kept only part of it). Choose its emoji again."}},
+        {"LedScripts", {"Script %1, step %2: %3 is out of range.", "Script %1 is too long (%2 lines, at most %3).", "Script %1: repeat count %2 is out of range.", "speed %1", "effect %1", "brightness %1", "wait %1"}},
+        {"MacroTransfer", {"The other keys were downloaded."}},
     };
     return all;
 }
@@ -126,6 +133,77 @@ bool hasChinese(const QString &text)
     return false;
 }
 
+// The folders whose code and forms show texts.
+const QStringList &sourceFolders()
+{
+    static const QStringList folders{"app",   "codec",    "device", "diagnostics", "firmware", "forms",
+                                     "keytables", "lighting", "macro",  "model",   "platform", "views"};
+    return folders;
+}
+
+// Every (context, source text) that lupdate finds in the sources: each tr(),
+// translate() and QT_TRANSLATE_NOOP() and each translatable text of the
+// designer forms.
+QList<QPair<QString, QString>> lupdateMessages(const QString &folder)
+{
+    const QString ts = folder + QStringLiteral("/sources.ts");
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(QStringLiteral(ORVANE_SOURCE_DIR));
+    lupdate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{"-silent", "-no-obsolete", "-locations", "none", "-I", "."};
+    args << sourceFolders() << QStringLiteral("-ts") << ts;
+    lupdate.start(QStringLiteral(ORVANE_LUPDATE), args);
+    if (!lupdate.waitForFinished(120000) || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0)
+        return {};
+
+    QList<QPair<QString, QString>> messages;
+    QFile file(ts);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isEndElement() || !xml.isStartElement()) {
+            xml.readNext();
+            continue;
+        }
+        const auto name = xml.name();
+        if (name == QLatin1String("TS") || name == QLatin1String("context") || name == QLatin1String("message"))
+            continue;
+        if (name == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (name == QLatin1String("source"))
+            messages.append({context, xml.readElementText()});
+        else
+            xml.skipCurrentElement();
+    }
+    return messages;
+}
+
+// Texts that the windows show as written in both languages: written in
+// Chinese, placeholders replaced before they show, titles of forms only
+// shown inside others, style sheets, the keys' own names, and the few
+// English texts that have no Chinese entry by design.
+bool shownAsWritten(const QString &context, const QString &source)
+{
+    if (hasChinese(source) || source == QLatin1String("TextLabel") || source == QLatin1String("Form")
+        || source.startsWith(QLatin1String("border-image:")))
+        return true;
+    // The key buttons' captions are the keys' names.
+    if (context == QLatin1String("FormMacro"))
+        return true;
+    static const QMap<QString, QStringList> asWritten{
+        {"FormMacroMacro", {"PrtSc", "ScrLk", "Pause", "Insert", "Home", "PgUp", "End", "PgDn"}},
+        {"FormBoot", {"Orvane"}},
+        {"MainWindow", {"English", "No dongle is plugged!"}},
+        {"DialogMacro", {"Macro Editor", "Please select a emoji first."}},
+        {"DialogMacroEmoji", {"Macro Editor", "Macro Assignment", "Please select a emoji first."}},
+        {"DialogKeyboardInfo", {"RF 2.4GHz", "USB", "Fx (F1, F2, ... F12)", "RF2.4GHz"}},
+        {"FormBacklit", {"Brightness", "Color", "Speed"}},   // tooltips
+    };
+    return asWritten.value(context).contains(source);
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -161,8 +239,8 @@ private slots:
             for (const char *source : c.sources)
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
-        QCOMPARE(int(catalogue().size()), 18);
-        QCOMPARE(messages, 185);
+        QCOMPARE(int(catalogue().size()), 22);
+        QCOMPARE(messages, 210);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));
@@ -286,6 +364,9 @@ private slots:
             if (qstrcmp(c.context, "DialogMacroEmoji") != 0 && qstrcmp(c.context, "FormMacroPopup") != 0)
                 continue;
             for (const char *source : c.sources) {
+                // The popup's own notices have no twin in the dialog.
+                if (m_chinese.translate("DialogMacro", source).isEmpty() && qstrcmp(c.context, "FormMacroPopup") == 0)
+                    continue;
                 QCOMPARE(m_chinese.translate(c.context, source), m_chinese.translate("DialogMacro", source));
             }
         }
@@ -321,6 +402,40 @@ private slots:
         QFETCH(QString, context);
         QFETCH(QString, source);
         QVERIFY(m_chinese.translate(context.toLatin1().constData(), source.toUtf8().constData()).isEmpty());
+    }
+
+    // Every text the sources pass through translation has its Chinese entry
+    // under the context it is translated in, unless it is shown as written.
+    // Lists each one that lacks it.
+    void everySourceTextHasAnEntry()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QList<QPair<QString, QString>> messages = lupdateMessages(folder.path());
+        QVERIFY2(!messages.isEmpty(), "lupdate found nothing (is qttools5-dev-tools installed?)");
+
+        QStringList missing;
+        for (const auto &[context, source] : messages) {
+            if (shownAsWritten(context, source))
+                continue;
+            if (m_chinese.translate(context.toUtf8().constData(), source.toUtf8().constData()).isEmpty())
+                missing << QStringLiteral("%1 | %2").arg(context, source);
+        }
+        for (const QString &line : qAsConst(missing))
+            qInfo().noquote() << "no Chinese entry:" << line;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts have no Chinese entry").arg(missing.size())));
+
+        // Texts the catalogue must have seen under their own contexts.
+        const QStringList found = [&messages] {
+            QStringList all;
+            for (const auto &[context, source] : messages)
+                all << context + QLatin1Char('|') + source;
+            return all;
+        }();
+        QVERIFY(found.contains(QStringLiteral("DialogMacroEmoji|No key named %1 on this keyboard.")));
+        QVERIFY(found.contains(QStringLiteral("FormCoding|No coding is programmed.")));
+        QVERIFY(found.contains(QStringLiteral("LedScripts|Script %1 is too long (%2 lines, at most %3).")));
+        QVERIFY(found.contains(QStringLiteral("MainWindow|Firmware Update")));
     }
 
     // Installed in the application the way start-up does it.
