@@ -129,6 +129,12 @@ void deliverKeyBurst(const QByteArray &presses)
         Qt::QueuedConnection);
 }
 
+void installBusyCursor()
+{
+    setGuiWaitHooks([] { QApplication::setOverrideCursor(Qt::BusyCursor); },
+                    [] { QApplication::restoreOverrideCursor(); });
+}
+
 QString noKeyboardText(const QString &usual)
 {
     const std::optional<DeviceAccessProblem> problem = takeDeviceAccessProblem();

@@ -15,6 +15,10 @@ namespace DeviceSetup {
 // names an unknown device.
 bool installBackendFromEnvironment();
 
+// Shows a busy cursor over the application while the GUI thread waits for
+// device work (see runDeviceWork).
+void installBusyCursor();
+
 // The text to show where a device action finds no keyboard: `usual` ("No
 // keyboard is plugged!"), or, once after a keyboard of the family was found
 // but could not be opened, a message that says so and how to install the
