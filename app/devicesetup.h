@@ -20,9 +20,10 @@ bool installBackendFromEnvironment();
 void installBusyCursor();
 
 // The text to show where a device action finds no keyboard: `usual` ("No
-// keyboard is plugged!"), or, once after a keyboard of the family was found
-// but could not be opened, a message that says so and how to install the
-// udev rule.
+// keyboard is plugged!"), or, once after keyboards of the family were found
+// but could not be opened, a message that names each failed node once: with
+// how to install the udev rule for those refused for want of permission
+// (EACCES, EPERM), with the system's reason for any other failure.
 QString noKeyboardText(const QString &usual);
 
 // Get-reports that answer "not yet" before a simulated device's reply shows,

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -69,7 +71,7 @@ struct LinkState
     HidDeviceRef keyboardBehindLoader = nullptr;
     // A family device that could not be opened, not yet told to the user.
     // Set and taken on the GUI thread.
-    std::optional<DeviceAccessProblem> accessProblem;
+    QList<DeviceAccessProblem> accessProblems;
 };
 
 std::atomic<int> g_attachCounts[3] = {};
@@ -204,9 +206,16 @@ void connectBackend(HidBackend *backend, void *context)
         deviceRemovalCallback(context, 0, backend, device);
     });
     QObject::connect(backend, &HidBackend::deviceInaccessible, backend,
-                     [](const QString &node, const QString &reason) {
+                     [](const QString &node, const QString &reason, int error) {
                          qCWarning(lcDeviceLink, "(Cannot open device %s: %s)", qPrintable(node), qPrintable(reason));
-                         state().accessProblem = DeviceAccessProblem{node, reason};
+                         QList<DeviceAccessProblem> &problems = state().accessProblems;
+                         const DeviceAccessProblem problem{node, reason, error};
+                         const auto known = std::find_if(problems.begin(), problems.end(),
+                                                         [&](const DeviceAccessProblem &p) { return p.node == node; });
+                         if (known != problems.end())
+                             *known = problem;
+                         else
+                             problems.append(problem);
                      });
 }
 
@@ -286,14 +295,19 @@ void resetDeviceLink()
         count = 0;
     for (std::atomic<int> &count : g_replyCounts)
         count = 0;
-    state().accessProblem.reset();
+    state().accessProblems.clear();
 }
 
-std::optional<DeviceAccessProblem> takeDeviceAccessProblem()
+bool DeviceAccessProblem::isPermission() const
 {
-    std::optional<DeviceAccessProblem> problem;
-    std::swap(problem, state().accessProblem);
-    return problem;
+    return error == EACCES || error == EPERM;
+}
+
+QList<DeviceAccessProblem> takeDeviceAccessProblems()
+{
+    QList<DeviceAccessProblem> problems;
+    std::swap(problems, state().accessProblems);
+    return problems;
 }
 
 HidMatchingDictionary *createMatchingDictionary(uint32_t vendorID)

@@ -18,6 +18,7 @@
 // isp_pid, usb_model) are made on the GUI thread as soon as no exchange runs.
 #pragma once
 
+#include <QList>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -259,16 +260,21 @@ private:
     bool m_locked = false;
 };
 
-// A device of the family that is attached but could not be opened (no udev
-// rule, or the user is not at the active seat): its node and the system's
-// reason. Given out once: the next call returns nullopt until another node
-// fails. Reset by resetDeviceLink.
+// A device of the family that is attached but could not be opened: its
+// node, the system's reason and its errno (EACCES or EPERM: no udev rule, or
+// the user is not at the active seat).
 struct DeviceAccessProblem
 {
     QString node;
     QString reason;
+    int error = 0;
+
+    bool isPermission() const;
 };
-std::optional<DeviceAccessProblem> takeDeviceAccessProblem();
+// The nodes that failed to open since the last call, each once (its latest
+// failure), in the order they first failed. Given out once: the next call
+// returns nothing until another node fails. Reset by resetDeviceLink.
+QList<DeviceAccessProblem> takeDeviceAccessProblems();
 
 // Installs the backend that Initialize_HID starts (ownership passes to the
 // link). Without one, Initialize_HID creates the hidapi backend.
