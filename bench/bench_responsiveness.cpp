@@ -71,6 +71,9 @@ public:
         m_clock.start();
     }
 
+    // When the largest gap of the last measurement ended, from its start.
+    qint64 largestAt() const { return m_largestAt; }
+
     // Runs `work`, with the event loop turning until the probe has painted
     // once before and once after it; returns the largest gap in between.
     qint64 measure(const std::function<void()> &work)
@@ -78,6 +81,7 @@ public:
         waitForPaint();
         m_measuring = true;
         m_largest = 0;
+        m_start = m_clock.elapsed();
         work();
         waitForPaint();
         m_measuring = false;
@@ -88,8 +92,10 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const qint64 now = m_clock.elapsed();
-        if (m_measuring)
-            m_largest = std::max(m_largest, now - m_lastPaint);
+        if (m_measuring && now - m_lastPaint > m_largest) {
+            m_largest = now - m_lastPaint;
+            m_largestAt = now - m_start;
+        }
         m_lastPaint = now;
         ++m_paints;
         QPainter(this).fillRect(rect(), (m_paints & 1) ? Qt::darkGreen : Qt::darkBlue);
@@ -108,14 +114,20 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastPaint = 0;
     qint64 m_largest = 0;
+    qint64 m_largestAt = 0;
+    qint64 m_start = 0;
     int m_paints = 0;
     bool m_measuring = false;
 };
+
+Probe *g_probe = nullptr;
 
 bool line(const char *what, qint64 ms)
 {
     std::printf("%s: %lld ms, bound %lld ms\n", what, static_cast<long long>(ms),
                 static_cast<long long>(GapBoundMs));
+    if (ms > GapBoundMs && g_probe)
+        std::printf("  (the gap ended %lld ms into the measurement)\n", static_cast<long long>(g_probe->largestAt()));
     std::fflush(stdout);
     return ms <= GapBoundMs;
 }
@@ -167,6 +179,7 @@ bool benchSilentKeyboard(Probe &probe)
     {
         MainWindow window;
         window.show();
+        pump(500);
         ok = line("silent keyboard, 20 s", probe.measure([] { pump(20000); }));
         dropKeys();
     }
@@ -215,6 +228,8 @@ bool benchDownloadAll(Probe &probe)
             poll->stop();
         window.findChild<QToolButton *>(QStringLiteral("tbCoding"))->click();
         fillCoding(*MainWindow::sg_keyboard);
+        // The window's own first paints are not what is measured.
+        pump(500);
         auto *download = window.findChild<QToolButton *>(QStringLiteral("tbDownload"));
         QElapsedTimer clock;
         clock.start();
@@ -266,6 +281,7 @@ int main(int argc, char *argv[])
 
     Probe probe;
     probe.show();
+    g_probe = &probe;
 
     bool ok = benchSilentKeyboard(probe);
     ok = benchDownloadAll(probe) && ok;
