@@ -698,15 +698,29 @@ int runDeviceWork(const std::function<int()> &work)
     QCoreApplication::instance()->installEventFilter(&refusal);
 
     int result = -1;
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    bool done = false;
     QEventLoop loop;
     exchangeThread().run([&] {
         result = work();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        // The last touch of this frame: the GUI thread returns once it is set.
+        std::lock_guard<std::mutex> guard(doneLock);
+        done = true;
+        doneSignal.notify_all();
     });
     // Paints, window-system events and queued calls go on, user input is
     // dropped, and timers and socket notifiers (the version poll, other
     // timed work that may talk to a device) wait until the work has ended.
     loop.exec(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    {
+        // The loop may also have ended because the application quits: the
+        // work writes into the caller's buffers, so it is waited for all the
+        // same (it is bounded by the GUI thread's reply wait).
+        std::unique_lock<std::mutex> guard(doneLock);
+        doneSignal.wait(guard, [&] { return done; });
+    }
 
     QCoreApplication::instance()->removeEventFilter(&refusal);
     if (guiWaitHooks().end)
