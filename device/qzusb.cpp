@@ -692,8 +692,17 @@ int runDeviceWork(const std::function<int()> &work)
     tryDrainPending();
 
     ++g_guiWorkDepth;
-    if (guiWaitHooks().begin)
-        guiWaitHooks().begin();
+    // The begin hook (a busy cursor) once the GUI thread has to wait for the
+    // device: work that ends at once (no device attached) shows nothing.
+    bool waited = false;
+    const QMetaObject::Connection blocking =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&waited] {
+            if (waited)
+                return;
+            waited = true;
+            if (guiWaitHooks().begin)
+                guiWaitHooks().begin();
+        });
     InputRefusal refusal(QThread::currentThread()->loopLevel() + 1);
     QCoreApplication::instance()->installEventFilter(&refusal);
 
@@ -723,7 +732,8 @@ int runDeviceWork(const std::function<int()> &work)
     }
 
     QCoreApplication::instance()->removeEventFilter(&refusal);
-    if (guiWaitHooks().end)
+    QObject::disconnect(blocking);
+    if (waited && guiWaitHooks().end)
         guiWaitHooks().end();
     --g_guiWorkDepth;
     return result;

@@ -307,8 +307,10 @@ int runDeviceWork(const std::function<int()> &work);
 // new exchange would have to wait (the version poll skips its tick).
 bool isDeviceLinkBusy();
 
-// Called on the GUI thread when it starts and ends waiting for device work
-// (the application shows a busy cursor). Empty functions: nothing.
+// Called on the GUI thread when it has to wait for device work (its event
+// loop is about to sleep before the work has ended) and when that work has
+// ended: the application shows a busy cursor meanwhile. Empty functions:
+// nothing.
 void setGuiWaitHooks(std::function<void()> begin, std::function<void()> end);
 
 // Back to the state before Initialize_HID (no backend, no handles, empty

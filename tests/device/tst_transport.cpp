@@ -665,10 +665,15 @@ private slots:
             },
             Qt::QueuedConnection);
 
+        int begins = 0, ends = 0;
+        setGuiWaitHooks([&] { ++begins; }, [&] { ++ends; });
         exchanging = true;
         char version[30] = {};
         const int result = getFirmwareVersion(version);
         exchanging = false;
+        setGuiWaitHooks({}, {});
+        QCOMPARE(begins, 1);   // the busy cursor, once the GUI thread had to wait
+        QCOMPARE(ends, 1);
 
         QCOMPARE(result, 0);
         QVERIFY(queuedRanDuringExchange);
