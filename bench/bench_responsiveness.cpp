@@ -2,10 +2,10 @@
 // gap between two paints of a probe widget that repaints as fast as it can,
 // during
 //
-//   silent keyboard   20 s with the main window open and a W71 attached that
-//                     takes every command and never answers, each get-report
-//                     blocking 1 s (the version poll and the macro read-back
-//                     run into it).
+//   silent keyboard   20 s with the main window open, from the moment a W71
+//                     is attached that takes every command and never
+//                     answers, each get-report blocking 1 s (the version poll
+//                     runs into it).
 //   download all      "Download All" on the coding page with eight full
 //                     coding slots, against the simulated W71 the application
 //                     runs with (one poll late per reply, polls 20 ms apart).
@@ -31,6 +31,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,6 +43,7 @@
 namespace {
 
 constexpr qint64 GapBoundMs = 100;
+constexpr int ProbeRestMs = 5;
 constexpr int W71Pid = 0x0966;
 
 // Answers every box with OK and counts the ones that are not a success.
@@ -59,8 +61,9 @@ public:
     int failures = 0;
 };
 
-// A small window that asks for its next paint as soon as it has painted,
-// and remembers the largest gap between two paints while measuring.
+// A small window that asks for its next paint as soon as it has painted
+// (after a rest of 5 ms), and remembers the largest gap between two paints
+// while measuring.
 class Probe : public QWidget
 {
 public:
@@ -99,6 +102,9 @@ protected:
         m_lastPaint = now;
         ++m_paints;
         QPainter(this).fillRect(rect(), (m_paints & 1) ? Qt::darkGreen : Qt::darkBlue);
+        // A short rest before asking again: a probe that spins a whole core
+        // is the first thread a loaded machine puts aside.
+        QThread::msleep(ProbeRestMs);
         update();
     }
 
@@ -171,16 +177,19 @@ void dropKeys()
 bool benchSilentKeyboard(Probe &probe)
 {
     SimulatedBackend *backend = freshLink();
-    backend->attach(silentKeyboard(std::chrono::milliseconds(1000)));
-    QCoreApplication::processEvents();
     Answer answer;
     Prompts::setResponder(&answer);
     bool ok;
     {
+        // The keyboard comes while the window is open: the version poll,
+        // which reads while its label is empty, meets it.
         MainWindow window;
         window.show();
         pump(500);
-        ok = line("silent keyboard, 20 s", probe.measure([] { pump(20000); }));
+        ok = line("silent keyboard, 20 s", probe.measure([backend] {
+                      backend->attach(silentKeyboard(std::chrono::milliseconds(1000)));
+                      pump(20000);
+                  }));
         dropKeys();
     }
     Prompts::setResponder(nullptr);
