@@ -129,20 +129,48 @@ void deliverKeyBurst(const QByteArray &presses)
         Qt::QueuedConnection);
 }
 
+void installBusyCursor()
+{
+    setGuiWaitHooks([] { QApplication::setOverrideCursor(Qt::BusyCursor); },
+                    [] { QApplication::restoreOverrideCursor(); });
+}
+
 QString noKeyboardText(const QString &usual)
 {
-    const std::optional<DeviceAccessProblem> problem = takeDeviceAccessProblem();
-    if (!problem)
+    const QList<DeviceAccessProblem> problems = takeDeviceAccessProblems();
+    if (problems.isEmpty())
         return usual;
-    return QCoreApplication::translate(
-               "DeviceSetup",
-               "A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\n"
-               "Install the udev rule 70-orvane.rules that the build writes next to the build tree, "
-               "then plug the keyboard in again:\n\n"
-               "sudo cp build/70-orvane.rules /etc/udev/rules.d/\n"
-               "sudo udevadm control --reload && sudo udevadm trigger\n\n"
-               "The rule gives access to the user at the active local seat only.")
-        .arg(problem->node, problem->reason);
+
+    // Only a refused permission is helped by the udev rule; every other
+    // failure is told as the system gives it, node by node.
+    QStringList deniedNodes, deniedReasons, failures;
+    for (const DeviceAccessProblem &problem : problems) {
+        if (problem.isPermission()) {
+            deniedNodes << problem.node;
+            if (!deniedReasons.contains(problem.reason))
+                deniedReasons << problem.reason;
+        } else {
+            failures << QStringLiteral("%1: %2").arg(problem.node, problem.reason);
+        }
+    }
+    QStringList parts;
+    if (!deniedNodes.isEmpty()) {
+        parts << QCoreApplication::translate(
+                     "DeviceSetup",
+                     "A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\n"
+                     "Install the udev rule 70-orvane.rules that the build writes next to the build tree, "
+                     "then plug the keyboard in again:\n\n"
+                     "sudo cp build/70-orvane.rules /etc/udev/rules.d/\n"
+                     "sudo udevadm control --reload && sudo udevadm trigger\n\n"
+                     "The rule gives access to the user at the active local seat only.")
+                     .arg(deniedNodes.join(QStringLiteral(", ")), deniedReasons.join(QStringLiteral(", ")));
+    }
+    if (!failures.isEmpty()) {
+        parts << QCoreApplication::translate("DeviceSetup",
+                                             "A keyboard is plugged in, but Orvane could not open it (%1).")
+                     .arg(failures.join(QStringLiteral("; ")));
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace DeviceSetup

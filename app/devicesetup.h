@@ -15,10 +15,15 @@ namespace DeviceSetup {
 // names an unknown device.
 bool installBackendFromEnvironment();
 
+// Shows a busy cursor over the application while the GUI thread waits for
+// device work (see runDeviceWork).
+void installBusyCursor();
+
 // The text to show where a device action finds no keyboard: `usual` ("No
-// keyboard is plugged!"), or, once after a keyboard of the family was found
-// but could not be opened, a message that says so and how to install the
-// udev rule.
+// keyboard is plugged!"), or, once after keyboards of the family were found
+// but could not be opened, a message that names each failed node once: with
+// how to install the udev rule for those refused for want of permission
+// (EACCES, EPERM), with the system's reason for any other failure.
 QString noKeyboardText(const QString &usual);
 
 // Get-reports that answer "not yet" before a simulated device's reply shows,

@@ -44,6 +44,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -532,6 +533,11 @@ void MainWindow::on_tbCoding_clicked()
 
 void MainWindow::on_tbDownload_clicked()
 {
+    // Input waits while a download runs; a second one never starts inside it.
+    if (m_downloadRunning) {
+        qCDebug(lcMainWindow) << "download refused: one is running";
+        return;
+    }
     if (UpdateGuard::refuse(this))
         return;
     if (!HelperUtils::isJoinKeyboard()) {
@@ -542,6 +548,14 @@ void MainWindow::on_tbDownload_clicked()
         Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
         return;
     }
+    // The writers' exchanges let the window paint; meanwhile the window
+    // takes no input and does not close.
+    m_downloadRunning = true;
+    const QPointer<MainWindow> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_downloadRunning = false;
+    });
     switch (sg_selectedMode) {
     case 1:
         updateMacro();
@@ -579,13 +593,25 @@ void MainWindow::onVersionPollTick()
 {
     if (!m_firmwareLabel->text().isEmpty() || m_pollPaused)
         return;
-    // Another thread (a flashing worker) is in the middle of an exchange:
-    // try again on the next tick rather than wait for it here.
-    if (!deviceLinkMutex().try_lock())
+    // An exchange is under way (a flashing worker's, or the window's own
+    // device work): try again on the next tick rather than wait for it here.
+    if (isDeviceLinkBusy())
         return;
+    // A keyboard whose read timed out or failed is not polled again until it
+    // answers something else or is attached anew: a silent keyboard costs one
+    // reply wait, not one a second.
+    if (m_silentKeyboard && m_silentKeyboard->attaches == attachCount(HANDLE_KEYBOARD)
+        && m_silentKeyboard->replies == replyCount(HANDLE_KEYBOARD))
+        return;
+    m_silentKeyboard.reset();
     char buffer[FirmwareVersionCapacity] = {};
+    const int attaches = attachCount(HANDLE_KEYBOARD);
+    const bool keyboardAttached = get_USB_PID() != NO_DEVICE_PID;
     const int result = getFirmwareVersion(buffer, FirmwareVersionCapacity);
-    deviceLinkMutex().unlock();
+    // A transport failure of an attached keyboard (no reply, a failed read);
+    // with no keyboard at all the read costs nothing and goes on each second.
+    if (result < 0 && keyboardAttached && attaches == attachCount(HANDLE_KEYBOARD))
+        m_silentKeyboard = SilentKeyboard{attaches, replyCount(HANDLE_KEYBOARD)};
 
     const QString text = decodeVersionText(buffer, FirmwareVersionCapacity);
     m_firmwareVersion = text;
@@ -626,6 +652,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_firmwareBusy) {
         qCDebug(lcMainWindow) << "close refused: a firmware update is running";
+        event->ignore();
+        return;
+    }
+    if (m_downloadRunning) {
+        qCDebug(lcMainWindow) << "close refused: a download is running";
         event->ignore();
         return;
     }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Keyboard;
 class QCloseEvent;
@@ -190,7 +191,7 @@ signals:
     void fileDownload();
 
 protected:
-    // Refused while a firmware update runs.
+    // Refused while a firmware update or a download runs.
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
@@ -337,5 +338,15 @@ private:
     bool m_pollShowError = false;
     bool m_pollPaused = false;
     bool m_pollBoxOpen = false;
+    // "Download All" is writing to the keyboard.
+    bool m_downloadRunning = false;
+    // The keyboard whose last poll got no reply, by its attach and reply
+    // counts then: polling it waits until either has moved on.
+    struct SilentKeyboard
+    {
+        int attaches = 0;
+        int replies = 0;
+    };
+    std::optional<SilentKeyboard> m_silentKeyboard;
     bool m_firmwareLabelPlaced = false;
 };

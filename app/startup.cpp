@@ -100,6 +100,7 @@ std::unique_ptr<FormBoot> run(int deviceWaitMs, QStringList *steps)
     // The device link. A link that cannot start is not reported here: the
     // device actions report the missing keyboard later.
     DeviceSetup::installBackendFromEnvironment();
+    DeviceSetup::installBusyCursor();
     const int linkResult = Initialize_HID(nullptr);
     step(QStringLiteral("device link %1").arg(linkResult));
 

@@ -5,12 +5,20 @@
 #include "platform/hidbackend.h"
 #include "platform/linkconfig.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -30,7 +38,9 @@ HidReply hid_data = {};
 
 namespace {
 
-constexpr int DefaultMaxPolls = 60000;
+// By default the reply waits are bounded by time alone: the polls are not
+// counted.
+constexpr int UncountedPolls = std::numeric_limits<int>::max();
 constexpr std::chrono::milliseconds DefaultPollInterval{20};
 
 // Product IDs that take the keyboard role.
@@ -42,10 +52,14 @@ struct LinkState
     QPointer<HidBackend> backend;
     bool started = false;
     bool connected = false;   // the backend's notifications reach the callbacks
-    // The reply wait. Read before the link is taken (the GUI thread's wait
-    // for the link is bounded by its reply wait), hence atomic.
-    std::atomic<int> maxPolls{DefaultMaxPolls};
-    std::atomic<int> guiMaxPolls{LinkConfig::GuiReplyPolls};
+    // The reply wait: at most so many polls and so many milliseconds of
+    // wall time (0: polls only), on a worker thread and for an exchange
+    // started on the GUI thread. Read before the link is taken (the GUI
+    // thread's wait for the link is bounded by its reply wait), hence atomic.
+    std::atomic<int> maxPolls{UncountedPolls};
+    std::atomic<long long> waitMs{LinkConfig::WorkerReplyWaitMs};
+    std::atomic<int> guiMaxPolls{UncountedPolls};
+    std::atomic<long long> guiWaitMs{LinkConfig::GuiReplyWaitMs};
     std::atomic<long long> pollIntervalMs{DefaultPollInterval.count()};
     // The last command sent and to which device, to notice a reply that
     // echoes another command (accepted, but worth a warning).
@@ -57,10 +71,11 @@ struct LinkState
     HidDeviceRef keyboardBehindLoader = nullptr;
     // A family device that could not be opened, not yet told to the user.
     // Set and taken on the GUI thread.
-    std::optional<DeviceAccessProblem> accessProblem;
+    QList<DeviceAccessProblem> accessProblems;
 };
 
 std::atomic<int> g_attachCounts[3] = {};
+std::atomic<int> g_replyCounts[3] = {};
 
 LinkState &state()
 {
@@ -95,6 +110,9 @@ bool hasPending()
 
 // How many DeviceLinkLocks this thread holds.
 thread_local int t_linkDepth = 0;
+// Set on the thread that runs the GUI thread's exchanges: they keep the GUI
+// thread's budget.
+thread_local bool t_forGui = false;
 
 // The thread on which notifications arrive and roles change: the
 // application's. Without an application object every thread counts as it.
@@ -102,6 +120,12 @@ bool onGuiThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
+}
+
+// Whether this thread's exchanges take the GUI thread's budget.
+bool withGuiBudget()
+{
+    return t_forGui || onGuiThread();
 }
 
 // Takes the mutex for the link's own set-up: waits, whatever the thread.
@@ -182,9 +206,16 @@ void connectBackend(HidBackend *backend, void *context)
         deviceRemovalCallback(context, 0, backend, device);
     });
     QObject::connect(backend, &HidBackend::deviceInaccessible, backend,
-                     [](const QString &node, const QString &reason) {
+                     [](const QString &node, const QString &reason, int error) {
                          qCWarning(lcDeviceLink, "(Cannot open device %s: %s)", qPrintable(node), qPrintable(reason));
-                         state().accessProblem = DeviceAccessProblem{node, reason};
+                         QList<DeviceAccessProblem> &problems = state().accessProblems;
+                         const DeviceAccessProblem problem{node, reason, error};
+                         const auto known = std::find_if(problems.begin(), problems.end(),
+                                                         [&](const DeviceAccessProblem &p) { return p.node == node; });
+                         if (known != problems.end())
+                             *known = problem;
+                         else
+                             problems.append(problem);
                      });
 }
 
@@ -228,9 +259,14 @@ HidBackend *hidBackend()
 void setReplyPolling(int maxPolls, std::chrono::milliseconds interval, int guiMaxPolls)
 {
     SetupLock lock;
-    state().maxPolls = qMax(1, maxPolls);
-    state().guiMaxPolls = qMax(1, guiMaxPolls < 0 ? maxPolls : guiMaxPolls);
-    state().pollIntervalMs = qMax<long long>(0, interval.count());
+    const int worker = qMax(1, maxPolls);
+    const int gui = qMax(1, guiMaxPolls < 0 ? maxPolls : guiMaxPolls);
+    const long long perPoll = qMax<long long>(0, interval.count());
+    state().maxPolls = worker;
+    state().guiMaxPolls = gui;
+    state().pollIntervalMs = perPoll;
+    state().waitMs = worker * perPoll;
+    state().guiWaitMs = gui * perPoll;
 }
 
 void resetDeviceLink()
@@ -247,22 +283,31 @@ void resetDeviceLink()
         std::lock_guard<std::mutex> guard(pending().lock);
         pending().queue.clear();
     }
-    state().maxPolls = DefaultMaxPolls;
-    state().guiMaxPolls = LinkConfig::GuiReplyPolls;
+    state().maxPolls = UncountedPolls;
+    state().waitMs = LinkConfig::WorkerReplyWaitMs;
+    state().guiMaxPolls = UncountedPolls;
+    state().guiWaitMs = LinkConfig::GuiReplyWaitMs;
     state().pollIntervalMs = DefaultPollInterval.count();
     state().lastDevice = nullptr;
     state().lastCommand = 0;
     state().keyboardBehindLoader = nullptr;
     for (std::atomic<int> &count : g_attachCounts)
         count = 0;
-    state().accessProblem.reset();
+    for (std::atomic<int> &count : g_replyCounts)
+        count = 0;
+    state().accessProblems.clear();
 }
 
-std::optional<DeviceAccessProblem> takeDeviceAccessProblem()
+bool DeviceAccessProblem::isPermission() const
 {
-    std::optional<DeviceAccessProblem> problem;
-    std::swap(problem, state().accessProblem);
-    return problem;
+    return error == EACCES || error == EPERM;
+}
+
+QList<DeviceAccessProblem> takeDeviceAccessProblems()
+{
+    QList<DeviceAccessProblem> problems;
+    std::swap(problems, state().accessProblems);
+    return problems;
 }
 
 HidMatchingDictionary *createMatchingDictionary(uint32_t vendorID)
@@ -467,8 +512,11 @@ void deliver(Notification::Kind kind, HidDeviceRef device)
 
 int guiLockWaitMs()
 {
-    const long long perPoll = qMax<long long>(1, state().pollIntervalMs.load());
-    const long long total = perPoll * qMax(1, state().guiMaxPolls.load());
+    long long total = state().guiWaitMs.load();
+    if (total <= 0) {
+        // Polls without sleeps: at least 1 ms a poll.
+        total = qMax(1, state().guiMaxPolls.load());
+    }
     return int(qMin<long long>(total, std::numeric_limits<int>::max()));
 }
 
@@ -476,7 +524,7 @@ int guiLockWaitMs()
 
 DeviceLinkLock::DeviceLinkLock()
 {
-    if (onGuiThread()) {
+    if (withGuiBudget()) {
         m_locked = deviceLinkMutex().tryLock(guiLockWaitMs());
         if (!m_locked) {
             qCWarning(lcDeviceLink, "The device link is busy with another exchange: this one is given up");
@@ -499,6 +547,211 @@ DeviceLinkLock::~DeviceLinkLock()
     deviceLinkMutex().unlock();
     if (outermost)
         afterRelease();
+}
+
+namespace {
+
+// The thread that runs the exchanges started on the GUI thread, one at a
+// time, while the GUI thread waits in an event loop.
+class ExchangeThread
+{
+public:
+    ~ExchangeThread()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void run(std::function<void()> job)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { loop(); });
+        m_job = std::move(job);
+        m_wake.notify_all();
+    }
+
+private:
+    void loop()
+    {
+        t_forGui = true;
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> guard(m_lock);
+                m_wake.wait(guard, [this] { return m_stop || m_job; });
+                if (m_stop)
+                    return;
+                job = std::move(m_job);
+                m_job = nullptr;
+            }
+            job();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::function<void()> m_job;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+ExchangeThread &exchangeThread()
+{
+    static ExchangeThread thread;
+    return thread;
+}
+
+// Device work of the GUI thread under way (0 or 1: it does not nest).
+std::atomic<int> g_guiWorkDepth{0};
+
+struct GuiWaitHooks
+{
+    std::function<void()> begin;
+    std::function<void()> end;
+};
+
+GuiWaitHooks &guiWaitHooks()
+{
+    static GuiWaitHooks hooks;
+    return hooks;
+}
+
+// While the GUI thread waits for device work (its wait being the innermost
+// event loop: a box opened meanwhile takes its input as usual), user input
+// is dropped and a window closed from the window system stays open.
+class InputRefusal : public QObject
+{
+public:
+    explicit InputRefusal(int loopLevel) : m_loopLevel(loopLevel) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (QThread::currentThread()->loopLevel() != m_loopLevel)
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!event->spontaneous())
+                return false;
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    const int m_loopLevel;
+};
+
+} // namespace
+
+int runDeviceWork(const std::function<int()> &work)
+{
+    // Elsewhere than on the GUI thread, or with the link already held by it
+    // (the work could not take it on another thread), the work runs here.
+    if (!onGuiThread() || t_linkDepth > 0 || !QCoreApplication::instance()
+        || !QAbstractEventDispatcher::instance())
+        return work();
+    if (g_guiWorkDepth > 0) {
+        // Only an event the wait lets through can get here (a queued call):
+        // device work does not nest.
+        qCWarning(lcDeviceLink, "Device work started while other device work runs: given up");
+        return -1;
+    }
+    // The roles first, as the GUI thread's own lock would bring them up to date.
+    tryDrainPending();
+
+    ++g_guiWorkDepth;
+    // The begin hook (a busy cursor) once the GUI thread has to wait for the
+    // device: work that ends at once (no device attached) shows nothing.
+    bool waited = false;
+    const QMetaObject::Connection blocking =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&waited] {
+            if (waited)
+                return;
+            waited = true;
+            if (guiWaitHooks().begin)
+                guiWaitHooks().begin();
+        });
+    InputRefusal refusal(QThread::currentThread()->loopLevel() + 1);
+    QCoreApplication::instance()->installEventFilter(&refusal);
+
+    int result = -1;
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    bool done = false;
+    QEventLoop loop;
+    exchangeThread().run([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        // The last touch of this frame: the GUI thread returns once it is set.
+        std::lock_guard<std::mutex> guard(doneLock);
+        done = true;
+        doneSignal.notify_all();
+    });
+    // Paints, window-system events and queued calls go on, user input is
+    // dropped, and timers and socket notifiers (the version poll, other
+    // timed work that may talk to a device) wait until the work has ended.
+    loop.exec(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    {
+        // The loop may also have ended because the application quits: the
+        // work writes into the caller's buffers, so it is waited for all the
+        // same (it is bounded by the GUI thread's reply wait).
+        std::unique_lock<std::mutex> guard(doneLock);
+        doneSignal.wait(guard, [&] { return done; });
+    }
+
+    QCoreApplication::instance()->removeEventFilter(&refusal);
+    QObject::disconnect(blocking);
+    if (waited && guiWaitHooks().end)
+        guiWaitHooks().end();
+    --g_guiWorkDepth;
+    return result;
+}
+
+bool isDeviceLinkBusy()
+{
+    if (t_linkDepth > 0 || (onGuiThread() && g_guiWorkDepth > 0))
+        return true;
+    if (!deviceLinkMutex().tryLock())
+        return true;
+    deviceLinkMutex().unlock();
+    return false;
+}
+
+void setGuiWaitHooks(std::function<void()> begin, std::function<void()> end)
+{
+    guiWaitHooks() = {std::move(begin), std::move(end)};
 }
 
 void deviceMatchingCallback(void *context, int result, void *sender, HidDeviceRef device)
@@ -557,9 +810,15 @@ int recvRepsonse_IO(HidDeviceRef device)
     if (!lock)
         return -1;
     const LinkState &link = state();
-    // The GUI thread gives up sooner: the window must not freeze for long.
-    const int maxPolls = onGuiThread() ? link.guiMaxPolls.load() : link.maxPolls.load();
+    // An exchange of the GUI thread gives up sooner. Both waits are wall
+    // time, however long each get-report takes: the wait ends at the first
+    // poll that finds its time spent.
+    const bool gui = withGuiBudget();
+    const int maxPolls = gui ? link.guiMaxPolls.load() : link.maxPolls.load();
+    const long long waitMs = gui ? link.guiWaitMs.load() : link.waitMs.load();
     const long long interval = link.pollIntervalMs.load();
+    QElapsedTimer clock;
+    clock.start();
 
     FrameCodec::Report report{};
     for (int poll = 1;; ++poll) {
@@ -573,8 +832,16 @@ int recvRepsonse_IO(HidDeviceRef device)
             break;
         if (poll >= maxPolls)
             return -1;
-        if (interval > 0)
-            QThread::msleep(ulong(interval));
+        long long sleep = interval;
+        if (waitMs > 0) {
+            const long long left = waitMs - clock.elapsed();
+            if (left <= 0)
+                return -1;
+            // The last sleep ends with the wait: one more poll at its end.
+            sleep = qMin(sleep, left);
+        }
+        if (sleep > 0)
+            QThread::msleep(ulong(sleep));
     }
 
     std::memcpy(hid_data.buf, report.data(), report.size());
@@ -598,6 +865,10 @@ int recvRepsonse_IO(HidDeviceRef device)
     hid_data.len = uint16_t(length - 3);
     hid_data.cmd = hid_data.buf[2];
     hid_data.status = hid_data.buf[3];
+    for (int role = HANDLE_KEYBOARD; role <= HANDLE_ISP; ++role) {
+        if (*hidHandleTable[role] == device)
+            ++g_replyCounts[role];
+    }
     if (link.lastDevice == device && hid_data.cmd != link.lastCommand)
         qCWarning(lcDeviceLink, "Reply echoes command %02X, the command sent was %02X", hid_data.cmd,
                   link.lastCommand);
@@ -630,4 +901,9 @@ const char *get_USB_Model()
 int attachCount(HidHandleType role)
 {
     return role <= HANDLE_ISP ? g_attachCounts[role].load() : 0;
+}
+
+int replyCount(HidHandleType role)
+{
+    return role <= HANDLE_ISP ? g_replyCounts[role].load() : 0;
 }

@@ -7,18 +7,25 @@
 // the reading of hid_data) must be complete before the next begins: callers
 // that read hid_data hold a DeviceLinkLock across the whole exchange.
 //
+// The command functions called on the GUI thread run their exchanges on a
+// thread of the link's own while the GUI thread waits in an event loop that
+// paints and answers the window system but takes no user input (see
+// runDeviceWork): a slow or silent device never stops the window.
+//
 // Attach and removal notifications arrive on the GUI thread and never wait
 // for an exchange: a removed device is marked gone at once (an exchange on it
 // fails at its next report), and the role changes (handles, usb_pid,
 // isp_pid, usb_model) are made on the GUI thread as soon as no exchange runs.
 #pragma once
 
+#include <QList>
 #include <QRecursiveMutex>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class HidBackend;
@@ -85,6 +92,11 @@ const char *get_USB_Model();
 // restarts compares it with the count from before the restart, so that a
 // device that has not left yet is not taken for the one that came back.
 int attachCount(HidHandleType role);
+
+// How many replies (passing their checksum) the device holding `role` has
+// given since the link was started; a device that answers again after it
+// fell silent raises it.
+int replyCount(HidHandleType role);
 
 // ---- Keyboard and receiver command set ----
 //
@@ -223,10 +235,10 @@ QRecursiveMutex &deviceLinkMutex();
 
 // Holds the link for one whole exchange (send, receive, reading hid_data).
 //
-// On a worker thread it waits for the exchange in progress. On the GUI
-// thread (the thread of the application object, where attach and removal
-// notifications arrive) it waits at most as long as that thread's reply
-// wait (guiReplyPolls x interval, at least 1 ms per poll) and then gives up:
+// On a worker thread it waits for the exchange in progress. For an exchange
+// of the GUI thread (the thread of the application object, where attach and
+// removal notifications arrive; also when runDeviceWork runs it elsewhere)
+// it waits at most as long as that thread's reply wait and then gives up:
 // check it, and treat a lock not taken as a transport failure (-1). The GUI
 // thread thus never waits long on an exchange it does not own.
 //
@@ -248,28 +260,58 @@ private:
     bool m_locked = false;
 };
 
-// A device of the family that is attached but could not be opened (no udev
-// rule, or the user is not at the active seat): its node and the system's
-// reason. Given out once: the next call returns nullopt until another node
-// fails. Reset by resetDeviceLink.
+// A device of the family that is attached but could not be opened: its
+// node, the system's reason and its errno (EACCES or EPERM: no udev rule, or
+// the user is not at the active seat).
 struct DeviceAccessProblem
 {
     QString node;
     QString reason;
+    int error = 0;
+
+    bool isPermission() const;
 };
-std::optional<DeviceAccessProblem> takeDeviceAccessProblem();
+// The nodes that failed to open since the last call, each once (its latest
+// failure), in the order they first failed. Given out once: the next call
+// returns nothing until another node fails. Reset by resetDeviceLink.
+QList<DeviceAccessProblem> takeDeviceAccessProblems();
 
 // Installs the backend that Initialize_HID starts (ownership passes to the
 // link). Without one, Initialize_HID creates the hidapi backend.
 void setHidBackend(HidBackend *backend);
 HidBackend *hidBackend();
 
-// The reply wait: at most `maxPolls` get-reports on a worker thread and
-// `guiMaxPolls` on the GUI thread, `interval` apart. A negative `guiMaxPolls`
-// takes `maxPolls` for both. Defaults: 60,000 polls on a worker thread,
-// LinkConfig::GuiReplyPolls (100) on the GUI thread, 20 ms: a device that does
-// not answer freezes the window for about 2 s, not 20 minutes.
+// The reply wait, `interval` between polls: on a worker thread at most
+// `maxPolls` get-reports and maxPolls x interval of wall time, for an
+// exchange of the GUI thread `guiMaxPolls` and guiMaxPolls x interval. The
+// wait ends at the first of the two bounds, checked after each poll however
+// long the poll took; with a zero interval only the polls count. A negative
+// `guiMaxPolls` takes `maxPolls` for both. Defaults: polls 20 ms apart and
+// bounded by time alone, LinkConfig::WorkerReplyWaitMs (60 s) on a worker
+// thread and LinkConfig::GuiReplyWaitMs (2 s) for the GUI thread.
 void setReplyPolling(int maxPolls, std::chrono::milliseconds interval, int guiMaxPolls = -1);
+
+// Runs device work (whole exchanges, each under its own DeviceLinkLock) and
+// returns its result. Called on the GUI thread, the work runs on the link's
+// exchange thread with the GUI thread's reply budget, while the GUI thread
+// waits in an event loop: paints, window-system events and queued calls are
+// delivered, user input is dropped (unless a box opened meanwhile takes it),
+// timers and socket notifiers wait until the work has ended, and a window
+// closed from the window system stays open. The hooks of setGuiWaitHooks run around the wait. Device work that
+// a queued call starts during the wait is given up (-1): it does not nest.
+// On any other thread, or while the GUI thread holds the link itself, the
+// work runs at once on the calling thread.
+int runDeviceWork(const std::function<int()> &work);
+
+// True while an exchange runs or the GUI thread waits for device work: a
+// new exchange would have to wait (the version poll skips its tick).
+bool isDeviceLinkBusy();
+
+// Called on the GUI thread when it has to wait for device work (its event
+// loop is about to sleep before the work has ended) and when that work has
+// ended: the application shows a busy cursor meanwhile. Empty functions:
+// nothing.
+void setGuiWaitHooks(std::function<void()> begin, std::function<void()> end);
 
 // Back to the state before Initialize_HID (no backend, no handles, empty
 // reply record, default polling). For tests.

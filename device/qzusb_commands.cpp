@@ -1,6 +1,7 @@
 // The device link's command set: keyboard and receiver commands, and the
 // firmware-loader commands. Each function is one or two whole exchanges
-// (send, receive, reading hid_data) under one DeviceLinkLock.
+// (send, receive, reading hid_data) under one DeviceLinkLock, run through
+// runDeviceWork so that the GUI thread keeps painting meanwhile.
 #include "qzusb.h"
 
 #include "platform/linkconfig.h"
@@ -68,10 +69,12 @@ int versionQuery(HidDeviceRef device, uint8_t command, char *out, int capacity)
 
 int instruction(const std::initializer_list<uint8_t> &payload)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return statusCommand(myIOHIDDeviceRef, 0x47, payload.begin(), int(payload.size()));
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return statusCommand(myIOHIDDeviceRef, 0x47, payload.begin(), int(payload.size()));
+    });
 }
 
 // The handle of a loader command's handle type; false for a type above 2.
@@ -85,35 +88,39 @@ bool loaderHandle(uint8_t type, HidDeviceRef *device)
 
 int loaderStatusCommand(uint8_t type, uint8_t command, const uint8_t *payload = nullptr, int n = 0)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    HidDeviceRef device = nullptr;
-    if (!loaderHandle(type, &device))
-        return -1;
-    return statusCommand(device, command, payload, n);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        HidDeviceRef device = nullptr;
+        if (!loaderHandle(type, &device))
+            return -1;
+        return statusCommand(device, command, payload, n);
+    });
 }
 
 // enterISP / enterLdromISP: the size and the two extra bytes are taken from
 // the reply frame whatever its status.
 int enterLoader(uint8_t type, uint8_t command, uint8_t *sizeKB, uint8_t *extra)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    HidDeviceRef device = nullptr;
-    if (!loaderHandle(type, &device))
-        return -1;
-    const int rc = exchange(device, command, nullptr, 0);
-    if (rc != 0)
-        return rc;
-    if (sizeKB)
-        *sizeKB = hid_data.buf[4];
-    if (extra) {
-        extra[0] = hid_data.buf[5];
-        extra[1] = hid_data.buf[6];
-    }
-    return hid_data.status;
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        HidDeviceRef device = nullptr;
+        if (!loaderHandle(type, &device))
+            return -1;
+        const int rc = exchange(device, command, nullptr, 0);
+        if (rc != 0)
+            return rc;
+        if (sizeKB)
+            *sizeKB = hid_data.buf[4];
+        if (extra) {
+            extra[0] = hid_data.buf[5];
+            extra[1] = hid_data.buf[6];
+        }
+        return hid_data.status;
+    });
 }
 
 int enterLoaderWord(uint8_t type, uint8_t command, uint8_t *sizeKB, uint16_t *word)
@@ -131,34 +138,42 @@ int enterLoaderWord(uint8_t type, uint8_t command, uint8_t *sizeKB, uint16_t *wo
 
 int getFirmwareVersion(char *out, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return versionQuery(myIOHIDDeviceRef, 0xA6, out, capacity);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return versionQuery(myIOHIDDeviceRef, 0xA6, out, capacity);
+    });
 }
 
 int getFirmwareVersion4Dongle(char *out, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return versionQuery(dongleIOHIDDeviceRef, 0xB0, out, capacity);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return versionQuery(dongleIOHIDDeviceRef, 0xB0, out, capacity);
+    });
 }
 
 int Vell_GetKeyboardInfo(char *out, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return queryCommand(myIOHIDDeviceRef, 0xB6, nullptr, 0, out, capacity);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return queryCommand(myIOHIDDeviceRef, 0xB6, nullptr, 0, out, capacity);
+    });
 }
 
 int Vell_GetDongleID(char *out, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return queryCommand(dongleIOHIDDeviceRef, 0xF6, nullptr, 0, out, capacity);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return queryCommand(dongleIOHIDDeviceRef, 0xF6, nullptr, 0, out, capacity);
+    });
 }
 
 QString decodeVersionText(const char *buffer, int capacity)
@@ -172,10 +187,12 @@ QString decodeVersionText(const char *buffer, int capacity)
 
 int eraseMacro()
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return statusCommand(myIOHIDDeviceRef, 0x29);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return statusCommand(myIOHIDDeviceRef, 0x29);
+    });
 }
 
 int readAllMacro(int count, char **pages, int pageCapacity)
@@ -185,49 +202,57 @@ int readAllMacro(int count, char **pages, int pageCapacity)
     if (count > 255 || !pages)
         return -1;
     const int limit = std::min(MacroPageDataLimit, pageCapacity - 1);
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    for (int page = 1; page <= count; ++page) {
-        const uint8_t number = uint8_t(page);
-        const int rc = statusCommand(myIOHIDDeviceRef, 0x2B, &number, 1);
-        if (rc != 0)
-            return rc;
-        if (int(hid_data.len) > limit)
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
             return -1;
-        char *target = pages[page - 1];
-        if (!target)
-            return -1;
-        target[0] = char(number);
-        std::memcpy(target + 1, replyData(), hid_data.len);
-    }
-    return 0;
+        for (int page = 1; page <= count; ++page) {
+            const uint8_t number = uint8_t(page);
+            const int rc = statusCommand(myIOHIDDeviceRef, 0x2B, &number, 1);
+            if (rc != 0)
+                return rc;
+            if (int(hid_data.len) > limit)
+                return -1;
+            char *target = pages[page - 1];
+            if (!target)
+                return -1;
+            target[0] = char(number);
+            std::memcpy(target + 1, replyData(), hid_data.len);
+        }
+        return 0;
+    });
 }
 
 int writeMacro(uint8_t *record, uint8_t n)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return statusCommand(myIOHIDDeviceRef, 0x2A, record, n);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return statusCommand(myIOHIDDeviceRef, 0x2A, record, n);
+    });
 }
 
 // ---- LED scripts ----
 
 int scriptErase(uint8_t slot)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return statusCommand(myIOHIDDeviceRef, 0x44, &slot, 1);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return statusCommand(myIOHIDDeviceRef, 0x44, &slot, 1);
+    });
 }
 
 int scriptStartProgram(uint8_t slot)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return statusCommand(myIOHIDDeviceRef, 0x45, &slot, 1);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return statusCommand(myIOHIDDeviceRef, 0x45, &slot, 1);
+    });
 }
 
 uint8_t singleKeyEffectCode(uint8_t effect)
@@ -292,43 +317,51 @@ int scriptWriteEnd(uint8_t line)
 
 int Vell_LoadFactoryDefault()
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    static constexpr uint8_t prepare[3] = {0x00, 0x00, 0xFF};
-    const int first = exchange(myIOHIDDeviceRef, 0xF1, prepare, 3);
-    if (first < 0)
-        return first;
-    // The first reply's status is not looked at: the reset is sent anyway.
-    return statusCommand(myIOHIDDeviceRef, 0xFF);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        static constexpr uint8_t prepare[3] = {0x00, 0x00, 0xFF};
+        const int first = exchange(myIOHIDDeviceRef, 0xF1, prepare, 3);
+        if (first < 0)
+            return first;
+        // The first reply's status is not looked at: the reset is sent anyway.
+        return statusCommand(myIOHIDDeviceRef, 0xFF);
+    });
 }
 
 int testBluetoothState(uint8_t *payload, uint8_t n, uint8_t *out, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return queryCommand(myIOHIDDeviceRef, 0xFB, payload, n, out, capacity);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return queryCommand(myIOHIDDeviceRef, 0xFB, payload, n, out, capacity);
+    });
 }
 
 int testRFKeyboard(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, uint8_t *outLength, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    int copied = 0;
-    const int rc = queryCommand(myIOHIDDeviceRef, command, payload, n, out, capacity, &copied);
-    if (rc == 0 && outLength)
-        *outLength = uint8_t(copied);
-    return rc;
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        int copied = 0;
+        const int rc = queryCommand(myIOHIDDeviceRef, command, payload, n, out, capacity, &copied);
+        if (rc == 0 && outLength)
+            *outLength = uint8_t(copied);
+        return rc;
+    });
 }
 
 int testRFDongle(uint8_t command, uint8_t *payload, uint8_t n, uint8_t *out, int capacity)
 {
-    DeviceLinkLock lock;
-    if (!lock)
-        return -1;
-    return queryCommand(dongleIOHIDDeviceRef, command, payload, n, out, capacity);
+    return runDeviceWork([&]() -> int {
+        DeviceLinkLock lock;
+        if (!lock)
+            return -1;
+        return queryCommand(dongleIOHIDDeviceRef, command, payload, n, out, capacity);
+    });
 }
 
 // ---- firmware loader ----

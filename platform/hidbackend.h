@@ -78,9 +78,10 @@ signals:
     // at start().
     void presentDevicesAnnounced();
     // A device of the keyboard family is attached but cannot be opened (no
-    // udev rule, or the user is not at the active seat). `node` names it,
-    // `reason` is the system's error text. Announced once per node.
-    void deviceInaccessible(const QString &node, const QString &reason);
+    // udev rule, the user is not at the active seat, the node is busy or
+    // gone...). `node` names it, `reason` is the system's error text and
+    // `error` its errno. Announced once per node.
+    void deviceInaccessible(const QString &node, const QString &reason, int error);
 
 protected:
     // For implementations: called once the attach notifications of the

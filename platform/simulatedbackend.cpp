@@ -146,6 +146,8 @@ void SimulatedDevice::onCommandFrame(const std::vector<uint8_t> &frame)
 
 int SimulatedDevice::getFeatureReport(std::array<uint8_t, 8> &frameBytes)
 {
+    if (const long long block = m_getBlockMs.load())
+        QThread::msleep(ulong(block));
     sleepLatency();
     QMutexLocker locker(&m_lock);
     ++m_getReports;
@@ -168,6 +170,11 @@ int SimulatedDevice::getFeatureReport(std::array<uint8_t, 8> &frameBytes)
     if (m_pendingReply.empty())
         replyTaken();
     return 0;
+}
+
+void SimulatedDevice::setGetReportBlock(std::chrono::milliseconds block)
+{
+    m_getBlockMs = qMax<long long>(0, block.count());
 }
 
 void SimulatedDevice::close()

@@ -14,6 +14,7 @@
 #include <QRecursiveMutex>
 #include <QVector>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     void failSetReport(int k, int errorCode);
     // The next get-report fails with `errorCode`.
     void failGetReport(int errorCode);
+    // Every get-report blocks this long before it answers, as a device that
+    // lets each request run into the USB timeout. 0 (the default): none.
+    void setGetReportBlock(std::chrono::milliseconds block);
     // The device is unplugged as soon as the next command frame is complete.
     void removeOnNextCommand();
 
@@ -150,6 +154,7 @@ private:
     int m_failSetCode = 0;
     int m_reportInFrame = 0;
     int m_failGetCode = 0;
+    std::atomic<long long> m_getBlockMs{0};
     bool m_removeOnCommand = false;
     bool m_closed = false;
     bool m_plugged = true;

@@ -21,6 +21,10 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
 
 该规则只允许当前本地活动会话的用户访问。</translation>
     </message>
+    <message>
+        <source>A keyboard is plugged in, but Orvane could not open it (%1).</source>
+        <translation>已插入键盘，但 Orvane 无法打开它（%1）。</translation>
+    </message>
 </context>
 <context>
     <name>DialogKeyboardInfo</name>

@@ -1,5 +1,6 @@
 // The start window: the model list, the preselection of the attached model,
 // and the outcomes of Open and KeyboardInfo, answered through the prompt seam.
+#include "app/devicesetup.h"
 #include "app/formboot.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -14,6 +15,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -351,7 +354,8 @@ private slots:
         SimulatedKeyboards link;
         g_pid = NoKeyboard;
         Window window;
-        emit link.backend()->deviceInaccessible(QStringLiteral("/dev/hidraw3"), QStringLiteral("Permission denied"));
+        emit link.backend()->deviceInaccessible(QStringLiteral("/dev/hidraw3"), QStringLiteral("Permission denied"),
+                                                EACCES);
         RecordingResponder responder;
         responder.queueCustomAnswer(0);   // Proceed
         responder.queueCustomAnswer(0);
@@ -366,6 +370,61 @@ private slots:
         QVERIFY(told.contains(QStringLiteral("sudo udevadm control --reload && sudo udevadm trigger")));
         QCOMPARE(responder.messages.at(0).customButtons, QStringList({"Proceed", "Quit"}));
         QCOMPARE(responder.messages.at(2).text, QStringLiteral("No keyboard is plugged!"));
+    }
+
+    // The text for nodes that could not be opened, by errno: the udev advice
+    // only for a refused permission, the system's reason for anything else,
+    // each node named once however often it failed.
+    void openFailureTexts_data()
+    {
+        QTest::addColumn<QList<int>>("errors");      // errno per failure, in order
+        QTest::addColumn<QStringList>("nodes");      // the node of each failure
+        QTest::addColumn<QStringList>("named");      // "node: reason" parts the text holds
+        QTest::addColumn<bool>("udevAdvice");
+        QTest::addColumn<QStringList>("absent");     // parts the text must not hold
+
+        const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+        const QString notPermitted = QString::fromLocal8Bit(std::strerror(EPERM));
+        const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
+        const QString noDevice = QString::fromLocal8Bit(std::strerror(ENODEV));
+        QTest::newRow("EACCES") << QList<int>{EACCES} << QStringList{"/dev/hidraw3"}
+                                << QStringList{"/dev/hidraw3: " + denied} << true << QStringList();
+        QTest::newRow("EPERM") << QList<int>{EPERM} << QStringList{"/dev/hidraw3"}
+                               << QStringList{"/dev/hidraw3: " + notPermitted} << true << QStringList();
+        QTest::newRow("EBUSY") << QList<int>{EBUSY} << QStringList{"/dev/hidraw3"}
+                               << QStringList{"could not open it (/dev/hidraw3: " + busy + ")"} << false
+                               << QStringList{"may not open it"};
+        QTest::newRow("ENODEV") << QList<int>{ENODEV} << QStringList{"/dev/hidraw5"}
+                                << QStringList{"/dev/hidraw5: " + noDevice} << false << QStringList();
+        QTest::newRow("two denied, one of them twice")
+            << QList<int>{EACCES, EACCES, EACCES} << QStringList{"/dev/hidraw3", "/dev/hidraw4", "/dev/hidraw3"}
+            << QStringList{"(/dev/hidraw3, /dev/hidraw4: " + denied + ")"} << true << QStringList();
+        QTest::newRow("denied and busy")
+            << QList<int>{EBUSY, EACCES} << QStringList{"/dev/hidraw2", "/dev/hidraw3"}
+            << QStringList{"(/dev/hidraw3: " + denied + ")", "(/dev/hidraw2: " + busy + ")"} << true
+            << QStringList{"/dev/hidraw2, "};
+    }
+    void openFailureTexts()
+    {
+        QFETCH(QList<int>, errors);
+        QFETCH(QStringList, nodes);
+        QFETCH(QStringList, named);
+        QFETCH(bool, udevAdvice);
+        QFETCH(QStringList, absent);
+        SimulatedKeyboards link;
+        for (int i = 0; i < errors.size(); ++i) {
+            emit link.backend()->deviceInaccessible(nodes.at(i), QString::fromLocal8Bit(std::strerror(errors.at(i))),
+                                                    errors.at(i));
+        }
+        const QString text = DeviceSetup::noKeyboardText(QStringLiteral("usual"));
+        for (const QString &part : named)
+            QVERIFY2(text.count(part) == 1, qPrintable(text));
+        for (const QString &node : nodes)
+            QVERIFY2(text.count(node) == 1, qPrintable(text));
+        for (const QString &part : absent)
+            QVERIFY2(!text.contains(part), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("sudo cp build/70-orvane.rules")), udevAdvice);
+        QCOMPARE(DeviceSetup::noKeyboardText(QStringLiteral("usual")), QStringLiteral("usual"));
     }
 
     void placeholderErrorAsShown()

@@ -8,6 +8,7 @@
 #include "lighting/formcoding.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
+#include "platform/linkconfig.h"
 #include "platform/simulateddevices.h"
 #include "views/formkeyboard96.h"
 #include "views/formkeyboardgn374u.h"
@@ -1102,6 +1103,122 @@ private slots:
 
         pollTick(window);
         QCOMPARE(commandRun(*kb), QStringLiteral("A6"));
+    }
+
+    // A keyboard whose read gets no reply (or fails) is read once, not each
+    // second: the poll comes back to it when it answers another command or
+    // is attached anew.
+    void pollLeavesASilentKeyboardAlone_data()
+    {
+        QTest::addColumn<bool>("readFails");   // the read's get-report fails, rather than no reply
+        QTest::addColumn<QString>("then");      // "nothing", "answers", "attached anew"
+        QTest::addColumn<int>("laterReads");    // version reads by the ticks after that
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("silent, stays silent") << false << "nothing" << 0 << "";
+        QTest::newRow("silent, then answers another command") << false << "answers" << 1 << "KB7";
+        QTest::newRow("silent, then attached anew") << false << "attached anew" << 1 << "KB7";
+        QTest::newRow("read fails, nothing else") << true << "nothing" << 0 << "";
+        QTest::newRow("read fails, then answers another command") << true << "answers" << 1 << "KB7";
+    }
+    void pollLeavesASilentKeyboardAlone()
+    {
+        QFETCH(bool, readFails);
+        QFETCH(QString, then);
+        QFETCH(int, laterReads);
+        QFETCH(QString, label);
+
+        SimulatedLink link;
+        auto answering = std::make_shared<bool>(readFails);
+        const auto makeKeyboard = [answering] {
+            auto device = std::make_unique<SimulatedDevice>(LinkConfig::FamilyVendorId, uint16_t(W71Pid),
+                                                            QByteArray("W71"));
+            device->setCommandHandler(
+                [answering](uint8_t command, const QByteArray &) -> std::optional<SimulatedDevice::Reply> {
+                    if (!*answering)
+                        return std::nullopt;
+                    if (command == 0xA6)
+                        return SimulatedDevice::Reply{0, QByteArrayLiteral("KB7")};
+                    return SimulatedDevice::Reply{};
+                });
+            return device;
+        };
+        SimulatedDevice *kb = link.plug(makeKeyboard());
+        RecordingResponder prompts;
+        MainWindow window;
+        holdPoll(window);
+        kb->clearFrameLog();
+        if (readFails)
+            kb->failGetReport(-5);
+
+        for (int tick = 0; tick < 5; ++tick)
+            pollTick(window);
+        QCOMPARE(commandCount(*kb, 0xA6), 1);
+        QVERIFY(firmwareLabel(window)->text().isEmpty());
+
+        SimulatedDevice *reader = kb;
+        *answering = true;
+        if (then == QLatin1String("nothing")) {
+            *answering = false;
+        } else if (then == QLatin1String("answers")) {
+            char info[KeyboardInfoCapacity] = {};
+            QCOMPARE(Vell_GetKeyboardInfo(info), 0);
+        } else {
+            link.unplug(kb);
+            reader = link.plug(makeKeyboard());
+        }
+        reader->clearFrameLog();
+        for (int tick = 0; tick < 3; ++tick)
+            pollTick(window);
+        QCOMPARE(commandCount(*reader, 0xA6), laterReads);
+        QCOMPARE(firmwareLabel(window)->text(), label);
+        QVERIFY(prompts.messages.size() <= 1);   // the read-back's, if any; the poll shows none
+    }
+
+    // While "Download All" writes, the window paints on but drops user
+    // input (a page switch, a second download) and does not close; the
+    // download runs once and ends with its one box.
+    void downloadTakesNoInput()
+    {
+        g_mode = VidPid::W71;
+        SimulatedLink link;
+        SimulatedKeyboard *kb = link.plug(std::make_unique<SimulatedKeyboard>(uint16_t(W71Pid), "W71"));
+        RecordingResponder prompts;
+        MainWindow window;
+        window.show();
+        holdPoll(window);
+        activate(window, QStringLiteral("tbCoding"));
+        for (QList<LedCode> &list : MainWindow::sg_keyboard->codingLists)
+            list.clear();
+        MainWindow::sg_keyboard->codingLists[5] = {LedCode()};
+        prompts.clear();
+        kb->clearFrameLog();
+
+        bool duringDownload = false;
+        bool openAfterClose = false;
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                duringDownload = isDeviceLinkBusy();
+                QTest::mouseClick(child<QToolButton>(window, "tbMacro"), Qt::LeftButton);
+                QTest::mouseClick(child<QToolButton>(window, "tbDownload"), Qt::LeftButton);
+                window.close();
+                openAfterClose = window.isVisible();
+            },
+            Qt::QueuedConnection);
+        activate(window, QStringLiteral("tbDownload"));
+
+        QVERIFY(duringDownload);
+        QVERIFY(openAfterClose);
+        QCOMPARE(MainWindow::sg_selectedMode, 3);
+        QCOMPARE(prompts.summaries(), QStringList{"Download|Update Successfully"});
+        QCOMPARE(commandCount(*kb, 0x44), 1);
+        QVERIFY(kb->state()->scripts[5].complete);
+
+        // Afterwards the window takes input and closes again.
+        QTest::mouseClick(child<QToolButton>(window, "tbMacro"), Qt::LeftButton);
+        QCOMPARE(MainWindow::sg_selectedMode, 1);
+        QVERIFY(window.close());
     }
 
     void destructorLeavesNoRegistry()

@@ -602,6 +602,108 @@ private slots:
         QCOMPARE(kb->getReportCount(), polls);
     }
 
+    // The reply wait is wall time, however long each get-report blocks:
+    // gets of 60 ms against a bound of 10 polls of 10 ms (GUI thread) or 20
+    // polls of 10 ms (worker) end the wait after a few gets, not after 10
+    // or 20 of them.
+    void replyWaitIsTimeWhenGetsBlock_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<int>("maxGets");   // ceil(bound / 60 ms) + 1
+        QTest::newRow("GUI thread, 100 ms") << false << 3;
+        QTest::newRow("worker thread, 200 ms") << true << 5;
+    }
+    void replyWaitIsTimeWhenGetsBlock()
+    {
+        QFETCH(bool, onWorker);
+        QFETCH(int, maxGets);
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        kb->setGetReportBlock(std::chrono::milliseconds(60));
+        setReplyPolling(20, std::chrono::milliseconds(10), 10);
+        int result = 1;
+        char version[30] = {};
+        if (onWorker) {
+            std::thread worker([&] { result = getFirmwareVersion(version); });
+            worker.join();
+        } else {
+            result = getFirmwareVersion(version);
+        }
+        QCOMPARE(result, -1);
+        QVERIFY(kb->getReportCount() >= 1);
+        QVERIFY2(kb->getReportCount() <= maxGets, qPrintable(QString::number(kb->getReportCount())));
+    }
+
+    // A command called on the GUI thread runs its exchange elsewhere while
+    // the GUI thread goes on with queued calls (paints come that way), but
+    // not with timers; device work that a queued call starts meanwhile is
+    // given up, and nothing of it reaches the device.
+    void guiThreadWaitsForItsExchangeInAnEventLoop()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        kb->setReplyDelayPolls(3);
+        kb->setGetReportBlock(std::chrono::milliseconds(20));
+
+        bool exchanging = false;
+        bool queuedRanDuringExchange = false;
+        bool busySeenByQueuedCall = false;
+        int nestedResult = 1;
+        bool timerFiredDuringExchange = false;
+        bool timerFired = false;
+        // Due long before the exchange ends (a zero timeout would be a queued call).
+        QTimer::singleShot(1, [&] {
+            timerFired = true;
+            timerFiredDuringExchange = exchanging;
+        });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                queuedRanDuringExchange = exchanging;
+                busySeenByQueuedCall = isDeviceLinkBusy();
+                char other[4] = {};
+                nestedResult = Vell_GetKeyboardInfo(other, 4);
+            },
+            Qt::QueuedConnection);
+
+        int begins = 0, ends = 0;
+        setGuiWaitHooks([&] { ++begins; }, [&] { ++ends; });
+        exchanging = true;
+        char version[30] = {};
+        const int result = getFirmwareVersion(version);
+        exchanging = false;
+        setGuiWaitHooks({}, {});
+        QCOMPARE(begins, 1);   // the busy cursor, once the GUI thread had to wait
+        QCOMPARE(ends, 1);
+
+        QCOMPARE(result, 0);
+        QVERIFY(queuedRanDuringExchange);
+        QVERIFY(busySeenByQueuedCall);
+        QCOMPARE(nestedResult, -1);
+        QCOMPARE(kb->commandLog().size(), 1);
+        QCOMPARE(kb->commandLog().first().command(), uint8_t(0xA6));
+        QVERIFY(!isDeviceLinkBusy());
+        QTRY_VERIFY(timerFired);
+        QVERIFY(!timerFiredDuringExchange);
+    }
+
+    // Replies are counted per role: a keyboard that answers again shows.
+    void replyCountFollowsTheRole()
+    {
+        SimulatedDevice *kb = m_link->plug(keyboard());
+        m_link->plug(receiver());
+        char buffer[30] = {};
+        QCOMPARE(getFirmwareVersion(buffer), 0);
+        QCOMPARE(replyCount(HANDLE_KEYBOARD), 1);
+        QCOMPARE(getFirmwareVersion4Dongle(buffer), 0);
+        QCOMPARE(replyCount(HANDLE_KEYBOARD), 1);
+        QCOMPARE(replyCount(HANDLE_DONGLE), 1);
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
+        QCOMPARE(getFirmwareVersion(buffer), -1);
+        kb->injectReplyFault(SimulatedDevice::ReplyFault::BadChecksum);
+        QCOMPARE(getFirmwareVersion(buffer), -2);
+        QCOMPARE(replyCount(HANDLE_KEYBOARD), 1);
+    }
+
     void defaultReplyWaitOfTheGuiThreadIsShort()
     {
         resetDeviceLink();
@@ -613,7 +715,10 @@ private slots:
         kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
         char version[30] = {};
         QCOMPARE(getFirmwareVersion(version), -1);
-        QCOMPARE(kb->getReportCount(), LinkConfig::GuiReplyPolls);
+        // Polls 20 ms apart within the GUI thread's wait: never more than
+        // its time allows, and the device was asked more than once.
+        QVERIFY(kb->getReportCount() > 1);
+        QVERIFY(kb->getReportCount() <= LinkConfig::GuiReplyWaitMs / 20 + 1);
     }
 
     // A notification delivered while the GUI thread itself holds the link

@@ -98,9 +98,10 @@ public:
         connect(this, &HidBackend::deviceRemoved, this, [this](HidDevice *device) {
             events->append(QString::asprintf("removed %04X", device->productId()));
         });
-        connect(this, &HidBackend::deviceInaccessible, this, [this](const QString &node, const QString &reason) {
-            events->append(QStringLiteral("inaccessible %1: %2").arg(node, reason));
-        });
+        connect(this, &HidBackend::deviceInaccessible, this,
+                [this](const QString &node, const QString &reason, int error) {
+                    events->append(QStringLiteral("inaccessible %1: %2 (errno %3)").arg(node, reason).arg(error));
+                });
     }
 
     QList<Found> present;                       // as hidapi lists them: one entry per collection

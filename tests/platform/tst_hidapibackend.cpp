@@ -148,7 +148,8 @@ private slots:
         backend.openErrors.insert("/dev/hidraw3", EACCES);
         backend.rescan();
         backend.rescan();
-        const QString denied = QStringLiteral("inaccessible /dev/hidraw3: ") + QString::fromLocal8Bit(strerror(EACCES));
+        const QString denied = QStringLiteral("inaccessible /dev/hidraw3: ") + QString::fromLocal8Bit(strerror(EACCES))
+                               + QStringLiteral(" (errno %1)").arg(EACCES);
         QCOMPARE(*backend.events, (QStringList{denied, "attached 0966"}));
         QCOMPARE(backend.opened, QStringList{});   // the other vendor's node is not opened
         std::array<uint8_t, 8> frame{};
