@@ -181,6 +181,39 @@ private slots:
         QVERIFY2(redElsewhere <= rect.width() * rect.height() / 2, qPrintable(QString::number(redElsewhere)));
     }
 
+    // An unlit key is dark, and white light makes it plainly light: a
+    // white steady preview brightens the middle of every key's window on
+    // the picture (a pale key face would barely change).
+    void whiteLightShowsOnEveryKey_data() { models_data(); }
+    void whiteLightShowsOnEveryKey()
+    {
+        QFETCH(const Model *, model);
+        makeView(*model);
+        const QImage idle = shot();
+        Preview preview(m_view);
+        preview.show(1, QStringLiteral("#FFFFFF"));
+        QTest::qWait(50);
+        const QImage lit = shot();
+        const ViewGeometry::Rect caseRect = ViewGeometry::caseInView(*model->form);
+        const QRect inCase(caseRect.x, caseRect.y, caseRect.width, caseRect.height);
+        int keys = 0;
+        QStringList dim;
+        for (std::size_t i = 0; i < model->form->keyCount; ++i) {
+            const ViewGeometry::KeyRow &key = model->form->keys[i];
+            const ViewGeometry::Rect f = ViewGeometry::frameInKeyContainer(*model->form, key);
+            // The middle of the window, below the legend in its upper left.
+            const QPoint middle(f.x + f.width / 2, f.y + f.height * 3 / 4);
+            if (!inCase.contains(middle))
+                continue;
+            ++keys;
+            const int before = qGray(idle.pixel(middle)), after = qGray(lit.pixel(middle));
+            if (before > 90 || after - before < 120)
+                dim << QStringLiteral("%1 %2->%3").arg(QLatin1String(key.button)).arg(before).arg(after);
+        }
+        QVERIFY(keys > 0);
+        QVERIFY2(dim.size() * 10 <= keys, qPrintable(dim.join(QStringLiteral(", "))));
+    }
+
     // A steady colour (the overlay filled), breathing (the overlay fading
     // under an opacity effect), effect 4 (an animation over the whole
     // preview rectangle) and effect 13 (an animation over the colour
