@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "macro/macropagegeometry.h"
 #include "views/geometry/caseshape.h"
 #include "views/geometry/gn374ugeometry.h"
 #include "views/geometry/gn59ugeometry.h"
@@ -342,6 +343,73 @@ private slots:
                     drawn += qAlpha(picture.pixel(x, y)) >= 160;
             }
             QVERIFY2(drawn >= 2, key.button);
+        }
+    }
+
+    // The macro page's strips: the legends of a row of keys stand on one
+    // line, though the page places some of their buttons a pixel or two off
+    // their neighbours. A legend's top is its first row of nearly full
+    // legend colour inside its button.
+    void macroStripLegendsShareTheirRow_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("first"); // buttons before it carry no legend of their own
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("letters");
+        const QPoint letters(MacroPageGeometry::LetterGroup.x - MacroPageGeometry::PictureLabel.x,
+                             MacroPageGeometry::LetterGroup.y - MacroPageGeometry::PictureLabel.y);
+        QTest::newRow("letters") << ":/images/icons/macro_q-p.png" << 0 << letters << true;
+        QTest::newRow("GN59u letters") << ":/images/icons/GN59u_macro_q-p.png" << 0 << letters << true;
+        // M1 to M8 are pale caps: those buttons show their own captions.
+        QTest::newRow("GN374u") << ":/images/icons/gn374u_macro.png" << 8 << QPoint(0, 0) << false;
+    }
+    void macroStripLegendsShareTheirRow()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, first);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, letters);
+        const QImage image = QImage(picture).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        QVector<const MacroPageGeometry::Button *> buttons;
+        if (letters) {
+            for (const auto &b : MacroPageGeometry::kQToP)
+                buttons << &b;
+        } else {
+            for (const auto &b : MacroPageGeometry::kGN374u)
+                buttons << &b;
+        }
+        buttons = buttons.mid(first);
+
+        QMap<int, QVector<QPair<QString, int>>> rows; // row's first button top: caption, legend top
+        for (const MacroPageGeometry::Button *b : qAsConst(buttons)) {
+            const QRect r = QRect(b->rect.x, b->rect.y, b->rect.width, b->rect.height).translated(offset);
+            int top = -1;
+            for (int y = qMax(0, r.top()); y <= qMin(image.height() - 1, r.bottom()) && top < 0; ++y) {
+                for (int x = r.left() + 3; x <= r.right() - 3; ++x) {
+                    if (qGray(image.pixel(x, y)) > 200) {
+                        top = y;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(top >= 0, b->caption);
+            int row = b->rect.y;
+            for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+                if (qAbs(it.key() - b->rect.y) <= 6)
+                    row = it.key();
+            }
+            rows[row] << qMakePair(QString::fromUtf8(b->caption), top);
+        }
+        for (const auto &row : qAsConst(rows)) {
+            int low = row.first().second, high = low;
+            QStringList tops;
+            for (const auto &key : row) {
+                low = qMin(low, key.second);
+                high = qMax(high, key.second);
+                tops << QStringLiteral("%1 %2").arg(key.first).arg(key.second);
+            }
+            QVERIFY2(high - low <= 1, qPrintable(tops.join(QStringLiteral(", "))));
         }
     }
 
