@@ -490,6 +490,27 @@ private slots:
         }
     }
 
+    // M1 to M3 of the GN59u, beside its picture: the picture over their
+    // frames is clear in the middle of each, the one beneath is opaque
+    // there, and both keep the area round the frames opaque (the caps).
+    void gn59uSideKeys()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::GN59uSideForm;
+        const QImage front = QImage(QString::fromLatin1(form.frontPicture)).convertToFormat(QImage::Format_ARGB32);
+        const QImage back = QImage(QString::fromLatin1(form.backPicture)).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!front.isNull() && !back.isNull());
+        QCOMPARE(front.size(), QSize(form.pictureRect.width, form.pictureRect.height));
+        QCOMPARE(back.size(), front.size());
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
+            QVERIFY2(qAlpha(front.pixel(centre(frame))) == 0, form.keys[i].button);
+            QVERIFY2(qAlpha(back.pixel(centre(frame))) == 255, form.keys[i].button);
+            QVERIFY2(qAlpha(front.pixel(frame.x, frame.y)) == 255, form.keys[i].button);
+            QVERIFY2(qAlpha(front.pixel(frame.right() - 1, frame.bottom() - 1)) == 255, form.keys[i].button);
+        }
+    }
+
     // The model animations of the GN374u and GN59Y: endless loops at the
     // rectangles the previews play them in. Where a preview lays its colour
     // layer beneath, lit keys are transparent; the others carry their own

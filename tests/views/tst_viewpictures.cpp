@@ -214,6 +214,32 @@ private slots:
         QVERIFY2(dim.size() * 10 <= keys, qPrintable(dim.join(QStringLiteral(", "))));
     }
 
+    // The GN59u's M1 to M3 have their LED frames right of the picture: they
+    // show as dark keys there, and a lit frame lights its key's window.
+    void gn59uSideKeysLight()
+    {
+        const Model &model = Models[3];
+        QCOMPARE(model.form, &ViewGeometry::GN59uForm);
+        makeView(model);
+        const QImage idle = shot();
+        for (int i = 0; i < 3; ++i)
+            FormKeyboardGN59u::changeKeyboardColor(ViewGeometry::GN59uSideFirst + i,
+                                                   QStringLiteral("background-color:#FF0000"));
+        const QImage lit = shot();
+        FormKeyboardGN59u::clearBacklitColor();
+        for (const ViewGeometry::KeyRow &key : ViewGeometry::GN59uSideKeys) {
+            const ViewGeometry::Rect f = ViewGeometry::frameInKeyContainer(ViewGeometry::GN59uForm, key);
+            const QPoint middle(f.x + f.width / 2, f.y + f.height * 3 / 4);
+            // A cap round the frame: dark on every side, not the page.
+            for (const QPoint &p : {QPoint(f.x + f.width / 2, f.y - 1), QPoint(f.x - 1, f.y + f.height / 2),
+                                    QPoint(f.right(), f.y + f.height / 2), QPoint(f.x + f.width / 2, f.bottom())}) {
+                QVERIFY2(qGray(idle.pixel(p)) < 100, key.button);
+            }
+            QVERIFY2(qGray(idle.pixel(middle)) < 100, key.button);
+            QVERIFY2(isRed(lit.pixel(middle)), key.button);
+        }
+    }
+
     // A steady colour (the overlay filled), breathing (the overlay fading
     // under an opacity effect), effect 4 (an animation over the whole
     // preview rectangle) and effect 13 (an animation over the colour
