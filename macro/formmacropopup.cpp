@@ -69,8 +69,10 @@ void FormMacroPopup::setKeyName(QString keyName)
             if (step.type == KeyCode::Release) {
                 ui->lwContent->addItem(new QListWidgetItem(QIcon(QStringLiteral(":/images/icons/up.png")), step.name));
             } else if (step.type == KeyCode::Press) {
+                // Left-aligned, and centred on the row as the arrow is (left
+                // alone, the text would sit at the row's top).
                 auto *item = new QListWidgetItem(QIcon(QStringLiteral(":/images/icons/down.png")), step.name);
-                item->setTextAlignment(Qt::AlignLeft);
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 ui->lwContent->addItem(item);
             }
         }

@@ -5,6 +5,7 @@
 #include "lighting/formcoding.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
+#include "views/geometry/caseshape.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -128,6 +129,33 @@ QPainterPath caseOutline(const QRect &rect, int radius)
     return path;
 }
 
+// What an unlit key window shows: a dark face inside the case, painted on
+// the view itself before its children (so beneath every frame and overlay),
+// so that white and every pale colour a frame or a preview gives a key
+// stand out against it as a lit key does. Owned by the view.
+class CaseBackdrop : public QObject
+{
+public:
+    CaseBackdrop(QWidget *view, const QPainterPath &caseInView) : QObject(view), m_case(caseInView)
+    {
+        view->installEventFilter(this);
+        view->update();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter p(static_cast<QWidget *>(watched));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(m_case, KeyboardViewEngine::unlitKeyColour());
+        }
+        return false;
+    }
+
+private:
+    QPainterPath m_case;
+};
+
 } // namespace
 
 KeyboardViewEngine::KeyboardViewEngine(const ViewProfiles::Profile &profile, QList<QFrame *> &classFrames)
@@ -189,6 +217,7 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
         const QPainterPath keyboard = caseOutline(m_profile.caseRect, m_profile.caseRadius);
         new CaseClip(m_widgets.lbImage, keyboard, m_opacityEffect);
         new CaseClip(m_widgets.lbMask, keyboard);
+        new CaseBackdrop(m_widgets.view, keyboard);
     }
     // The one blink handler: every tick toggles once, in the latest colour.
     QObject::connect(m_timer, &QTimer::timeout, m_widgets.view, [this] { blinkTick(); });
@@ -301,6 +330,11 @@ void KeyboardViewEngine::lightFrame(const QList<QFrame *> &frames, int index, co
         return;
     }
     frames.at(index)->setStyleSheet(styleSheet);
+}
+
+QColor KeyboardViewEngine::unlitKeyColour()
+{
+    return QColor(QRgb(ViewGeometry::UnlitKeyRgb));
 }
 
 const QString &KeyboardViewEngine::rainbowStyle()

@@ -6,6 +6,7 @@
 
 #include "views/viewprofile.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -87,6 +88,9 @@ public:
 
     // The one-key rainbow of the coding preview.
     static const QString &rainbowStyle();
+    // The face of an unlit key: what the view shows inside the keyboard's
+    // case beneath its frames and overlays.
+    static QColor unlitKeyColour();
 
 private:
     struct Session;

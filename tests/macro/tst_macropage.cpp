@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
@@ -503,6 +504,62 @@ private slots:
         if (!emoji.isNull()) {
             QCOMPARE(emojiLabel->text(), emoji);
             QCOMPARE(emojiLabel->geometry(), QRect(95, 100, 50, 50));
+        }
+    }
+
+    // Each step's text stands level with its arrow: the style's own
+    // rectangles for the row's arrow and for the text as the row aligns it
+    // share their vertical centre.
+    void popupStepsCentredOnArrows()
+    {
+        Scene scene(VidPid::W71);
+        Registry registry;
+        SingleKey *key = registry.add("Q", 1);
+        key->mode = Constants::MODE_MACRO;
+        key->keyCodes = keySteps({{KeyCode::Press, 0x04}, {KeyCode::Delay, 5}, {KeyCode::Press, 0xE1},
+                                  {KeyCode::Release, 0xE1}, {KeyCode::Release, 0x04}});
+        FormMacroPopup popup;
+        popup.setKeyName("Q");
+        popup.show();
+        auto *list = child<QListWidget>(popup, "lwContent");
+        QCOMPARE(list->count(), 4);
+
+        // The delegate fills the options as it does before painting a row.
+        struct Delegate : QStyledItemDelegate {
+            using QStyledItemDelegate::initStyleOption;
+        } delegate;
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            QStyleOptionViewItem option;
+            option.initFrom(list->viewport());
+            option.font = list->font();
+            option.decorationSize = list->iconSize().isValid()
+                                        ? list->iconSize()
+                                        : QSize(list->style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                                list->style()->pixelMetric(QStyle::PM_SmallIconSize));
+            // As a list view sets them before the item's own alignment.
+            option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            option.decorationAlignment = Qt::AlignCenter;
+            option.decorationPosition = QStyleOptionViewItem::Left;
+            option.rect = list->visualItemRect(item);
+            option.widget = list;
+            delegate.initStyleOption(&option, list->model()->index(row, 0));
+            QVERIFY(option.features.testFlag(QStyleOptionViewItem::HasDecoration));
+
+            const QRect arrow = list->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, list);
+            const QRect textArea = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+            const QFontMetrics metrics(option.font);
+            const QRect text = QStyle::alignedRect(option.direction, option.displayAlignment,
+                                                   QSize(metrics.horizontalAdvance(option.text), metrics.height()),
+                                                   textArea);
+            QVERIFY2(option.displayAlignment & Qt::AlignLeft, qPrintable(item->text()));
+            QVERIFY2(qAbs(text.center().y() - arrow.center().y()) <= 1,
+                     qPrintable(QStringLiteral("%1: text %2..%3, arrow %4..%5")
+                                    .arg(item->text())
+                                    .arg(text.top())
+                                    .arg(text.bottom())
+                                    .arg(arrow.top())
+                                    .arg(arrow.bottom())));
         }
     }
 

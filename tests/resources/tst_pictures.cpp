@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "macro/macropagegeometry.h"
 #include "views/geometry/caseshape.h"
 #include "views/geometry/gn374ugeometry.h"
 #include "views/geometry/gn59ugeometry.h"
@@ -345,6 +346,73 @@ private slots:
         }
     }
 
+    // The macro page's strips: the legends of a row of keys stand on one
+    // line, though the page places some of their buttons a pixel or two off
+    // their neighbours. A legend's top is its first row of nearly full
+    // legend colour inside its button.
+    void macroStripLegendsShareTheirRow_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("first"); // buttons before it carry no legend of their own
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("letters");
+        const QPoint letters(MacroPageGeometry::LetterGroup.x - MacroPageGeometry::PictureLabel.x,
+                             MacroPageGeometry::LetterGroup.y - MacroPageGeometry::PictureLabel.y);
+        QTest::newRow("letters") << ":/images/icons/macro_q-p.png" << 0 << letters << true;
+        QTest::newRow("GN59u letters") << ":/images/icons/GN59u_macro_q-p.png" << 0 << letters << true;
+        // M1 to M8 are pale caps: those buttons show their own captions.
+        QTest::newRow("GN374u") << ":/images/icons/gn374u_macro.png" << 8 << QPoint(0, 0) << false;
+    }
+    void macroStripLegendsShareTheirRow()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, first);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, letters);
+        const QImage image = QImage(picture).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        QVector<const MacroPageGeometry::Button *> buttons;
+        if (letters) {
+            for (const auto &b : MacroPageGeometry::kQToP)
+                buttons << &b;
+        } else {
+            for (const auto &b : MacroPageGeometry::kGN374u)
+                buttons << &b;
+        }
+        buttons = buttons.mid(first);
+
+        QMap<int, QVector<QPair<QString, int>>> rows; // row's first button top: caption, legend top
+        for (const MacroPageGeometry::Button *b : qAsConst(buttons)) {
+            const QRect r = QRect(b->rect.x, b->rect.y, b->rect.width, b->rect.height).translated(offset);
+            int top = -1;
+            for (int y = qMax(0, r.top()); y <= qMin(image.height() - 1, r.bottom()) && top < 0; ++y) {
+                for (int x = r.left() + 3; x <= r.right() - 3; ++x) {
+                    if (qGray(image.pixel(x, y)) > 200) {
+                        top = y;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(top >= 0, b->caption);
+            int row = b->rect.y;
+            for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+                if (qAbs(it.key() - b->rect.y) <= 6)
+                    row = it.key();
+            }
+            rows[row] << qMakePair(QString::fromUtf8(b->caption), top);
+        }
+        for (const auto &row : qAsConst(rows)) {
+            int low = row.first().second, high = low;
+            QStringList tops;
+            for (const auto &key : row) {
+                low = qMin(low, key.second);
+                high = qMax(high, key.second);
+                tops << QStringLiteral("%1 %2").arg(key.first).arg(key.second);
+            }
+            QVERIFY2(high - low <= 1, qPrintable(tops.join(QStringLiteral(", "))));
+        }
+    }
+
     // The 68-key view shows its picture from the label's corner, one pixel
     // right of the buttons' origin: under every button's top-left corner
     // there is a cap face, and left of every button the caps' gap.
@@ -419,6 +487,27 @@ private slots:
             QVERIFY2(qAlpha(back.pixel(centre(button))) == 255, form.keys[i].button);
             QVERIFY2(qAlpha(back.pixel(button.x + 2, button.y + 2)) == 255, form.keys[i].button);
             QVERIFY2(qAlpha(back.pixel(button.right() - 3, button.bottom() - 3)) == 255, form.keys[i].button);
+        }
+    }
+
+    // M1 to M3 of the GN59u, beside its picture: the picture over their
+    // frames is clear in the middle of each, the one beneath is opaque
+    // there, and both keep the area round the frames opaque (the caps).
+    void gn59uSideKeys()
+    {
+        const ViewGeometry::FormGeometry &form = ViewGeometry::GN59uSideForm;
+        const QImage front = QImage(QString::fromLatin1(form.frontPicture)).convertToFormat(QImage::Format_ARGB32);
+        const QImage back = QImage(QString::fromLatin1(form.backPicture)).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!front.isNull() && !back.isNull());
+        QCOMPARE(front.size(), QSize(form.pictureRect.width, form.pictureRect.height));
+        QCOMPARE(back.size(), front.size());
+        for (std::size_t i = 0; i < form.keyCount; ++i) {
+            const ViewGeometry::Rect frame =
+                ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, form.keys[i]));
+            QVERIFY2(qAlpha(front.pixel(centre(frame))) == 0, form.keys[i].button);
+            QVERIFY2(qAlpha(back.pixel(centre(frame))) == 255, form.keys[i].button);
+            QVERIFY2(qAlpha(front.pixel(frame.x, frame.y)) == 255, form.keys[i].button);
+            QVERIFY2(qAlpha(front.pixel(frame.right() - 1, frame.bottom() - 1)) == 255, form.keys[i].button);
         }
     }
 

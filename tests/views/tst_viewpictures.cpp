@@ -181,6 +181,65 @@ private slots:
         QVERIFY2(redElsewhere <= rect.width() * rect.height() / 2, qPrintable(QString::number(redElsewhere)));
     }
 
+    // An unlit key is dark, and white light makes it plainly light: a
+    // white steady preview brightens the middle of every key's window on
+    // the picture (a pale key face would barely change).
+    void whiteLightShowsOnEveryKey_data() { models_data(); }
+    void whiteLightShowsOnEveryKey()
+    {
+        QFETCH(const Model *, model);
+        makeView(*model);
+        const QImage idle = shot();
+        Preview preview(m_view);
+        preview.show(1, QStringLiteral("#FFFFFF"));
+        QTest::qWait(50);
+        const QImage lit = shot();
+        const ViewGeometry::Rect caseRect = ViewGeometry::caseInView(*model->form);
+        const QRect inCase(caseRect.x, caseRect.y, caseRect.width, caseRect.height);
+        int keys = 0;
+        QStringList dim;
+        for (std::size_t i = 0; i < model->form->keyCount; ++i) {
+            const ViewGeometry::KeyRow &key = model->form->keys[i];
+            const ViewGeometry::Rect f = ViewGeometry::frameInKeyContainer(*model->form, key);
+            // The middle of the window, below the legend in its upper left.
+            const QPoint middle(f.x + f.width / 2, f.y + f.height * 3 / 4);
+            if (!inCase.contains(middle))
+                continue;
+            ++keys;
+            const int before = qGray(idle.pixel(middle)), after = qGray(lit.pixel(middle));
+            if (before > 90 || after - before < 120)
+                dim << QStringLiteral("%1 %2->%3").arg(QLatin1String(key.button)).arg(before).arg(after);
+        }
+        QVERIFY(keys > 0);
+        QVERIFY2(dim.size() * 10 <= keys, qPrintable(dim.join(QStringLiteral(", "))));
+    }
+
+    // The GN59u's M1 to M3 have their LED frames right of the picture: they
+    // show as dark keys there, and a lit frame lights its key's window.
+    void gn59uSideKeysLight()
+    {
+        const Model &model = Models[3];
+        QCOMPARE(model.form, &ViewGeometry::GN59uForm);
+        makeView(model);
+        const QImage idle = shot();
+        for (int i = 0; i < 3; ++i)
+            FormKeyboardGN59u::changeKeyboardColor(ViewGeometry::GN59uSideFirst + i,
+                                                   QStringLiteral("background-color:#FF0000"));
+        const QImage lit = shot();
+        FormKeyboardGN59u::clearBacklitColor();
+        for (const ViewGeometry::KeyRow &key : ViewGeometry::GN59uSideKeys) {
+            const ViewGeometry::Rect f = ViewGeometry::frameInKeyContainer(ViewGeometry::GN59uForm, key);
+            const QPoint middle(f.x + f.width / 2, f.y + f.height * 3 / 4);
+            // A cap round the frame: dark on every side, not the page.
+            for (const QPoint &p : {QPoint(f.x + f.width / 2, f.y - 1), QPoint(f.x - 1, f.y + f.height / 2),
+                                    QPoint(f.right(), f.y + f.height / 2), QPoint(f.x + f.width / 2, f.bottom())}) {
+                QVERIFY2(qGray(idle.pixel(p)) < 100, key.button);
+            }
+            QVERIFY2(qGray(idle.pixel(middle)) < 100, key.button);
+            QVERIFY2(isRed(lit.pixel(middle)), key.button);
+        }
+    }
+
     // A steady colour (the overlay filled), breathing (the overlay fading
     // under an opacity effect), effect 4 (an animation over the whole
     // preview rectangle) and effect 13 (an animation over the colour

@@ -26,8 +26,8 @@ const QColor CaseEdge(0x0B, 0x0F, 0x17);
 const QColor CaseTop(0x2A, 0x33, 0x44);
 const QColor CaseBottom(0x1A, 0x20, 0x2C);
 const QColor Plate(0x0E, 0x12, 0x1A);
-const QColor LegendInk(0x10, 0x14, 0x1C);
-const QColor LegendHalo(255, 255, 255, 150);
+const QColor LegendInk(0xE6, 0xEA, 0xF0);
+const QColor LegendHalo(0x08, 0x0A, 0x10, 170);
 
 constexpr qreal CapRadius = 5;
 constexpr qreal GapBand = 2.5;   // round each cap, where the gaps are clear
@@ -84,7 +84,7 @@ const KeycapStyle &capsOf(const FormGeometry &form)
 
 QColor unlitFace()
 {
-    return QColor(0xE9, 0xED, 0xF2);
+    return QColor(QRgb(ViewGeometry::UnlitKeyRgb));
 }
 
 QRectF capRect(const FormGeometry &form, const KeyRow &keyRow, const KeycapStyle &style)
@@ -209,8 +209,9 @@ void paintBacklitKeyboard(QPainter &p, const QSize &size, const FormGeometry &fo
     }
     p.restore();
 
-    // Dark legends with a light halo: readable on the unlit face and on
-    // every colour a frame or a preview fills the window with.
+    // Light legends with a dark halo: readable on the dark unlit face and
+    // on every colour a frame or a preview fills the window with, white
+    // included.
     for (std::size_t i = 0; i < form.keyCount; ++i) {
         if (!ViewGeometry::keyOnPicture(form, form.keys[i]))
             continue;

@@ -6,10 +6,10 @@
 // window over its LED frame with the key's legend in its upper left.
 //
 // A picture that lies over the LED frames and the preview overlay (the
-// front) keeps the windows clear: an unlit key shows the page beneath
-// (a light key face with a dark legend), a lit frame or a preview fills
-// the face with its colour. A picture beneath them (a backdrop) fills the
-// windows with the same light face, opaque. The plate between the caps is
+// front) keeps the windows clear: an unlit key shows the dark backing the
+// view keeps inside the case (a dark key face with a light legend), a lit
+// frame or a preview fills the face with its colour. A picture beneath
+// them (a backdrop) fills the windows with the same dark face, opaque. The plate between the caps is
 // opaque but for a narrow band round each cap, which is opaque, clear or
 // translucent, as each view needs.
 
@@ -55,7 +55,7 @@ QPainterPath keyLegend(const ViewGeometry::FormGeometry &form, const ViewGeometr
 void paintBacklitKeyboard(QPainter &p, const QSize &size, const ViewGeometry::FormGeometry &form,
                           const KeycapStyle &style, KeyWindows windows);
 
-// The light face an unlit key shows.
+// The dark face an unlit key shows.
 QColor unlitFace();
 
 // The nine interactive views' keyboard pictures: the picture that lies over

@@ -48,6 +48,21 @@ void paintGn59u(QPainter &p, const QSize &size, int)
     paintBacklitKeyboard(p, size, ViewGeometry::GN59uForm, capsOf(ViewGeometry::GN59uForm), KeyWindows::Clear);
 }
 
+// M1 to M3 beside the GN59u's picture: caps round their frames in the same
+// look, clear windows over the frames (shown over them) and, beneath the
+// frames, the same drawing with its windows filled.
+const KeycapStyle Gn59uSideCaps{4, 4, 255};
+
+void paintGn59uSide(QPainter &p, const QSize &size, int)
+{
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59uSideForm, Gn59uSideCaps, KeyWindows::Clear);
+}
+
+void paintGn59uSideBack(QPainter &p, const QSize &size, int)
+{
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59uSideForm, Gn59uSideCaps, KeyWindows::Lit);
+}
+
 // The GN59Y's front and backdrop are one drawing: the same caps and
 // legends at the same places, the backdrop's windows filled.
 void paintGn59yFront(QPainter &p, const QSize &size, int)
@@ -342,6 +357,12 @@ QVector<Picture> gnKeyboardPictures()
     return {
         {QStringLiteral("images/GN374u.png"), {888, 390}, paintGn374u},
         {QStringLiteral("images/GN59u.png"), {801, 393}, paintGn59u},
+        {QStringLiteral("images/GN59u-side.png"),
+         {ViewGeometry::GN59uSideForm.pictureRect.width, ViewGeometry::GN59uSideForm.pictureRect.height},
+         paintGn59uSide},
+        {QStringLiteral("images/GN59u-side-back.png"),
+         {ViewGeometry::GN59uSideForm.pictureRect.width, ViewGeometry::GN59uSideForm.pictureRect.height},
+         paintGn59uSideBack},
         {QStringLiteral("images/GN59Y.png"), {876, 397}, paintGn59yFront},
         {QStringLiteral("images/GN59YBack.png"), {876, 397}, paintGn59yBack},
         {QStringLiteral("images/GN71Y.png"), {1100, 422}, paintGn71y},

@@ -90,7 +90,12 @@ void drawLegend(QPainter &p, const QRectF &face, const QString &legend, const QC
         pixel *= 0.9;
         text = legendPath(legend, pixel);
     }
-    p.drawPath(text.translated(face.center() - text.boundingRect().center()));
+    // Centred across on its own outline, and up and down on the font's
+    // capitals, so that a row's legends share one line whatever their
+    // letters (a "Q" with its tail would stand higher than its neighbours).
+    const QRectF capitals = legendPath(QStringLiteral("H"), pixel).boundingRect();
+    p.drawPath(text.translated(face.center().x() - text.boundingRect().center().x(),
+                               face.center().y() - capitals.center().y()));
 }
 
 // A key cap filling `key`: dark skirt, lighter face, accent line at the

@@ -19,6 +19,10 @@ struct CaseShape
 
 inline constexpr int CaseMargin = 12;
 inline constexpr int CaseRadius = 16;
+// The face of an unlit key (0xRRGGBB): the pictures' filled windows and
+// the dark backing the views keep beneath their clear windows, so that a
+// lit key stands out in any colour, white included.
+inline constexpr unsigned UnlitKeyRgb = 0x2A303B;
 
 namespace detail {
 constexpr int minOf(int a, int b) { return a < b ? a : b; }

@@ -138,4 +138,51 @@ static_assert(std::size(GN59uKeys) == 87, "the GN59u has 87 keys");
 inline constexpr KeyListRules GN59uRules = {{{84, 85}, {85, 86}}, 2, false, {}, 0};
 static_assert(isWellFormed(GN59uKeys, GN59uRowStarts, GN59uRules), "GN59u key list: names, rows or overlaps");
 
+// Derived from the table above: the keys M1 to M3 as the small picture of
+// their own right of the main one shows them, with caps round their LED
+// frames (their buttons lie elsewhere, in the column above). Its form has
+// the three keys with their frames as buttons, and a label round them,
+// kept inside the view; the view shows that picture over the frames and
+// its filled twin beneath them.
+namespace detail {
+constexpr KeyRow frameAsKey(const KeyRow &key)
+{
+    return {key.button, key.frame, key.frameRect, key.frameRect, key.caption, key.legend, key.pointSize};
+}
+} // namespace detail
+
+inline constexpr int GN59uSideFirst = 84;
+inline constexpr KeyRow GN59uSideKeys[] = {
+    detail::frameAsKey(GN59uKeys[GN59uSideFirst]),
+    detail::frameAsKey(GN59uKeys[GN59uSideFirst + 1]),
+    detail::frameAsKey(GN59uKeys[GN59uSideFirst + 2]),
+};
+inline constexpr int GN59uSideMargin = 8; // round the three frames
+
+namespace detail {
+constexpr Rect gn59uSideLabel()
+{
+    const Rect first = GN59uSideKeys[0].frameRect;
+    const Rect last = GN59uSideKeys[std::size(GN59uSideKeys) - 1].frameRect;
+    const int left = first.x - GN59uSideMargin;
+    const int right = last.right() + GN59uSideMargin;
+    const int width = (right < GN59uForm.width ? right : GN59uForm.width) - left;
+    return {left, first.y - GN59uSideMargin, width, first.height + 2 * GN59uSideMargin};
+}
+} // namespace detail
+
+inline constexpr FormGeometry GN59uSideForm = {
+    "FormKeyboardGN59u", GN59uForm.width, GN59uForm.height, "Form", "Arial",
+    nullptr, 0,
+    GN59uSideKeys, std::size(GN59uSideKeys),
+    nullptr, 0,
+    "widgetKeyboard", "widgetKeyboardBack",
+    ":/images/GN59u-side.png", ":/images/GN59u-side-back.png",
+    detail::gn59uSideLabel(),
+    GN59uForm.frameOffset,
+};
+static_assert(GN59uSideKeys[0].frame[2] == '6' && GN59uSideKeys[2].legend[1] == '3', "M1 to M3 beside the picture");
+static_assert(GN59uSideForm.pictureRect.x >= GN59uForm.pictureRect.x + GN59uForm.pictureRect.width,
+              "the side keys lie right of the picture");
+
 } // namespace ViewGeometry
