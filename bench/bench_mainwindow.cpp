@@ -91,11 +91,7 @@ void fill(Keyboard &keyboard)
         ++assigned;
     }
 
-    LedCode step;
-    step.type = LedCode::OneKey;
-    step.effect = 1;
-    step.red = 0xFF;
-    step.brightness = 4;
+    LedCode step = redKeyStep();
     for (std::size_t slot = 0; slot < Keyboard::SlotCount; ++slot) {
         LedCode header;
         header.type = LedCode::AllKeys;

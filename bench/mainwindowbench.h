@@ -75,14 +75,21 @@ inline void stopVersionPoll(MainWindow &window)
         poll->stop();
 }
 
-// Eight full coding slots: 64 one-key steps each, repeated 3 times.
-inline void fillCoding(Keyboard &keyboard)
+// A step that lights one key red; its key is the caller's.
+inline LedCode redKeyStep()
 {
     LedCode step;
     step.type = LedCode::OneKey;
     step.effect = 1;
     step.red = 0xFF;
     step.brightness = 4;
+    return step;
+}
+
+// Eight full coding slots: 64 one-key steps each, repeated 3 times.
+inline void fillCoding(Keyboard &keyboard)
+{
+    LedCode step = redKeyStep();
     for (std::size_t slot = 0; slot < Keyboard::SlotCount; ++slot) {
         QList<LedCode> coding;
         for (int i = 0; i < 64; ++i) {
