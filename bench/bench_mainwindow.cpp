@@ -16,6 +16,8 @@
 // Each line: "<name>: <ms> ms, bound <ms> ms". The exit status is 1 when a
 // download failed or a figure is beyond its bound. Without a display it runs
 // on the offscreen platform.
+#include "bench/mainwindowbench.h"
+
 #include "app/devicesetup.h"
 #include "app/formboot.h"
 #include "app/globals.h"
@@ -41,49 +43,25 @@
 
 namespace {
 
+using namespace MainWindowBench;
+
 constexpr std::chrono::microseconds ReportLatency{1000};
 // The link's reply wait polls every 20 ms.
 constexpr int PollIntervalMs = 20;
 constexpr double DownloadSlack = 1.05;
 constexpr qint64 OpenBoundMs = 1000;
 
-// Answers every box with OK and counts the ones that are not a success.
-class Answer : public Prompts::Responder
-{
-public:
-    Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override
-    {
-        if (request.icon != QMessageBox::Information) {
-            ++failures;
-            std::printf("box: %s | %s\n", qPrintable(request.title), qPrintable(request.text));
-        }
-        return {QMessageBox::Ok, -1};
-    }
-    QString answerFile(const Prompts::FileRequest &) override { return QString(); }
-
-    int failures = 0;
-};
-
 struct Link
 {
-    Link()
+    Link() : backend(applicationW71Link())
     {
-        resetDeviceLink();
-        QString error;
-        backend = static_cast<SimulatedBackend *>(DeviceSetup::createSimulatedBackend(QStringLiteral("W71"), &error));
-        setHidBackend(backend);
-        Initialize_HID(nullptr);
-        QCoreApplication::processEvents();
         keyboard = static_cast<SimulatedKeyboard *>(backend->devices().first());
         keyboard->setReportLatency(ReportLatency);
-        g_pid = W71Pid;
-        g_mode = VidPid::W71;
     }
     ~Link() { resetDeviceLink(); }
 
     int reports() const { return keyboard->setReportCount() + keyboard->getReportCount(); }
 
-    static constexpr int W71Pid = 0x0966;
     SimulatedBackend *backend;
     SimulatedKeyboard *keyboard;
 };
@@ -113,11 +91,7 @@ void fill(Keyboard &keyboard)
         ++assigned;
     }
 
-    LedCode step;
-    step.type = LedCode::OneKey;
-    step.effect = 1;
-    step.red = 0xFF;
-    step.brightness = 4;
+    LedCode step = redKeyStep();
     for (std::size_t slot = 0; slot < Keyboard::SlotCount; ++slot) {
         LedCode header;
         header.type = LedCode::AllKeys;
@@ -128,27 +102,19 @@ void fill(Keyboard &keyboard)
             backlit << step;
         }
         keyboard.backlitLists[slot] = backlit;
-
-        QList<LedCode> coding;
-        for (int i = 0; i < 64; ++i) {
-            step.scanCode = quint8(0x04 + i % 40);
-            coding << step;
-        }
-        keyboard.codingLists[slot] = coding;
-        keyboard.codingRepeat[slot] = 3;
     }
+    fillCoding(keyboard);
 }
 
 bool benchDownloadAll()
 {
     Link link;
-    Answer answer;
+    Answer answer(true);
     Prompts::setResponder(&answer);
     bool ok = false;
     {
         MainWindow window;
-        if (auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-            poll->stop();
+        stopVersionPoll(window);
         fill(*MainWindow::sg_keyboard);
         auto *download = window.findChild<QToolButton *>(QStringLiteral("tbDownload"));
 
@@ -174,8 +140,7 @@ bool benchDownloadAll()
                     reports, latePolls, PollIntervalMs, deviceMs, DownloadSlack);
         if (!written)
             std::printf("download all: not everything was written\n");
-        qDeleteAll(MainWindow::sg_keyboard->keys);
-        MainWindow::sg_keyboard->keys.clear();
+        dropKeys();
     }
     Prompts::setResponder(nullptr);
     return ok;
@@ -184,7 +149,7 @@ bool benchDownloadAll()
 bool benchOpen()
 {
     Link link;
-    Answer answer;
+    Answer answer(true);
     Prompts::setResponder(&answer);
     FormBoot boot;
     boot.show();
@@ -202,8 +167,7 @@ bool benchOpen()
 
     const bool ok = line("open to main window", elapsed, OpenBoundMs) && window && answer.failures == 0;
     if (window) {
-        qDeleteAll(MainWindow::sg_keyboard->keys);
-        MainWindow::sg_keyboard->keys.clear();
+        dropKeys();
         delete window;
     } else {
         std::printf("open to main window: no main window shown\n");
@@ -216,8 +180,7 @@ bool benchOpen()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenWithoutDisplay();
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
     QTemporaryDir home;

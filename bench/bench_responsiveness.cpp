@@ -15,6 +15,8 @@
 // Each line: "<what>: <n> ms, bound 100 ms". The exit status is 1 when a
 // figure is beyond its bound or a download failed. Without a display it runs
 // on the offscreen platform.
+#include "bench/mainwindowbench.h"
+
 #include "app/devicesetup.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -42,24 +44,10 @@
 
 namespace {
 
+using namespace MainWindowBench;
+
 constexpr qint64 GapBoundMs = 100;
 constexpr int ProbeRestMs = 5;
-constexpr int W71Pid = 0x0966;
-
-// Answers every box with OK and counts the ones that are not a success.
-class Answer : public Prompts::Responder
-{
-public:
-    Prompts::MessageAnswer answerMessage(const Prompts::MessageRequest &request) override
-    {
-        if (request.icon != QMessageBox::Information)
-            ++failures;
-        return {QMessageBox::Ok, -1};
-    }
-    QString answerFile(const Prompts::FileRequest &) override { return QString(); }
-
-    int failures = 0;
-};
 
 // A small window that asks for its next paint as soon as it has painted
 // (after a rest of 5 ms), and remembers the largest gap between two paints
@@ -168,12 +156,6 @@ void pump(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
-void dropKeys()
-{
-    qDeleteAll(MainWindow::sg_keyboard->keys);
-    MainWindow::sg_keyboard->keys.clear();
-}
-
 bool benchSilentKeyboard(Probe &probe)
 {
     SimulatedBackend *backend = freshLink();
@@ -197,35 +179,10 @@ bool benchSilentKeyboard(Probe &probe)
     return ok;
 }
 
-void fillCoding(Keyboard &keyboard)
-{
-    LedCode step;
-    step.type = LedCode::OneKey;
-    step.effect = 1;
-    step.red = 0xFF;
-    step.brightness = 4;
-    for (std::size_t slot = 0; slot < Keyboard::SlotCount; ++slot) {
-        QList<LedCode> coding;
-        for (int i = 0; i < 64; ++i) {
-            step.scanCode = quint8(0x04 + i % 40);
-            coding << step;
-        }
-        keyboard.codingLists[slot] = coding;
-        keyboard.codingRepeat[slot] = 3;
-    }
-}
-
 bool benchDownloadAll(Probe &probe)
 {
-    resetDeviceLink();
-    QString error;
-    HidBackend *backend = DeviceSetup::createSimulatedBackend(QStringLiteral("W71"), &error);
-    setHidBackend(backend);
-    Initialize_HID(nullptr);
-    QCoreApplication::processEvents();
-    g_pid = W71Pid;
-    g_mode = VidPid::W71;
-    auto *keyboard = static_cast<SimulatedKeyboard *>(static_cast<SimulatedBackend *>(backend)->devices().value(0));
+    SimulatedBackend *backend = applicationW71Link();
+    auto *keyboard = static_cast<SimulatedKeyboard *>(backend->devices().value(0));
 
     Answer answer;
     Prompts::setResponder(&answer);
@@ -233,8 +190,7 @@ bool benchDownloadAll(Probe &probe)
     {
         MainWindow window;
         window.show();
-        if (auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-            poll->stop();
+        stopVersionPoll(window);
         window.findChild<QToolButton *>(QStringLiteral("tbCoding"))->click();
         fillCoding(*MainWindow::sg_keyboard);
         // The window's own first paints are not what is measured.
@@ -280,8 +236,7 @@ bool benchBlockingGets(Probe &probe)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenWithoutDisplay();
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false\norvane.*.warning=false"));
     QTemporaryDir home;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -86,7 +87,9 @@ bool loaderHandle(uint8_t type, HidDeviceRef *device)
     return true;
 }
 
-int loaderStatusCommand(uint8_t type, uint8_t command, const uint8_t *payload = nullptr, int n = 0)
+// Runs `work` on the device of a loader handle type, the device link held;
+// -1 where the link is not to be had or the type has no handle.
+int onLoaderDevice(uint8_t type, const std::function<int(HidDeviceRef)> &work)
 {
     return runDeviceWork([&]() -> int {
         DeviceLinkLock lock;
@@ -95,21 +98,20 @@ int loaderStatusCommand(uint8_t type, uint8_t command, const uint8_t *payload = 
         HidDeviceRef device = nullptr;
         if (!loaderHandle(type, &device))
             return -1;
-        return statusCommand(device, command, payload, n);
+        return work(device);
     });
+}
+
+int loaderStatusCommand(uint8_t type, uint8_t command, const uint8_t *payload = nullptr, int n = 0)
+{
+    return onLoaderDevice(type, [&](HidDeviceRef device) { return statusCommand(device, command, payload, n); });
 }
 
 // enterISP / enterLdromISP: the size and the two extra bytes are taken from
 // the reply frame whatever its status.
 int enterLoader(uint8_t type, uint8_t command, uint8_t *sizeKB, uint8_t *extra)
 {
-    return runDeviceWork([&]() -> int {
-        DeviceLinkLock lock;
-        if (!lock)
-            return -1;
-        HidDeviceRef device = nullptr;
-        if (!loaderHandle(type, &device))
-            return -1;
+    return onLoaderDevice(type, [&](HidDeviceRef device) -> int {
         const int rc = exchange(device, command, nullptr, 0);
         if (rc != 0)
             return rc;

@@ -109,6 +109,36 @@ void leaveGrab(QWidget *window, const QString &name)
     window->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }
 
+// The texts of a widget that do not fit, a grab of it left beside.
+QList<TextFit::Clip> checkAndGrab(QWidget *widget, const QString &name)
+{
+    QList<TextFit::Clip> clips = TextFit::check(widget, name);
+    leaveGrab(widget, name);
+    return clips;
+}
+
+// The texts that do not fit in a dialog as it opens, a grab of it left beside.
+template <typename Dialog>
+QList<TextFit::Clip> openedDialogFits(const QString &name)
+{
+    Dialog dialog;
+    dialog.show();
+    return checkAndGrab(&dialog, name);
+}
+
+// A model's main window in a language, over simulated devices, the prompts
+// it raises recorded.
+struct WindowInLanguage {
+    WindowInLanguage(const QString &language, const QString &model)
+        : languageInstalled((useLanguage(language), true)), window(mainWindowFor(model))
+    {
+    }
+    bool languageInstalled;
+    SimulatedLink link;
+    RecordingResponder prompts;
+    std::unique_ptr<MainWindow> window;
+};
+
 // Whether the page shows a set of widgets and texts not seen before.
 bool newState(const QWidget *page, QSet<QString> &seen)
 {
@@ -330,10 +360,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, model);
-        useLanguage(language);
-        SimulatedLink link;
-        RecordingResponder prompts;
-        const std::unique_ptr<MainWindow> window = mainWindowFor(model);
+        const WindowInLanguage opened(language, model);
+        const std::unique_ptr<MainWindow> &window = opened.window;
         QList<TextFit::Clip> clips;
         for (const char *page : {"tbMacro", "tbBacklit", "tbCoding"}) {
             window->findChild<QToolButton *>(QLatin1String(page))->click();
@@ -355,10 +383,8 @@ private slots:
     void backlightPageStates()
     {
         QFETCH(QString, language);
-        useLanguage(language);
-        SimulatedLink link;
-        RecordingResponder prompts;
-        const std::unique_ptr<MainWindow> window = mainWindowFor(VidPid::W71);
+        const WindowInLanguage opened(language, VidPid::W71);
+        const std::unique_ptr<MainWindow> &window = opened.window;
         window->findChild<QToolButton *>(QStringLiteral("tbBacklit"))->click();
         auto *page = window->findChild<QWidget *>(QStringLiteral("FormBacklit"));
         QVERIFY(page);
@@ -393,10 +419,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, model);
-        useLanguage(language);
-        SimulatedLink link;
-        RecordingResponder prompts;
-        const std::unique_ptr<MainWindow> window = mainWindowFor(model);
+        const WindowInLanguage opened(language, model);
+        const std::unique_ptr<MainWindow> &window = opened.window;
         SingleKey *key = firstMacroKey();
         QVERIFY(key);
 
@@ -414,8 +438,7 @@ private slots:
             if (!button || !button->isVisible())
                 continue;
             button->click();
-            clips += TextFit::check(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
-            leaveGrab(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
+            clips += checkAndGrab(dialog.get(), form + QLatin1Char(' ') + QLatin1String(mode));
         }
         // The key's name, for every key the dialog can be opened on.
         auto *keyName = dialog->findChild<QLabel *>(QStringLiteral("lbKey"));
@@ -435,8 +458,7 @@ private slots:
         for (int row = 0; row < shortcuts->count() && !hint->isVisible(); ++row)
             shortcuts->setCurrentRow(row);
         QVERIFY(hint->isVisible());
-        clips += TextFit::check(dialog.get(), form + QStringLiteral(" shortcut help"));
-        leaveGrab(dialog.get(), form + QStringLiteral(" shortcut help"));
+        clips += checkAndGrab(dialog.get(), form + QStringLiteral(" shortcut help"));
         // The record button while recording shows the stop picture.
         auto *record = dialog->findChild<QToolButton *>(QStringLiteral("tbRecord"));
         QVERIFY(record);
@@ -444,8 +466,7 @@ private slots:
         record->setText(QCoreApplication::translate("FormMacroMacro", "Stop"));
         record->setProperty("isRecord", QStringLiteral("false"));
         record->setStyle(QApplication::style());
-        clips += TextFit::check(dialog.get(), form + QStringLiteral(" recording"));
-        leaveGrab(dialog.get(), form + QStringLiteral(" recording"));
+        clips += checkAndGrab(dialog.get(), form + QStringLiteral(" recording"));
         VERIFY_FITS(clips);
     }
 
@@ -458,10 +479,8 @@ private slots:
     void macroPopup()
     {
         QFETCH(QString, language);
-        useLanguage(language);
-        SimulatedLink link;
-        RecordingResponder prompts;
-        const std::unique_ptr<MainWindow> window = mainWindowFor(VidPid::T325Emoji);
+        const WindowInLanguage opened(language, VidPid::T325Emoji);
+        const std::unique_ptr<MainWindow> &window = opened.window;
         SingleKey *key = firstMacroKey();
         QVERIFY(key);
         key->keyCodes.clear();
@@ -485,8 +504,7 @@ private slots:
             key->mode = mode;
             popup.setKeyName(key->name);
             popup.show();
-            clips += TextFit::check(&popup, QStringLiteral("FormMacroPopup mode %1").arg(mode));
-            leaveGrab(&popup, QStringLiteral("FormMacroPopup mode %1").arg(mode));
+            clips += checkAndGrab(&popup, QStringLiteral("FormMacroPopup mode %1").arg(mode));
         }
         VERIFY_FITS(clips);
     }
@@ -510,30 +528,10 @@ private slots:
         g_pid = VidPid::KeyboardMode.value(VidPid::W71);
         RecordingResponder prompts;
         QList<TextFit::Clip> clips;
-        {
-            DialogKeyboardInfo dialog;
-            dialog.show();
-            clips += TextFit::check(&dialog, QStringLiteral("DialogKeyboardInfo"));
-            leaveGrab(&dialog, QStringLiteral("DialogKeyboardInfo"));
-        }
-        {
-            DialogReceiverInfo dialog;
-            dialog.show();
-            clips += TextFit::check(&dialog, QStringLiteral("DialogReceiverInfo"));
-            leaveGrab(&dialog, QStringLiteral("DialogReceiverInfo"));
-        }
-        {
-            DialogRFTest dialog;
-            dialog.show();
-            clips += TextFit::check(&dialog, QStringLiteral("DialogRFTest"));
-            leaveGrab(&dialog, QStringLiteral("DialogRFTest"));
-        }
-        {
-            DialogBluetoothTest dialog;
-            dialog.show();
-            clips += TextFit::check(&dialog, QStringLiteral("DialogBluetoothTest"));
-            leaveGrab(&dialog, QStringLiteral("DialogBluetoothTest"));
-        }
+        clips += openedDialogFits<DialogKeyboardInfo>(QStringLiteral("DialogKeyboardInfo"));
+        clips += openedDialogFits<DialogReceiverInfo>(QStringLiteral("DialogReceiverInfo"));
+        clips += openedDialogFits<DialogRFTest>(QStringLiteral("DialogRFTest"));
+        clips += openedDialogFits<DialogBluetoothTest>(QStringLiteral("DialogBluetoothTest"));
         VERIFY_FITS(clips);
     }
 };

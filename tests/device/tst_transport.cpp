@@ -36,6 +36,20 @@ QByteArray replyData()
 {
     return QByteArray(reinterpret_cast<const char *>(hid_data.buf + 4), hid_data.len);
 }
+
+// getFirmwareVersion's result, called on a worker thread or on this one.
+int firmwareVersionOn(bool onWorker)
+{
+    int result = 1;
+    char version[30] = {};
+    if (onWorker) {
+        std::thread worker([&] { result = getFirmwareVersion(version); });
+        worker.join();
+    } else {
+        result = getFirmwareVersion(version);
+    }
+    return result;
+}
 } // namespace
 
 class TestTransport : public QObject
@@ -590,15 +604,7 @@ private slots:
         SimulatedDevice *kb = m_link->plug(keyboard());
         kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
         setReplyPolling(40, std::chrono::milliseconds(0), 7);
-        int result = 1;
-        char version[30] = {};
-        if (onWorker) {
-            std::thread worker([&] { result = getFirmwareVersion(version); });
-            worker.join();
-        } else {
-            result = getFirmwareVersion(version);
-        }
-        QCOMPARE(result, -1);
+        QCOMPARE(firmwareVersionOn(onWorker), -1);
         QCOMPARE(kb->getReportCount(), polls);
     }
 
@@ -621,15 +627,7 @@ private slots:
         kb->injectReplyFault(SimulatedDevice::ReplyFault::NoReply);
         kb->setGetReportBlock(std::chrono::milliseconds(60));
         setReplyPolling(20, std::chrono::milliseconds(10), 10);
-        int result = 1;
-        char version[30] = {};
-        if (onWorker) {
-            std::thread worker([&] { result = getFirmwareVersion(version); });
-            worker.join();
-        } else {
-            result = getFirmwareVersion(version);
-        }
-        QCOMPARE(result, -1);
+        QCOMPARE(firmwareVersionOn(onWorker), -1);
         QVERIFY(kb->getReportCount() >= 1);
         QVERIFY2(kb->getReportCount() <= maxGets, qPrintable(QString::number(kb->getReportCount())));
     }

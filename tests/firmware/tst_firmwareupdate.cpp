@@ -245,9 +245,13 @@ private:
     QString writeFile(const QString &name, const QByteArray &bytes);
     SimulatedKeyboard *plugW71(int applicationKB);
     void writeServiceSettings(const StandInUpdateService &service);
+    void writeServiceSettings(const QString &endpoint, const QString &serviceNamespace);
     // Everything of an update is gone: thread, worker, dialog, busy state.
     void verifyNothingLeft(const MainWindow &window);
     bool tempFolderEmpty() const;
+    // The window as a case starts from: its version poll stopped, and what
+    // opening it asked and sent forgotten.
+    void quietWindow(MainWindow &window, RecordingResponder &prompts);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -316,10 +320,15 @@ SimulatedKeyboard *TestFirmwareUpdate::plugW71(int applicationKB)
 
 void TestFirmwareUpdate::writeServiceSettings(const StandInUpdateService &service)
 {
+    writeServiceSettings(service.endpointUrl(), service.serviceNamespace());
+}
+
+void TestFirmwareUpdate::writeServiceSettings(const QString &endpoint, const QString &serviceNamespace)
+{
     QSettings ini(UpdateServiceSettings::settingFile(), QSettings::IniFormat);
     ini.beginGroup(UpdateServiceSettings::Group);
-    ini.setValue(UpdateServiceSettings::EndpointKey, service.endpointUrl());
-    ini.setValue(UpdateServiceSettings::NamespaceKey, service.serviceNamespace());
+    ini.setValue(UpdateServiceSettings::EndpointKey, endpoint);
+    ini.setValue(UpdateServiceSettings::NamespaceKey, serviceNamespace);
     ini.endGroup();
     ini.sync();
 }
@@ -331,6 +340,20 @@ void TestFirmwareUpdate::verifyNothingLeft(const MainWindow &window)
     QVERIFY(!window.isFirmwareBusy());
     QVERIFY(window.findChildren<QThread *>().isEmpty());
     QVERIFY(window.findChildren<QProgressDialog *>().isEmpty());
+}
+
+// The version poll stopped, so that only the case's own requests reach the device.
+static void stopVersionPoll(MainWindow &window)
+{
+    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
+        poll->stop();
+}
+
+void TestFirmwareUpdate::quietWindow(MainWindow &window, RecordingResponder &prompts)
+{
+    stopVersionPoll(window);
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
 }
 
 bool TestFirmwareUpdate::tempFolderEmpty() const
@@ -386,10 +409,7 @@ void TestFirmwareUpdate::manualUpdate()
     SimulatedReceiver *rx = receiver ? m_link->plug(std::make_unique<SimulatedReceiver>()) : nullptr;
     RecordingResponder prompts;
     MainWindow window;
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     const QString path = writeFile(QStringLiteral("firmware.bin"), image);
     prompts.queueFile(path);
@@ -554,10 +574,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
 
     RecordingResponder prompts;
     MainWindow window;
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     const QString action = receiver ? QStringLiteral("actionDongle") : QStringLiteral("actionKeyboard");
     const QByteArray bad = imageOf(kind, Small * sizeFactor);
@@ -677,10 +694,7 @@ void TestFirmwareUpdate::factoryReset()
         keyboard->failCommand(0xFF, SimulatedFamilyDevice::CommandFault::Status, uint8_t(fault));
     RecordingResponder prompts;
     MainWindow window;
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     prompts.queueAnswer(answer);
     window.findChild<QAction *>(QStringLiteral("actionLoad_Factory_Default"))->trigger();
@@ -707,8 +721,7 @@ void TestFirmwareUpdate::onlineKeyboardUpdate()
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
+    stopVersionPoll(window);
     QVERIFY(QMetaObject::invokeMethod(&window, "on_tbBacklit_clicked"));
     prompts.clear();
     m_link->backend()->clearBusCommandLog();
@@ -752,8 +765,7 @@ void TestFirmwareUpdate::nothingElseReachesTheDeviceMeanwhile()
     MainWindow window;
     window.show();
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
+    stopVersionPoll(window);
     prompts.clear();
     const QList<QAbstractButton *> pageDownloads = window.findChildren<QAbstractButton *>(QStringLiteral("btnDownload"));
     QCOMPARE(pageDownloads.size(), 2);
@@ -839,10 +851,7 @@ void TestFirmwareUpdate::onlineFlashFailure()
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
@@ -917,10 +926,7 @@ void TestFirmwareUpdate::onlineReceiverRfId()
         });
     RecordingResponder prompts;
     MainWindow window;
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     window.findChild<QAction *>(QStringLiteral("actionDongleAuto"))->trigger();
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
@@ -971,10 +977,7 @@ void TestFirmwareUpdate::onlineServiceFailures()
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
@@ -1008,20 +1011,12 @@ void TestFirmwareUpdate::boundedServiceReplies()
 
     RawService service{RawService::Mode(mode)};
     QVERIFY(service.start());
-    QSettings ini(UpdateServiceSettings::settingFile(), QSettings::IniFormat);
-    ini.beginGroup(UpdateServiceSettings::Group);
-    ini.setValue(UpdateServiceSettings::EndpointKey, service.endpointUrl());
-    ini.setValue(UpdateServiceSettings::NamespaceKey, QStringLiteral("http://tempuri.org/"));
-    ini.endGroup();
-    ini.sync();
+    writeServiceSettings(service.endpointUrl(), QStringLiteral("http://tempuri.org/"));
     SimulatedKeyboard *keyboard = plugW71(64);
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
-    if (QTimer *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll")))
-        poll->stop();
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
+    quietWindow(window, prompts);
 
     window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
