@@ -462,12 +462,17 @@ void MainWindow::loadKeyboard()
         ui->stwKeyboard->setCurrentWidget(view);
 
     if (row->kind == ViewKind::Interactive || row->kind == ViewKind::InteractiveMenuOff) {
-        // By signature: the view classes share no base class.
-        connect(view, SIGNAL(sendSelectedKey(bool,SingleKey*)), m_formBacklit,
-                SLOT(receivedSingleKey(bool,SingleKey*)));
-        connect(m_formBacklit, SIGNAL(sendEffect(bool,int,QString)), view,
-                SLOT(receivedEffectOfBacklit(bool,int,QString)));
-        connect(m_formCoding, SIGNAL(playEffect(int)), view, SLOT(receivedEffectOfCoding(int)));
+        // The interactive view classes are KeyboardViews, wired by checked
+        // connections; any other view is wired by signature.
+        if (auto *keyboardView = qobject_cast<KeyboardView *>(view)) {
+            keyboardView->connectPages(m_formBacklit, m_formCoding);
+        } else {
+            connect(view, SIGNAL(sendSelectedKey(bool,SingleKey*)), m_formBacklit,
+                    SLOT(receivedSingleKey(bool,SingleKey*)));
+            connect(m_formBacklit, SIGNAL(sendEffect(bool,int,QString)), view,
+                    SLOT(receivedEffectOfBacklit(bool,int,QString)));
+            connect(m_formCoding, SIGNAL(playEffect(int)), view, SLOT(receivedEffectOfCoding(int)));
+        }
     }
     if (row->kind == ViewKind::Interactive) {
         ui->actionBacklit->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "lighting/formcoding.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
+#include "views/keyboardview.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -148,6 +149,13 @@ KeyboardViewEngine::~KeyboardViewEngine()
 void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
 {
     m_widgets = widgets;
+    // The key tables are written by index: the form's lists must be as long
+    // as the profile says.
+    if (m_widgets.buttons.size() != m_profile.keyCount || m_widgets.frames.size() != m_profile.keyCount)
+        qCWarning(lcViews) << m_profile.className << "has" << m_widgets.buttons.size() << "buttons and"
+                           << m_widgets.frames.size() << "frames for" << m_profile.keyCount << "keys";
+    Q_ASSERT_X(m_widgets.buttons.size() == m_profile.keyCount && m_widgets.frames.size() == m_profile.keyCount,
+               m_profile.className, "key lists of the wrong length");
     for (QToolButton *button : qAsConst(m_widgets.buttons))
         QObject::connect(button, SIGNAL(clicked()), m_widgets.view, SLOT(showDialogMacro()));
 
@@ -184,7 +192,11 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
     m_timer = timer;
     m_animation = animation;
     m_opacityEffect = opacityEffect;
-    m_keptMovie = keptMovie;
+    // The profile decides whether the movie is kept; a kept-movie view
+    // hands its movie member over.
+    const bool kept = m_profile.movie == ViewProfiles::MoviePolicy::KeptMovie;
+    Q_ASSERT_X(kept == (keptMovie != nullptr), m_profile.className, "movie member and profile disagree");
+    m_keptMovie = kept ? (keptMovie ? keptMovie : &m_ownKeptMovie) : nullptr;
     if (!m_profile.caseRect.isNull()) {
         const QPainterPath keyboard = caseOutline(m_profile.caseRect, m_profile.caseRadius);
         new CaseClip(m_widgets.lbImage, keyboard, m_opacityEffect);
@@ -242,11 +254,11 @@ void KeyboardViewEngine::pick(QObject *sender)
                 qCDebug(lcViews) << "s_backlitCode:" << chosen << "m_backlitList:" << current;
             const bool lightUp = current.isEmpty() || !current.contains(chosen);
             const bool emitFirst = !lightUp && m_profile.unpickEmitsFirst;
-            if (emitFirst && m_pickSignal)
-                m_pickSignal(false, key);
+            if (emitFirst)
+                emit m_widgets.view->sendSelectedKey(false, key);
             frame->setStyleSheet(lightUp ? chosen : QString());
-            if (!emitFirst && m_pickSignal)
-                m_pickSignal(lightUp, key);
+            if (!emitFirst)
+                emit m_widgets.view->sendSelectedKey(lightUp, key);
         }
         mark(button, true);
     }
