@@ -1,10 +1,8 @@
 #include "views/keyboardviewengine.h"
 
-#include "app/mainwindow.h"
-#include "lighting/formbacklit.h"
-#include "lighting/formcoding.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
 #include "views/keyboardview.h"
 
 #include <QApplication>
@@ -159,8 +157,8 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
     for (QToolButton *button : qAsConst(m_widgets.buttons))
         QObject::connect(button, SIGNAL(clicked()), m_widgets.view, SLOT(showDialogMacro()));
 
-    if (MainWindow::sg_keyboard)
-        (MainWindow::sg_keyboard->*builder)(m_widgets.buttons);
+    if (SharedState::keyboard)
+        (SharedState::keyboard->*builder)(m_widgets.buttons);
     else
         qCWarning(lcViews) << m_profile.className << "built without a key registry";
 
@@ -216,20 +214,20 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
 
 void KeyboardViewEngine::pick(QObject *sender)
 {
-    const int mode = MainWindow::sg_selectedMode;
+    const int mode = SharedState::selectedMode;
     const bool coding = mode == 3;
-    const bool backlit = mode == 2 && FormBacklit::s_enableSelect;
+    const bool backlit = mode == 2 && SharedState::backlitSelect;
     if (!coding && !backlit)
         return;
     QToolButton *clicked = qobject_cast<QToolButton *>(sender);
     if (!clicked || m_unpickable.contains(clicked))
         return;
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!keyboard)
         return;
 
     if (coding)
-        FormCoding::m_legend = clicked->text();
+        SharedState::codingLegend = clicked->text();
 
     const int walked = qMin(m_profile.walkCount, keyboard->keys.size());
     for (int i = 0; i < walked; ++i) {
@@ -243,12 +241,12 @@ void KeyboardViewEngine::pick(QObject *sender)
         }
         if (coding) {
             mark(button, true);
-            FormCoding::m_defaultScanCode = key->scanCode;
+            SharedState::codingScanCode = key->scanCode;
             continue;
         }
         QFrame *frame = m_classFrames.value(i);
         if (frame) {
-            const QString &chosen = FormBacklit::s_backlitColor;
+            const QString &chosen = SharedState::backlitColor;
             const QString current = frame->styleSheet();
             if (m_profile.pickDebug)
                 qCDebug(lcViews) << "s_backlitCode:" << chosen << "m_backlitList:" << current;
@@ -266,7 +264,7 @@ void KeyboardViewEngine::pick(QObject *sender)
 
 void KeyboardViewEngine::updateMacroStatus(const QString &caption, bool marked)
 {
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!keyboard)
         return;
     QPalette palette;
@@ -289,9 +287,9 @@ void KeyboardViewEngine::updateMacroStatus(const QString &caption, bool marked)
 
 void KeyboardViewEngine::clearCodeMask()
 {
-    if (!MainWindow::sg_keyboard)
+    if (!SharedState::keyboard)
         return;
-    for (SingleKey *key : qAsConst(MainWindow::sg_keyboard->keys)) {
+    for (SingleKey *key : qAsConst(SharedState::keyboard->keys)) {
         QToolButton *button = key->button;
         if (!button)
             continue;
@@ -553,7 +551,7 @@ void KeyboardViewEngine::codingPreview(int n)
     const quint64 generation = session->generation;
 
     codingReset();
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!keyboard || n < 0 || n >= Keyboard::SlotCount)
         return;
 
@@ -611,7 +609,7 @@ void KeyboardViewEngine::allKeysStep(const LedCode &step)
 
 void KeyboardViewEngine::oneKeyStep(const LedCode &step)
 {
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     SingleKey *key = keyboard->keyByScanCode(step.scanCode);
     if (!key)
         return;
