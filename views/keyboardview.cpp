@@ -1,5 +1,7 @@
 #include "views/keyboardview.h"
 
+#include "state/viewclasses.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -8,6 +10,9 @@
 KeyboardView::KeyboardView(const ViewProfiles::Profile &profile, QList<QFrame *> &classFrames, QWidget *parent)
     : QWidget(parent), m_engine(std::make_unique<KeyboardViewEngine>(profile, classFrames))
 {
+    // The lighting pages reach the class's frames through the class list.
+    ViewClasses::add({&classFrames, &KeyboardViewEngine::clearCodeMask, &KeyboardViewEngine::clearFrames,
+                      &KeyboardViewEngine::lightFrame});
 }
 
 KeyboardView::~KeyboardView()
