@@ -1,11 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/prompts.h"
 #include "app/settingsfile.h"
-#include "app/updateguard.h"
 #include "device/qzusb.h"
 #include "diagnostics/dialogbluetoothtest.h"
 #include "diagnostics/dialogkeyboardinfo.h"
@@ -27,16 +23,20 @@
 #include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
+#include "support/globals.h"
+#include "support/language.h"
+#include "support/prompts.h"
+#include "support/updateguard.h"
 #include "views/formkeyboard96.h"
 #include "views/formkeyboardgn374u.h"
 #include "views/formkeyboardgn59u.h"
 #include "views/formkeyboardgn59y.h"
 #include "views/formkeyboardgn71y.h"
-#include "views/pictureonlyviews.h"
 #include "views/formkeyboardt71a.h"
 #include "views/formt325emoji.h"
 #include "views/formt325emojia.h"
 #include "views/formt325rgb.h"
+#include "views/pictureonlyviews.h"
 
 #include <QApplication>
 #include <QCloseEvent>

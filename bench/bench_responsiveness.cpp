@@ -16,15 +16,15 @@
 // figure is beyond its bound or a download failed. Without a display it runs
 // on the offscreen platform.
 #include "app/devicesetup.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/linkconfig.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 #include "formbacklit.h"
 #include "ui_formbacklit.h"
 
-#include "app/prompts.h"
-#include "app/updateguard.h"
 #include "lighting/leddownload.h"
 #include "lighting/lightingpage.h"
 #include "model/codetables.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "state/sharedstate.h"
+#include "support/prompts.h"
+#include "support/updateguard.h"
 
 #include <QColor>
 #include <QLoggingCategory>

@@ -1,14 +1,14 @@
 #include "formcoding.h"
 #include "ui_formcoding.h"
 
-#include "app/prompts.h"
-#include "app/updateguard.h"
 #include "lighting/leddownload.h"
 #include "lighting/lightingpage.h"
 #include "model/constants.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "state/sharedstate.h"
+#include "support/prompts.h"
+#include "support/updateguard.h"
 
 #include <QColor>
 #include <QCursor>

@@ -1,8 +1,8 @@
 #include "lightingpage.h"
 
-#include "app/globals.h"
 #include "model/codetables.h"
 #include "state/viewclasses.h"
+#include "support/globals.h"
 
 #include <QAbstractButton>
 #include <QApplication>

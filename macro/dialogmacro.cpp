@@ -2,13 +2,13 @@
 #include "ui_dialogmacro.h"
 #include "ui_dialogmacroemoji.h"
 
-#include "app/prompts.h"
 #include "macro/formmacroemoji.h"
 #include "macro/formmacromacro.h"
 #include "macro/formmacropickers.h"
 #include "macro/macrorecords.h"
 #include "model/keyboard.h"
 #include "state/sharedstate.h"
+#include "support/prompts.h"
 
 #include <QApplication>
 

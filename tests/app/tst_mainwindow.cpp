@@ -1,7 +1,6 @@
 // The main window: construction in both languages, the menus and tool
 // buttons reaching their slots, the model-to-view dispatch, the page
 // switches, "Download All", the firmware-version poll and the destructor.
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "device/qzusb.h"
 #include "lighting/formbacklit.h"
@@ -10,6 +9,7 @@
 #include "model/vidpid.h"
 #include "platform/linkconfig.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 #include "views/formkeyboard96.h"
 #include "views/formkeyboardgn374u.h"
 #include "views/formkeyboardgn59u.h"
