@@ -2,13 +2,13 @@
 #include "ui_formboot.h"
 
 #include "app/devicesetup.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "diagnostics/dialogkeyboardinfo.h"
 #include "model/helperutils.h"
 #include "model/vidpid.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

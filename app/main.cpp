@@ -1,7 +1,7 @@
-#include "app/appfonts.h"
 #include "app/formboot.h"
-#include "app/promptscript.h"
 #include "app/startup.h"
+#include "support/appfonts.h"
+#include "support/promptscript.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

@@ -1,11 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/prompts.h"
 #include "app/settingsfile.h"
-#include "app/updateguard.h"
 #include "device/qzusb.h"
 #include "diagnostics/dialogbluetoothtest.h"
 #include "diagnostics/dialogkeyboardinfo.h"
@@ -27,16 +23,20 @@
 #include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
+#include "support/globals.h"
+#include "support/language.h"
+#include "support/prompts.h"
+#include "support/updateguard.h"
 #include "views/formkeyboard96.h"
 #include "views/formkeyboardgn374u.h"
 #include "views/formkeyboardgn59u.h"
 #include "views/formkeyboardgn59y.h"
 #include "views/formkeyboardgn71y.h"
-#include "views/pictureonlyviews.h"
 #include "views/formkeyboardt71a.h"
 #include "views/formt325emoji.h"
 #include "views/formt325emojia.h"
 #include "views/formt325rgb.h"
+#include "views/pictureonlyviews.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -462,12 +462,17 @@ void MainWindow::loadKeyboard()
         ui->stwKeyboard->setCurrentWidget(view);
 
     if (row->kind == ViewKind::Interactive || row->kind == ViewKind::InteractiveMenuOff) {
-        // By signature: the view classes share no base class.
-        connect(view, SIGNAL(sendSelectedKey(bool,SingleKey*)), m_formBacklit,
-                SLOT(receivedSingleKey(bool,SingleKey*)));
-        connect(m_formBacklit, SIGNAL(sendEffect(bool,int,QString)), view,
-                SLOT(receivedEffectOfBacklit(bool,int,QString)));
-        connect(m_formCoding, SIGNAL(playEffect(int)), view, SLOT(receivedEffectOfCoding(int)));
+        // The interactive view classes are KeyboardViews, wired by checked
+        // connections; any other view is wired by signature.
+        if (auto *keyboardView = qobject_cast<KeyboardView *>(view)) {
+            keyboardView->connectPages(m_formBacklit, m_formCoding);
+        } else {
+            connect(view, SIGNAL(sendSelectedKey(bool,SingleKey*)), m_formBacklit,
+                    SLOT(receivedSingleKey(bool,SingleKey*)));
+            connect(m_formBacklit, SIGNAL(sendEffect(bool,int,QString)), view,
+                    SLOT(receivedEffectOfBacklit(bool,int,QString)));
+            connect(m_formCoding, SIGNAL(playEffect(int)), view, SLOT(receivedEffectOfCoding(int)));
+        }
     }
     if (row->kind == ViewKind::Interactive) {
         ui->actionBacklit->setEnabled(true);

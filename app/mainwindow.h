@@ -77,10 +77,10 @@ public:
 
     // The one key registry of the run: created empty by the constructor,
     // deleted and nulled by the destructor.
-    static Keyboard *sg_keyboard;
+    static Keyboard *&sg_keyboard;
     // The page on show: 0 until the first page switch, then 1 macro,
     // 2 backlight, 3 coding.
-    static int sg_selectedMode;
+    static int &sg_selectedMode;
 
     // ---- Model-to-view dispatch ----
 

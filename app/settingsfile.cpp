@@ -1,9 +1,9 @@
 #include "settingsfile.h"
 
-#include "app/prompts.h"
 #include "model/codetables.h"
 #include "model/constants.h"
 #include "model/hidconversion.h"
+#include "support/prompts.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

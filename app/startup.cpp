@@ -2,11 +2,11 @@
 
 #include "app/devicesetup.h"
 #include "app/formboot.h"
-#include "app/globals.h"
-#include "app/language.h"
 #include "device/qzusb.h"
 #include "platform/hidbackend.h"
 #include "platform/pacer.h"
+#include "support/globals.h"
+#include "support/language.h"
 
 #include <QCoreApplication>
 #include <QDir>

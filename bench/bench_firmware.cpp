@@ -10,15 +10,15 @@
 // Keyboard → Update Firmware → Keyboard (offscreen), driving its window-modal
 // progress dialog; besides the time it prints the largest step the dialog's
 // bar took, in percent of its range.
-#include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "firmware/flashprocedure.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QAction>
 #include <QApplication>

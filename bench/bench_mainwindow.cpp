@@ -20,14 +20,14 @@
 
 #include "app/devicesetup.h"
 #include "app/formboot.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,6 @@
 // of the two beside its bound, MaxRatio. The exit status is 1 when an
 // operation failed, took other reports than counted, or its ratio is beyond
 // the bound.
-#include "app/globals.h"
-#include "app/prompts.h"
 #include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "lighting/leddownload.h"
@@ -18,6 +16,8 @@
 #include "model/vidpid.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

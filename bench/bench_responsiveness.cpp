@@ -18,15 +18,15 @@
 #include "bench/mainwindowbench.h"
 
 #include "app/devicesetup.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/linkconfig.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,8 +17,8 @@
 // run on the offscreen platform.
 #include "app/formboot.h"
 #include "app/mainwindow.h"
-#include "app/promptscript.h"
 #include "app/startup.h"
+#include "support/promptscript.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/devicesetup.h"
-#include "app/globals.h"
+#include "support/globals.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
+#include "support/prompts.h"
 #include "device/qzusb.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"

@@ -1,10 +1,10 @@
 #include "dialogkeyboardinfo.h"
 #include "ui_dialogkeyboardinfo.h"
 
-#include "app/globals.h"
 #include "device/qzusb.h"
 #include "model/helperutils.h"
 #include "model/vidpid.h"
+#include "support/globals.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "dialogrftest.h"
 #include "ui_dialogrftest.h"
 
-#include "app/globals.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "updateservicesettings.h"
 
-#include "app/language.h"
+#include "support/language.h"
 
 #include <QCoreApplication>
 #include <QDir>

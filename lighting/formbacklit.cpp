@@ -1,14 +1,14 @@
 #include "formbacklit.h"
 #include "ui_formbacklit.h"
 
-#include "app/mainwindow.h"
-#include "app/prompts.h"
-#include "app/updateguard.h"
 #include "lighting/leddownload.h"
 #include "lighting/lightingpage.h"
 #include "model/codetables.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
+#include "support/prompts.h"
+#include "support/updateguard.h"
 
 #include <QColor>
 #include <QLoggingCategory>
@@ -122,7 +122,7 @@ const QString &FormBacklit::rainbowStyle()
 
 QList<LedCode> &FormBacklit::currentList()
 {
-    return MainWindow::sg_keyboard->backlitLists[std::size_t(currentSlot)];
+    return SharedState::keyboard->backlitLists[std::size_t(currentSlot)];
 }
 
 LedCode *FormBacklit::header()
@@ -199,7 +199,7 @@ void FormBacklit::setComboboxIndexByValue(int value)
 
 void FormBacklit::loadBacklitData(int slot)
 {
-    QList<LedCode> &list = MainWindow::sg_keyboard->backlitLists[std::size_t(slot)];
+    QList<LedCode> &list = SharedState::keyboard->backlitLists[std::size_t(slot)];
     bool showSettings = true;
     if (list.isEmpty()) {
         colorIndex[currentSlot] = 0;
@@ -236,7 +236,7 @@ void FormBacklit::loadBacklitData(int slot)
 void FormBacklit::paintCustomRecords(bool framesOnly)
 {
     const QList<LedCode> list = currentList();
-    const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
+    const QList<SingleKey *> &keys = SharedState::keyboard->keys;
     for (int r = 1; r < list.size(); ++r) {
         const LedCode &record = list.at(r);
         int index = -1;
@@ -264,7 +264,7 @@ void FormBacklit::paintCustomRecords(bool framesOnly)
 
 void FormBacklit::showPickedKeys()
 {
-    if (!MainWindow::sg_keyboard)
+    if (!SharedState::keyboard)
         return;
     const QList<LedCode> &list = currentList();
     if (list.isEmpty())
@@ -309,7 +309,7 @@ void FormBacklit::reload()
     clearView();
     loadBacklitData(currentSlot);
     // The keys of a custom slot show only on this page.
-    if (MainWindow::sg_selectedMode != 2)
+    if (SharedState::selectedMode != 2)
         LightingPage::clearFrames();
 }
 
@@ -592,7 +592,7 @@ void FormBacklit::downloadData()
         Prompts::critical(this, texts.emptyTitle, texts.emptyText);
         return;
     }
-    LedDownload(*MainWindow::sg_keyboard, this).writeSlot(LedScripts::Scheme::Backlight, currentSlot, texts);
+    LedDownload(*SharedState::keyboard, this).writeSlot(LedScripts::Scheme::Backlight, currentSlot, texts);
 }
 
 // ---- Language --------------------------------------------------------------

@@ -35,10 +35,10 @@ public:
     ~FormBacklit() override;
 
     // Key selection on the keyboard picture is on (custom effects only).
-    static bool s_enableSelect;
+    static bool &s_enableSelect;
     // The fill that marks a picked key: a whole style sheet such as
     // "background-color:#FF0000".
-    static QString s_backlitColor;
+    static QString &s_backlitColor;
 
     // Shows the current slot from the registry again (after the lists were
     // replaced, e.g. by opening a settings file); its picked keys light up

@@ -1,14 +1,14 @@
 #include "formcoding.h"
 #include "ui_formcoding.h"
 
-#include "app/mainwindow.h"
-#include "app/prompts.h"
-#include "app/updateguard.h"
 #include "lighting/leddownload.h"
 #include "lighting/lightingpage.h"
 #include "model/constants.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
+#include "support/prompts.h"
+#include "support/updateguard.h"
 
 #include <QColor>
 #include <QCursor>
@@ -100,7 +100,7 @@ FormCoding::~FormCoding()
 
 QList<LedCode> &FormCoding::currentList()
 {
-    return MainWindow::sg_keyboard->codingLists[std::size_t(currentSlot)];
+    return SharedState::keyboard->codingLists[std::size_t(currentSlot)];
 }
 
 // ---- Effect lists ----------------------------------------------------------
@@ -236,7 +236,7 @@ void FormCoding::showCodingList()
 
     // Showing a count never stores one: a count read from a file may be
     // longer than the field usually takes.
-    const QString count = QString::number(MainWindow::sg_keyboard->codingRepeat[std::size_t(currentSlot)]);
+    const QString count = QString::number(SharedState::keyboard->codingRepeat[std::size_t(currentSlot)]);
     const QSignalBlocker blocker(ui->leRepeat);
     ui->leRepeat->setMaxLength(qMax(RepeatDigits, count.size()));
     ui->leRepeat->setText(count);
@@ -244,7 +244,7 @@ void FormCoding::showCodingList()
 
 void FormCoding::on_leRepeat_textChanged(QString text)
 {
-    MainWindow::sg_keyboard->codingRepeat[std::size_t(currentSlot)] = text.toInt();
+    SharedState::keyboard->codingRepeat[std::size_t(currentSlot)] = text.toInt();
 }
 
 void FormCoding::navCodingPage()
@@ -313,7 +313,7 @@ void FormCoding::downloadData()
         Prompts::critical(this, texts.emptyTitle, texts.emptyText);
         return;
     }
-    LedDownload(*MainWindow::sg_keyboard, this).writeSlot(LedScripts::Scheme::Coding, currentSlot, texts);
+    LedDownload(*SharedState::keyboard, this).writeSlot(LedScripts::Scheme::Coding, currentSlot, texts);
 }
 
 // ---- Language --------------------------------------------------------------

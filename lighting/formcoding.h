@@ -27,9 +27,9 @@ public:
     ~FormCoding() override;
 
     // Caption of the key picked for the next one-key step.
-    static QString m_legend;
+    static QString &m_legend;
     // HID usage of that key; -1 while none is picked.
-    static int m_defaultScanCode;
+    static int &m_defaultScanCode;
 
     // Shows the current slot from the registry again (after the lists were
     // replaced, e.g. by opening a settings file).

@@ -1,7 +1,7 @@
 #include "leddownload.h"
 
-#include "app/prompts.h"
 #include "model/keyboard.h"
+#include "support/prompts.h"
 
 #include <QCoreApplication>
 #include <QVector>

@@ -1,49 +1,14 @@
 #include "lightingpage.h"
 
-#include "app/globals.h"
 #include "model/codetables.h"
-#include "views/formkeyboard96.h"
-#include "views/formkeyboardgn374u.h"
-#include "views/formkeyboardgn59u.h"
-#include "views/formkeyboardgn59y.h"
-#include "views/formkeyboardgn71y.h"
-#include "views/formkeyboardt71a.h"
-#include "views/formt325emoji.h"
-#include "views/formt325emojia.h"
-#include "views/formt325rgb.h"
+#include "state/viewclasses.h"
+#include "support/globals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QStyle>
 
 namespace LightingPage {
-
-namespace {
-
-// The frame statics of every interactive view class. Only the class whose
-// view exists has frames, so each operation reaches exactly the view on
-// screen; a view class joins with one row.
-struct ViewClass
-{
-    const QList<QFrame *> *frames;
-    void (*clearCodeMask)();
-    void (*clearBacklitColor)();
-    void (*changeKeyboardColor)(int, QString);
-};
-
-const ViewClass ViewClasses[] = {
-    {&FormKeyboard96::m_backlitList, &FormKeyboard96::clearCodeMask, &FormKeyboard96::clearBacklitColor, &FormKeyboard96::changeKeyboardColor},
-    {&FormKeyboardGN71Y::m_backlitList, &FormKeyboardGN71Y::clearCodeMask, &FormKeyboardGN71Y::clearBacklitColor, &FormKeyboardGN71Y::changeKeyboardColor},
-    {&FormKeyboardGN374u::m_backlitList, &FormKeyboardGN374u::clearCodeMask, &FormKeyboardGN374u::clearBacklitColor, &FormKeyboardGN374u::changeKeyboardColor},
-    {&FormKeyboardGN59u::m_backlitList, &FormKeyboardGN59u::clearCodeMask, &FormKeyboardGN59u::clearBacklitColor, &FormKeyboardGN59u::changeKeyboardColor},
-    {&FormKeyboardGN59Y::m_backlitList, &FormKeyboardGN59Y::clearCodeMask, &FormKeyboardGN59Y::clearBacklitColor, &FormKeyboardGN59Y::changeKeyboardColor},
-    {&FormKeyboardT71A::m_backlitList, &FormKeyboardT71A::clearCodeMask, &FormKeyboardT71A::clearBacklitColor, &FormKeyboardT71A::changeKeyboardColor},
-    {&FormT325RGB::m_backlitList, &FormT325RGB::clearCodeMask, &FormT325RGB::clearBacklitColor, &FormT325RGB::changeKeyboardColor},
-    {&FormT325EmojiA::m_backlitList, &FormT325EmojiA::clearCodeMask, &FormT325EmojiA::clearBacklitColor, &FormT325EmojiA::changeKeyboardColor},
-    {&FormT325Emoji::m_backlitList, &FormT325Emoji::clearCodeMask, &FormT325Emoji::clearBacklitColor, &FormT325Emoji::changeKeyboardColor},
-};
-
-} // namespace
 
 void repolish(QWidget *widget)
 {
@@ -95,23 +60,23 @@ QString effectName(EffectGroup group, int number)
 
 void clearView()
 {
-    for (const ViewClass &view : ViewClasses) {
+    for (const ViewClasses::Entry &view : ViewClasses::all()) {
         view.clearCodeMask();
-        view.clearBacklitColor();
+        view.clearFrames(*view.frames);
     }
 }
 
 void clearFrames()
 {
-    for (const ViewClass &view : ViewClasses)
-        view.clearBacklitColor();
+    for (const ViewClasses::Entry &view : ViewClasses::all())
+        view.clearFrames(*view.frames);
 }
 
 void lightKey(int index, const QString &styleSheet)
 {
-    for (const ViewClass &view : ViewClasses) {
+    for (const ViewClasses::Entry &view : ViewClasses::all()) {
         if (!view.frames->isEmpty())
-            view.changeKeyboardColor(index, styleSheet);
+            view.lightFrame(*view.frames, index, styleSheet);
     }
 }
 

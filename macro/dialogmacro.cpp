@@ -2,13 +2,13 @@
 #include "ui_dialogmacro.h"
 #include "ui_dialogmacroemoji.h"
 
-#include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "macro/formmacroemoji.h"
 #include "macro/formmacromacro.h"
 #include "macro/formmacropickers.h"
 #include "macro/macrorecords.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
+#include "support/prompts.h"
 
 #include <QApplication>
 
@@ -81,7 +81,7 @@ void MacroAssignDialog::fail(const QString &message)
 
 SingleKey *MacroAssignDialog::key() const
 {
-    return MainWindow::sg_keyboard ? MainWindow::sg_keyboard->keyByName(m_keyName) : nullptr;
+    return SharedState::keyboard ? SharedState::keyboard->keyByName(m_keyName) : nullptr;
 }
 
 void MacroAssignDialog::clearHighlight()

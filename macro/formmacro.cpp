@@ -1,12 +1,12 @@
 #include "macro/formmacro.h"
 #include "ui_formmacro.h"
 
-#include "app/globals.h"
-#include "app/mytoolbutton.h"
 #include "macro/dialogmacro.h"
 #include "macro/formmacropopup.h"
 #include "macro/macropagegeometry.h"
 #include "model/vidpid.h"
+#include "support/globals.h"
+#include "support/mytoolbutton.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

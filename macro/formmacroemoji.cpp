@@ -1,9 +1,9 @@
 #include "macro/formmacroemoji.h"
 #include "ui_formmacroemoji.h"
 
-#include "app/mylabel.h"
 #include "macro/macrofonts.h"
 #include "model/codetables.h"
+#include "support/mylabel.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

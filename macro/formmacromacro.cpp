@@ -1,9 +1,9 @@
 #include "macro/formmacromacro.h"
 #include "ui_formmacromacro.h"
 
-#include "app/prompts.h"
 #include "macro/keymapper.h"
 #include "model/constants.h"
+#include "support/prompts.h"
 
 #include <QApplication>
 #include <QCursor>

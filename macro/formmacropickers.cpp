@@ -2,8 +2,8 @@
 #include "ui_formmacromultimedia.h"
 #include "ui_formmacroshortcut.h"
 
-#include "app/globals.h"
 #include "model/codetables.h"
+#include "support/globals.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

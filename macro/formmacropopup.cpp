@@ -1,12 +1,12 @@
 #include "macro/formmacropopup.h"
 #include "ui_formmacropopup.h"
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
 #include "macro/macrofonts.h"
 #include "macro/macrorecords.h"
 #include "model/codetables.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
+#include "support/globals.h"
 
 #include <QBitmap>
 #include <QFontMetrics>
@@ -57,7 +57,7 @@ void FormMacroPopup::setKeyName(QString keyName)
     ui->lbEmoji->setGeometry(95, 100, 50, 50);
     ui->lbEmoji->hide();
 
-    const SingleKey *key = MainWindow::sg_keyboard ? MainWindow::sg_keyboard->keyByName(keyName) : nullptr;
+    const SingleKey *key = SharedState::keyboard ? SharedState::keyboard->keyByName(keyName) : nullptr;
     if (!key)
         return;
 

@@ -1,13 +1,13 @@
 #include "macrotransfer.h"
 
-#include "app/globals.h"
-#include "app/prompts.h"
 #include "device/qzusb.h"
 #include "macro/macrorecords.h"
 #include "model/constants.h"
 #include "model/helperutils.h"
 #include "model/hidconversion.h"
 #include "model/keyboard.h"
+#include "support/globals.h"
+#include "support/prompts.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,9 +1,8 @@
 #include "views/formkeyboard68.h"
 
-#include "app/mainwindow.h"
-#include "lighting/formcoding.h"
 #include "macro/dialogmacro.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
 #include "views/geometry/keyboard68geometry.h"
 
 #include <QApplication>
@@ -159,8 +158,8 @@ FormKeyboard68::FormKeyboard68(QWidget *parent) : QWidget(parent), ui(new Ui_For
     const QList<QToolButton *> buttons = ui->keyButtons();
     for (QToolButton *button : buttons)
         connect(button, SIGNAL(clicked()), this, SLOT(showDialogMacro()));
-    if (MainWindow::sg_keyboard)
-        MainWindow::sg_keyboard->CreatePRX35hKeys(buttons);
+    if (SharedState::keyboard)
+        SharedState::keyboard->CreatePRX35hKeys(buttons);
     else
         qCWarning(lcKeyboard68) << "FormKeyboard68 built without a key registry";
 }
@@ -172,18 +171,18 @@ FormKeyboard68::~FormKeyboard68()
 
 void FormKeyboard68::showDialogMacro()
 {
-    const int mode = MainWindow::sg_selectedMode;
+    const int mode = SharedState::selectedMode;
     if (mode != 1 && mode != 3)
         return;
     auto *clicked = qobject_cast<QToolButton *>(sender());
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!clicked || !keyboard)
         return;
 
     if (mode == 3) {
-        FormCoding::m_legend = clicked->text();
+        SharedState::codingLegend = clicked->text();
         if (const SingleKey *key = keyboard->keyByButton(clicked))
-            FormCoding::m_defaultScanCode = key->scanCode;
+            SharedState::codingScanCode = key->scanCode;
         for (const SingleKey *key : qAsConst(keyboard->keys)) {
             if (key->button)
                 mark(key->button, false);

@@ -2,93 +2,13 @@
 
 #include "formkeyboardgn374u_lists.h"
 #include "model/keyboard.h"
-#include "views/keyboardviewengine.h"
-#include "views/viewprofile.h"
-
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
-#include <QTimer>
-
-QList<QFrame *> FormKeyboardGN374u::m_backlitList;
 
 FormKeyboardGN374u::FormKeyboardGN374u(QWidget *parent)
-    : QWidget(parent), ui(new Ui::FormKeyboardGN374u),
-      m_engine(std::make_unique<KeyboardViewEngine>(ViewProfiles::formKeyboardGN374u(), m_backlitList))
+    : ColourTestKeyboardView(ViewProfiles::formKeyboardGN374u(), m_backlitList, parent),
+      ui(std::make_unique<Ui::FormKeyboardGN374u>())
 {
     ui->setupUi(this);
-
-    KeyboardViewEngine::Widgets widgets;
-    widgets.view = this;
-    widgets.keyContainer = ui->widgetKeyboard;
-    widgets.backPicture = ui->lbKeyboard;
-    widgets.lbImage = ui->lbImage;
-    widgets.lbMask = ui->lbMask;
-    widgets.buttons = ViewForms::keyButtons(*ui);
-    widgets.frames = ViewForms::ledFrames(*ui);
-    m_engine->build(widgets, &Keyboard::CreateGN374uKeys);
-
-    m_timer = new QTimer(this);
-    m_animation = new QPropertyAnimation(ui->lbImage);
-    m_opacityEffect = new QGraphicsOpacityEffect;
-    m_engine->attachPreview(m_timer, m_animation, m_opacityEffect);
-    m_engine->setPickSignal([this](bool action, SingleKey *key) { emit sendSelectedKey(action, key); });
+    buildView(ViewForms::viewWidgets(*ui), &Keyboard::CreateGN374uKeys);
 }
 
-FormKeyboardGN374u::~FormKeyboardGN374u()
-{
-    m_engine.reset();
-    delete ui;
-}
-
-void FormKeyboardGN374u::clearCodeMask()
-{
-    KeyboardViewEngine::clearCodeMask();
-}
-
-void FormKeyboardGN374u::clearBacklitColor()
-{
-    KeyboardViewEngine::clearFrames(m_backlitList);
-}
-
-void FormKeyboardGN374u::changeKeyboardColor(int index, QString styleSheet)
-{
-    KeyboardViewEngine::lightFrame(m_backlitList, index, styleSheet);
-}
-
-void FormKeyboardGN374u::showDialogMacro()
-{
-    m_engine->pick(sender());
-}
-
-void FormKeyboardGN374u::updateMacroStatus(QString caption, bool marked)
-{
-    m_engine->updateMacroStatus(caption, marked);
-}
-
-void FormKeyboardGN374u::receivedEffectOfBacklit(bool action, int effectIndex, QString colorStr)
-{
-    m_engine->backlitPreview(action, effectIndex, colorStr);
-}
-
-void FormKeyboardGN374u::receivedEffectOfCoding(int n)
-{
-    // May return after this view was destroyed inside a wait: touch nothing
-    // afterwards.
-    m_engine->codingPreview(n);
-}
-
-void FormKeyboardGN374u::displayBlinkingEffect(QString colour)
-{
-    m_engine->displayBlinkingEffect(colour);
-}
-
-void FormKeyboardGN374u::displayBreathingEffect(QString colour)
-{
-    m_engine->displayBreathingEffect(colour);
-}
-
-void FormKeyboardGN374u::testColorChange()
-{
-    // May return after this view was destroyed inside a wait.
-    m_engine->testColorChange();
-}
+FormKeyboardGN374u::~FormKeyboardGN374u() = default;

@@ -4,24 +4,13 @@
 // (MainWindow::sg_keyboard), which must exist and be empty.
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QWidget>
+#include "views/keyboardview.h"
 
-#include <memory>
-
-class KeyboardViewEngine;
-class QFrame;
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
-class QTimer;
-class SingleKey;
-class Ui_FormKeyboardGN71Y;
 namespace Ui {
 class FormKeyboardGN71Y;
 }
 
-class FormKeyboardGN71Y : public QWidget
+class FormKeyboardGN71Y : public ColourTestKeyboardView, public KeyboardViewStatics<FormKeyboardGN71Y>
 {
     Q_OBJECT
 
@@ -29,44 +18,6 @@ public:
     explicit FormKeyboardGN71Y(QWidget *parent = nullptr);
     ~FormKeyboardGN71Y() override;
 
-    // Un-marks the button of every key of the registry.
-    static void clearCodeMask();
-    // Puts out every LED frame of this class's view.
-    static void clearBacklitColor();
-    // Lights LED frame `index` with a whole style sheet; an index outside
-    // the list is ignored.
-    static void changeKeyboardColor(int index, QString styleSheet);
-
-    // The LED frames of this class's view in key order; empty while no view
-    // of the class exists.
-    static QList<QFrame *> m_backlitList;
-
-signals:
-    // A key was picked (true) or dropped (false) for a custom backlight effect.
-    void sendSelectedKey(bool action, SingleKey *key);
-
-private slots:
-    // A key button was clicked: picks the key on the coding page, or on the
-    // backlight page while a custom effect is edited.
-    void showDialogMacro();
-    // Tints the first button captioned `caption` (true) or stops filling
-    // its background (false).
-    void updateMacroStatus(QString caption, bool marked);
-    // The backlight preview: action false stops and empties it.
-    void receivedEffectOfBacklit(bool action, int effectIndex, QString colorStr);
-    // The coding preview of slot n (0..7); -1 resets the picture.
-    void receivedEffectOfCoding(int n);
-    // Five colours on the effect overlay, one second each.
-    void testColorChange();
-
-public:
-    void displayBlinkingEffect(QString colour);
-    void displayBreathingEffect(QString colour);
-
 private:
-    Ui::FormKeyboardGN71Y *ui;
-    QTimer *m_timer;
-    QPropertyAnimation *m_animation;
-    QGraphicsOpacityEffect *m_opacityEffect;
-    std::unique_ptr<KeyboardViewEngine> m_engine;
+    std::unique_ptr<Ui::FormKeyboardGN71Y> ui;
 };

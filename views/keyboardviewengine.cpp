@@ -1,11 +1,10 @@
 #include "views/keyboardviewengine.h"
 
-#include "app/mainwindow.h"
-#include "lighting/formbacklit.h"
-#include "lighting/formcoding.h"
 #include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "views/geometry/caseshape.h"
+#include "state/sharedstate.h"
+#include "views/keyboardview.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -176,11 +175,18 @@ KeyboardViewEngine::~KeyboardViewEngine()
 void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
 {
     m_widgets = widgets;
+    // The key tables are written by index: the form's lists must be as long
+    // as the profile says.
+    if (m_widgets.buttons.size() != m_profile.keyCount || m_widgets.frames.size() != m_profile.keyCount)
+        qCWarning(lcViews) << m_profile.className << "has" << m_widgets.buttons.size() << "buttons and"
+                           << m_widgets.frames.size() << "frames for" << m_profile.keyCount << "keys";
+    Q_ASSERT_X(m_widgets.buttons.size() == m_profile.keyCount && m_widgets.frames.size() == m_profile.keyCount,
+               m_profile.className, "key lists of the wrong length");
     for (QToolButton *button : qAsConst(m_widgets.buttons))
         QObject::connect(button, SIGNAL(clicked()), m_widgets.view, SLOT(showDialogMacro()));
 
-    if (MainWindow::sg_keyboard)
-        (MainWindow::sg_keyboard->*builder)(m_widgets.buttons);
+    if (SharedState::keyboard)
+        (SharedState::keyboard->*builder)(m_widgets.buttons);
     else
         qCWarning(lcViews) << m_profile.className << "built without a key registry";
 
@@ -212,7 +218,11 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
     m_timer = timer;
     m_animation = animation;
     m_opacityEffect = opacityEffect;
-    m_keptMovie = keptMovie;
+    // The profile decides whether the movie is kept; a kept-movie view
+    // hands its movie member over.
+    const bool kept = m_profile.movie == ViewProfiles::MoviePolicy::KeptMovie;
+    Q_ASSERT_X(kept == (keptMovie != nullptr), m_profile.className, "movie member and profile disagree");
+    m_keptMovie = kept ? (keptMovie ? keptMovie : &m_ownKeptMovie) : nullptr;
     if (!m_profile.caseRect.isNull()) {
         const QPainterPath keyboard = caseOutline(m_profile.caseRect, m_profile.caseRadius);
         new CaseClip(m_widgets.lbImage, keyboard, m_opacityEffect);
@@ -233,20 +243,20 @@ void KeyboardViewEngine::attachPreview(QTimer *timer, QPropertyAnimation *animat
 
 void KeyboardViewEngine::pick(QObject *sender)
 {
-    const int mode = MainWindow::sg_selectedMode;
+    const int mode = SharedState::selectedMode;
     const bool coding = mode == 3;
-    const bool backlit = mode == 2 && FormBacklit::s_enableSelect;
+    const bool backlit = mode == 2 && SharedState::backlitSelect;
     if (!coding && !backlit)
         return;
     QToolButton *clicked = qobject_cast<QToolButton *>(sender);
     if (!clicked || m_unpickable.contains(clicked))
         return;
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!keyboard)
         return;
 
     if (coding)
-        FormCoding::m_legend = clicked->text();
+        SharedState::codingLegend = clicked->text();
 
     const int walked = qMin(m_profile.walkCount, keyboard->keys.size());
     for (int i = 0; i < walked; ++i) {
@@ -260,22 +270,22 @@ void KeyboardViewEngine::pick(QObject *sender)
         }
         if (coding) {
             mark(button, true);
-            FormCoding::m_defaultScanCode = key->scanCode;
+            SharedState::codingScanCode = key->scanCode;
             continue;
         }
         QFrame *frame = m_classFrames.value(i);
         if (frame) {
-            const QString &chosen = FormBacklit::s_backlitColor;
+            const QString &chosen = SharedState::backlitColor;
             const QString current = frame->styleSheet();
             if (m_profile.pickDebug)
                 qCDebug(lcViews) << "s_backlitCode:" << chosen << "m_backlitList:" << current;
             const bool lightUp = current.isEmpty() || !current.contains(chosen);
             const bool emitFirst = !lightUp && m_profile.unpickEmitsFirst;
-            if (emitFirst && m_pickSignal)
-                m_pickSignal(false, key);
+            if (emitFirst)
+                emit m_widgets.view->sendSelectedKey(false, key);
             frame->setStyleSheet(lightUp ? chosen : QString());
-            if (!emitFirst && m_pickSignal)
-                m_pickSignal(lightUp, key);
+            if (!emitFirst)
+                emit m_widgets.view->sendSelectedKey(lightUp, key);
         }
         mark(button, true);
     }
@@ -283,7 +293,7 @@ void KeyboardViewEngine::pick(QObject *sender)
 
 void KeyboardViewEngine::updateMacroStatus(const QString &caption, bool marked)
 {
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!keyboard)
         return;
     QPalette palette;
@@ -306,9 +316,9 @@ void KeyboardViewEngine::updateMacroStatus(const QString &caption, bool marked)
 
 void KeyboardViewEngine::clearCodeMask()
 {
-    if (!MainWindow::sg_keyboard)
+    if (!SharedState::keyboard)
         return;
-    for (SingleKey *key : qAsConst(MainWindow::sg_keyboard->keys)) {
+    for (SingleKey *key : qAsConst(SharedState::keyboard->keys)) {
         QToolButton *button = key->button;
         if (!button)
             continue;
@@ -575,7 +585,7 @@ void KeyboardViewEngine::codingPreview(int n)
     const quint64 generation = session->generation;
 
     codingReset();
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     if (!keyboard || n < 0 || n >= Keyboard::SlotCount)
         return;
 
@@ -633,7 +643,7 @@ void KeyboardViewEngine::allKeysStep(const LedCode &step)
 
 void KeyboardViewEngine::oneKeyStep(const LedCode &step)
 {
-    Keyboard *keyboard = MainWindow::sg_keyboard;
+    Keyboard *keyboard = SharedState::keyboard;
     SingleKey *key = keyboard->keyByScanCode(step.scanCode);
     if (!key)
         return;

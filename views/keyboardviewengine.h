@@ -1,7 +1,7 @@
-// The one machinery of the interactive keyboard views. Each view class keeps
-// the members, signals, slots and statics of the keyboard view interface and
-// forwards to an engine made for it with the class's profile; construction,
-// picking, the frame statics and both previews live here once.
+// The one machinery of the interactive keyboard views. Every view class
+// derives from KeyboardView (views/keyboardview.h), which owns an engine made
+// for it with the class's profile; construction, picking, the frame statics
+// and both previews live here once.
 #pragma once
 
 #include "views/viewprofile.h"
@@ -11,10 +11,10 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class Keyboard;
+class KeyboardView;
 class LedCode;
 class SingleKey;
 class QEventLoop;
@@ -33,7 +33,7 @@ public:
     // The widgets of a built form that the machinery drives.
     struct Widgets
     {
-        QWidget *view = nullptr;
+        KeyboardView *view = nullptr;
         QWidget *keyContainer = nullptr; // widgetKeyboard
         QLabel *backPicture = nullptr;   // lbKeyboard, hidden once built
         QLabel *lbImage = nullptr;
@@ -43,7 +43,6 @@ public:
         QList<QFrame *> frames;          // key order
     };
     using Builder = void (Keyboard::*)(QList<QToolButton *>);
-    using PickSignal = std::function<void(bool, SingleKey *)>;
 
     // `classFrames` is the view class's static frame list.
     KeyboardViewEngine(const ViewProfiles::Profile &profile, QList<QFrame *> &classFrames);
@@ -61,10 +60,10 @@ public:
     // picture and moves the key container to the view's origin.
     void build(const Widgets &widgets, Builder builder);
     // The preview members, created by the view after build(); `keptMovie`
-    // is the view's movie member for kept-movie classes, else null.
+    // is the view's movie member for kept-movie classes (the profile's
+    // `movie`), else null.
     void attachPreview(QTimer *timer, QPropertyAnimation *animation, QGraphicsOpacityEffect *opacityEffect,
                        QMovie **keptMovie = nullptr);
-    void setPickSignal(PickSignal signal) { m_pickSignal = std::move(signal); }
 
     // A key button was clicked (`sender` the button).
     void pick(QObject *sender);
@@ -120,8 +119,8 @@ private:
     QGraphicsOpacityEffect *m_opacityEffect = nullptr;
     bool m_opacityInstalled = false;
     QMovie **m_keptMovie = nullptr;
+    QMovie *m_ownKeptMovie = nullptr; // the kept movie of a view without a movie member
     QPointer<QMovie> m_movie; // the movie on the overlay, owned by the view
     QString m_blinkColour;
-    PickSignal m_pickSignal;
     std::shared_ptr<Session> m_session;
 };

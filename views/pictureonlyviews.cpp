@@ -1,7 +1,7 @@
 #include "views/pictureonlyviews.h"
 
-#include "app/mainwindow.h"
 #include "model/keyboard.h"
+#include "state/sharedstate.h"
 #include "views/geometry/pictureonlygeometry.h"
 
 #include <QCoreApplication>
@@ -17,8 +17,8 @@ using Table = void (Keyboard::*)();
 // The last step of a view's construction, once its picture exists.
 void fillRegistry(const char *className, Table table)
 {
-    if (MainWindow::sg_keyboard)
-        (MainWindow::sg_keyboard->*table)();
+    if (SharedState::keyboard)
+        (SharedState::keyboard->*table)();
     else
         qCWarning(lcPictureViews) << className << "built without a key registry";
 }

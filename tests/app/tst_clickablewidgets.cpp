@@ -1,7 +1,7 @@
 // The clickable widget subclasses and their signals.
-#include "app/mycombobox.h"
-#include "app/mylabel.h"
-#include "app/mytoolbutton.h"
+#include "support/mycombobox.h"
+#include "support/mylabel.h"
+#include "support/mytoolbutton.h"
 
 #include <QAbstractItemView>
 #include <QtTest>

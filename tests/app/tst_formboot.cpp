@@ -2,9 +2,9 @@
 // and the outcomes of Open and KeyboardInfo, answered through the prompt seam.
 #include "app/devicesetup.h"
 #include "app/formboot.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "model/vidpid.h"
+#include "support/globals.h"
 
 #include "common/recordingresponder.h"
 #include "simulatedkeyboards.h"

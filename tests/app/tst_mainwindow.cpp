@@ -1,7 +1,6 @@
 // The main window: construction in both languages, the menus and tool
 // buttons reaching their slots, the model-to-view dispatch, the page
 // switches, "Download All", the firmware-version poll and the destructor.
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "device/qzusb.h"
 #include "lighting/formbacklit.h"
@@ -10,6 +9,7 @@
 #include "model/vidpid.h"
 #include "platform/linkconfig.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 #include "views/formkeyboard96.h"
 #include "views/formkeyboardgn374u.h"
 #include "views/formkeyboardgn59u.h"
@@ -19,6 +19,7 @@
 #include "views/formt325emoji.h"
 #include "views/formt325emojia.h"
 #include "views/formt325rgb.h"
+#include "views/keyboardview.h"
 
 #include "common/previewsteps.h"
 
@@ -675,6 +676,37 @@ private slots:
         auto *image = view->findChild<QLabel *>(QStringLiteral("lbImage"));
         QVERIFY(image);
         emit child<FormBacklit>(window, "FormBacklit")->sendEffect(true, 1, QStringLiteral("#00FF00"));
+        QCOMPARE(image->styleSheet(), QStringLiteral("background-color:#00FF00;"));
+        emit child<FormCoding>(window, "FormCoding")->playEffect(-1);
+        QCOMPARE(image->styleSheet(), QString());
+    }
+
+    // Every interactive view class shares the view base, so the window
+    // wires it by compile-checked connections: one pick connection to the
+    // backlight page, and both pages reach the view.
+    void interactiveViewsWiredByType_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const QString &model : {VidPid::W71, VidPid::GN59u, VidPid::GN374u, VidPid::GN71Y, VidPid::GN59Y,
+                                     VidPid::T71A, VidPid::T325ARGB, VidPid::T325EmojiA, VidPid::T325Emoji})
+            QTest::newRow(qPrintable(model)) << model;
+    }
+    void interactiveViewsWiredByType()
+    {
+        QFETCH(QString, model);
+        g_mode = model;
+        SimulatedLink link;
+        MainWindow window;
+        holdPoll(window);
+        auto *view = qobject_cast<KeyboardView *>(child<QStackedWidget>(window, "stwKeyboard")->currentWidget());
+        QVERIFY(view);
+        auto *backlit = child<FormBacklit>(window, "FormBacklit");
+        QVERIFY(disconnect(view, &KeyboardView::sendSelectedKey, backlit, &FormBacklit::receivedSingleKey));
+        QVERIFY(!disconnect(view, &KeyboardView::sendSelectedKey, backlit, &FormBacklit::receivedSingleKey));
+
+        auto *image = view->findChild<QLabel *>(QStringLiteral("lbImage"));
+        QVERIFY(image);
+        emit backlit->sendEffect(true, 1, QStringLiteral("#00FF00"));
         QCOMPARE(image->styleSheet(), QStringLiteral("background-color:#00FF00;"));
         emit child<FormCoding>(window, "FormCoding")->playEffect(-1);
         QCOMPARE(image->styleSheet(), QString());

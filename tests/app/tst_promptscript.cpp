@@ -1,8 +1,8 @@
 // Answering prompts from a script file (ORVANE_PROMPTS): which line answers
 // which prompt, how a box's button is found, and the trace line of each
 // prompt on standard error.
-#include "app/promptscript.h"
-#include "app/prompts.h"
+#include "support/prompts.h"
+#include "support/promptscript.h"
 
 #include <QFile>
 #include <QTemporaryDir>

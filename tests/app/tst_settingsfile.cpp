@@ -1,7 +1,6 @@
 // Settings files: the exact bytes written, what comes back on opening, the
 // damaged files that must change nothing, the failures of saving, and the
 // main window's save and open slots with their file dialogs.
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/settingsfile.h"
 #include "macro/macrorecords.h"
@@ -10,6 +9,7 @@
 #include "model/constants.h"
 #include "model/keyboard.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"

@@ -2,17 +2,17 @@
 // the main window that writes it back.
 #include "app/devicesetup.h"
 #include "app/formboot.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "support/globals.h"
 
 #include "common/logcapture.h"
 #include "common/recordingresponder.h"
 #include "common/virtualclock.h"
+#include "device/qzusb.h"
 #include "platform/pacer.h"
 #include "platform/simulatedbackend.h"
 #include "platform/simulateddevices.h"
-#include "device/qzusb.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -2,10 +2,7 @@
 // and in Chinese, with the fonts the application resolves (see textfit.h
 // for how a text is measured against its room). A failing case lists each
 // text that does not fit, with its form and widget.
-#include "app/appfonts.h"
 #include "app/formboot.h"
-#include "app/globals.h"
-#include "app/language.h"
 #include "app/mainwindow.h"
 #include "diagnostics/dialogbluetoothtest.h"
 #include "diagnostics/dialogkeyboardinfo.h"
@@ -17,6 +14,9 @@
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
+#include "support/appfonts.h"
+#include "support/globals.h"
+#include "support/language.h"
 
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"

@@ -2,7 +2,7 @@
 // and answers them from queues, so no test blocks on a modal window.
 #pragma once
 
-#include "app/prompts.h"
+#include "support/prompts.h"
 
 #include <QList>
 #include <QQueue>

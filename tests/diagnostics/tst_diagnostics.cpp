@@ -2,7 +2,6 @@
 // keyboard information, receiver information, the RF link test, the
 // Bluetooth test, and the Diagnostic menu that opens them.
 #include "app/devicesetup.h"
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "device/qzusb.h"
 #include "diagnostics/adapterdiscovery.h"
@@ -12,6 +11,7 @@
 #include "diagnostics/dialogrftest.h"
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 
 #include "common/logcapture.h"
 #include "common/recordingresponder.h"

@@ -3,7 +3,6 @@
 // factory reset through the menu and the recording responder, a window that
 // stays open meanwhile, and the online update end to end against the
 // stand-in service on 127.0.0.1 (downloads, flashing, the receiver's RF id).
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"
@@ -15,6 +14,7 @@
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 #include "tools/updateservice/standinupdateservice.h"
 
 #include <QAbstractButton>

@@ -2,13 +2,13 @@
 // slot contents after sequences of user actions, keys picked on the view,
 // coding steps and their list texts, effect lists per language, previews,
 // colours, language switches, settings files and the per-slot downloads.
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "lighting/formbacklit.h"
 #include "lighting/formcoding.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 #include "views/formkeyboard96.h"
 
 #include "common/recordingresponder.h"

@@ -2,9 +2,7 @@
 // buttons, dialog class, pictures, captions against the key tables), the
 // hover popup, the assignment dialogs' OK and Cancel and their page state,
 // the pickers and the emoji page, and the whole road on a W71 main window.
-#include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/mytoolbutton.h"
 #include "macro/dialogmacro.h"
 #include "macro/formmacro.h"
 #include "macro/formmacroemoji.h"
@@ -17,6 +15,8 @@
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/mytoolbutton.h"
 
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"

@@ -1,6 +1,5 @@
 // Macro records: the codec between key assignments and slot bytes, and the
 // download and read-back against a simulated keyboard.
-#include "app/globals.h"
 #include "codec/framecodec.h"
 #include "device/qzusb.h"
 #include "macro/macrorecords.h"
@@ -11,6 +10,7 @@
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
 
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"

@@ -136,8 +136,9 @@ bool hasChinese(const QString &text)
 // The folders whose code and forms show texts.
 const QStringList &sourceFolders()
 {
-    static const QStringList folders{"app",   "codec",    "device", "diagnostics", "firmware", "forms",
-                                     "keytables", "lighting", "macro",  "model",   "platform", "views"};
+    static const QStringList folders{"app",       "codec",    "device", "diagnostics", "firmware", "forms",
+                                     "keytables", "lighting", "macro",  "model",       "platform", "support",
+                                     "views"};
     return folders;
 }
 

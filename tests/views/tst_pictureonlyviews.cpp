@@ -3,17 +3,17 @@
 // view's clicks per page, the model dispatch over their names, and the
 // macro keys of these models from the macro page to the simulated keyboard
 // and back.
-#include "app/globals.h"
 #include "app/mainwindow.h"
 #include "lighting/formcoding.h"
 #include "macro/dialogmacro.h"
-#include "app/mytoolbutton.h"
 #include "macro/formmacro.h"
 #include "macro/formmacropickers.h"
 #include "model/constants.h"
 #include "model/keyboard.h"
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
+#include "support/globals.h"
+#include "support/mytoolbutton.h"
 #include "views/formkeyboard68.h"
 #include "views/pictureonlyviews.h"
 

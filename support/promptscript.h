@@ -27,7 +27,7 @@
 // traced as information.
 #pragma once
 
-#include "app/prompts.h"
+#include "support/prompts.h"
 
 #include <QByteArray>
 #include <QString>

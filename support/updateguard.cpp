@@ -1,6 +1,6 @@
 #include "updateguard.h"
 
-#include "app/prompts.h"
+#include "support/prompts.h"
 
 #include <QCoreApplication>
 
