@@ -109,9 +109,7 @@ public:
         emit playEffect(0);
         const double cpu = cpuSeconds() - cpu0;
         const double share = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
-        // The backlit pictures let every frame show through, so each step of a
-        // play repaints more of the view than the old line drawings did.
-        std::printf("coding wait: cpu %.2f %% of one core (bound 2 %%) %s\n", share, verdict(share <= 2.0));
+        std::printf("coding wait: cpu %.2f %% of one core (bound 1 %%) %s\n", share, verdict(share <= 1.0));
     }
 
     void blink()
