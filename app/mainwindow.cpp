@@ -12,8 +12,8 @@
 #include "firmware/flashprocedure.h"
 #include "firmware/flashresult.h"
 #include "firmware/updatefirmwarethread.h"
-#include "firmware/updateserviceclient.h"
 #include "firmware/updatemode.h"
+#include "firmware/updateserviceclient.h"
 #include "firmware/updateservicesettings.h"
 #include "lighting/formbacklit.h"
 #include "lighting/formcoding.h"
@@ -1025,10 +1025,10 @@ void MainWindow::onVersionNumResponse(int count)
         endFirmwareWork();
         // Nothing newer than what the device had: it stays in its loader.
         const bool recovery = std::exchange(m_onlineRecovery, false);
-        const QString text = tr("It's already the latest version.");
-        Prompts::information(this, tr("Firmware Update"),
-                             recovery ? text + QStringLiteral("\n\n") + updateModeText(m_updatePid == DONGLE_PID ? 1 : 0)
-                                      : text);
+        QString text = tr("It's already the latest version.");
+        if (recovery)
+            text += QStringLiteral("\n\n") + updateModeText(m_updatePid == DONGLE_PID ? 1 : 0);
+        Prompts::information(this, tr("Firmware Update"), text);
         return;
     }
     m_pendingParts = UpdateServiceClient::downloadParts(m_versionName);

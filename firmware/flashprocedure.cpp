@@ -182,7 +182,8 @@ FlashResult FlashProcedure::probe(const QString &path)
     // earlier run: it would take this image.
     const int stranded = UpdateMode::blockedBy(m_deviceType);
     if (m_startedInLoader && stranded != UpdateMode::None) {
-        qCDebug(lcFlashing, "the attached loader is the %s's: refused", stranded == HANDLE_DONGLE ? "receiver" : "keyboard");
+        qCDebug(lcFlashing, "the attached loader is the %s's: refused",
+                stranded == HANDLE_DONGLE ? "receiver" : "keyboard");
         return failure(FlashStep::OtherInUpdateMode, stranded);
     }
 

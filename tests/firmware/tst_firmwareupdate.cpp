@@ -1131,6 +1131,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode_data()
     QTest::addColumn<int>("stranded");      // 0 keyboard, 1 receiver
     QTest::addColumn<int>("updated");       // the device the next update is for
     QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("latest");       // online: the service has nothing newer
     QTest::addColumn<QString>("file");      // manual: "right", "half", "invalid", "large"
     QTest::addColumn<QString>("frames");    // the loader commands of the next update
     QTest::addColumn<QStringList>("boxes");
@@ -1154,29 +1155,35 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode_data()
         const QString version = stranded == 1 ? QStringLiteral("RX1.00") : QStringLiteral("KB1.00");
 
         QTest::addRow("%s in update mode: manual, right image", name)
-            << stranded << stranded << false << "right" << flashed << QStringList{success} << "" << false;
+            << stranded << stranded << false << false << "right" << flashed << QStringList{success} << "" << false;
         QTest::addRow("%s in update mode: manual, half-size image", name)
-            << stranded << stranded << false << "half" << "0001:A0"
+            << stranded << stranded << false << false << "half" << "0001:A0"
             << QStringList{failed + QStringLiteral("checking the flash size: the device expects %1 KB\n\n%2")
                                         .arg(stranded == 1 ? 32 : 64)
                                         .arg(updateModeText(stranded))}
             << "" << true;
         QTest::addRow("%s in update mode: manual, no firmware image", name)
-            << stranded << stranded << false << "invalid" << ""
+            << stranded << stranded << false << false << "invalid" << ""
             << QStringList{failed + QStringLiteral("The file is not a firmware image for this device.\n\n")
                            + updateModeText(stranded)}
             << "" << true;
         QTest::addRow("%s in update mode: manual, file too large", name)
-            << stranded << stranded << false << "large" << ""
+            << stranded << stranded << false << false << "large" << ""
             << QStringList{failed + QStringLiteral("The firmware file is larger than 16 MiB.\n\n")
                            + updateModeText(stranded)}
             << "" << true;
         QTest::addRow("%s in update mode: manual, the other device", name)
-            << stranded << other << false << "right" << "" << QStringList{refusal} << "" << true;
+            << stranded << other << false << false << "right" << "" << QStringList{refusal} << "" << true;
         QTest::addRow("%s in update mode: online", name)
-            << stranded << stranded << true << "" << flashed << onlineBoxes << version << false;
+            << stranded << stranded << true << false << "" << flashed << onlineBoxes << version << false;
+        // Nothing newer than the version from before: still in its loader.
+        QTest::addRow("%s in update mode: online, nothing new", name)
+            << stranded << stranded << true << true << "" << ""
+            << QStringList{QStringLiteral("Firmware Update|It's already the latest version.\n\n")
+                           + updateModeText(stranded)}
+            << version << true;
         QTest::addRow("%s in update mode: online, the other device", name)
-            << stranded << other << true << "" << "" << QStringList{refusal} << "" << true;
+            << stranded << other << true << false << "" << "" << QStringList{refusal} << "" << true;
     }
 }
 
@@ -1185,6 +1192,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode()
     QFETCH(int, stranded);
     QFETCH(int, updated);
     QFETCH(bool, online);
+    QFETCH(bool, latest);
     QFETCH(QString, file);
     QFETCH(QString, frames);
     QFETCH(QStringList, boxes);
@@ -1193,6 +1201,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode()
 
     StandInUpdateService service;
     QVERIFY(service.start(0));
+    service.setLatest(latest);
     writeServiceSettings(service);
     SimulatedKeyboard *keyboard = plugW71(64);
     keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00");
