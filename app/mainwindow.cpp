@@ -12,6 +12,7 @@
 #include "firmware/flashprocedure.h"
 #include "firmware/flashresult.h"
 #include "firmware/updatefirmwarethread.h"
+#include "firmware/updatemode.h"
 #include "firmware/updateserviceclient.h"
 #include "firmware/updateservicesettings.h"
 #include "lighting/formbacklit.h"
@@ -687,15 +688,55 @@ void MainWindow::endFirmwareWork()
     setVersionPollPaused(false);
 }
 
-QString MainWindow::flashFailureText(int deviceType, const QString &what, const FlashResult &result)
+QString MainWindow::updateModeText(int deviceType) const
 {
+    return deviceType == 1 ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
+                                "recovers it (Keyboard → Update Firmware → Dongle).")
+                           : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
+                                "recovers it (Keyboard → Update Firmware → Keyboard).");
+}
+
+QString MainWindow::otherInUpdateModeText(int deviceType) const
+{
+    const QString refusal = deviceType == 1
+                                ? tr("The receiver cannot be updated while the keyboard is in update mode.")
+                                : tr("The keyboard cannot be updated while the receiver is in update mode.");
+    return refusal + QStringLiteral("\n\n") + updateModeText(deviceType == 1 ? 0 : 1);
+}
+
+bool MainWindow::refuseWhileOtherInUpdateMode(int deviceType)
+{
+    if (UpdateMode::blockedBy(deviceType) == UpdateMode::None)
+        return false;
+    Prompts::critical(this, UpdateFirmwareTitle, otherInUpdateModeText(deviceType));
+    return true;
+}
+
+void MainWindow::noteVersionBefore(int deviceType)
+{
+    if (deviceType == 1) {
+        char buffer[FirmwareVersionCapacity] = {};
+        if (getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0)
+            UpdateMode::noteVersion(1, decodeVersionText(buffer, FirmwareVersionCapacity));
+    } else if (get_ISP_PID() == NO_DEVICE_PID) {
+        // With a loader attached the poll reads the loader's version.
+        UpdateMode::noteVersion(0, m_firmwareVersion);
+    }
+}
+
+QString MainWindow::flashFailureText(int deviceType, const QString &what, const FlashResult &result, int applied,
+                                     int total)
+{
+    if (result.step == FlashStep::OtherInUpdateMode)
+        return otherInUpdateModeText(deviceType);
     QString aftermath;
+    if (applied > 0)
+        aftermath = tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total) + QLatin1Char(' ');
     if (result.updateMode)
-        aftermath = deviceType == 1
-                        ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
-                             "recovers it (Keyboard → Update Firmware → Dongle).")
-                        : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
-                             "recovers it (Keyboard → Update Firmware → Keyboard).");
+        aftermath += updateModeText(deviceType);
+    else if (applied > 0)
+        aftermath += deviceType == 1 ? tr("The receiver runs the firmware they brought.")
+                                     : tr("The keyboard runs the firmware they brought.");
     else
         aftermath = deviceType == 1 ? tr("The update was not applied: the receiver keeps its firmware.")
                                     : tr("The update was not applied: the keyboard keeps its firmware.");
@@ -741,7 +782,7 @@ void MainWindow::closeFlashDialog()
 
 void MainWindow::onUpdateFirmware()
 {
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(0))
         return;
     if (!HelperUtils::isJoinKeyboard()) {
         Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
@@ -759,7 +800,7 @@ void MainWindow::onUpdateDongle()
 {
     // No receiver check: a receiver stuck in its loader is flashed through
     // the loader's handle.
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(1))
         return;
     const QString path = Prompts::getOpenFileName(this, QStringLiteral("update fireware"), QDir::homePath(),
                                                   QStringLiteral("Fireware File(*.bin)"));
@@ -778,11 +819,14 @@ void MainWindow::startManualUpdate(int deviceType, const QString &path)
         FlashResult refused;
         refused.step = FlashStep::Image;
         refused.code = int(verdict);
+        // A device in its loader stays there.
+        refused.updateMode = get_ISP_PID() != NO_DEVICE_PID;
         Prompts::critical(this, UpdateFirmwareTitle,
                           flashFailureText(deviceType, tr("The firmware update failed: %1").arg(refused.describe()),
                                            refused));
         return;
     }
+    noteVersionBefore(deviceType);
     beginFirmwareWork();
     QProgressDialog *dialog = openFlashDialog(tr("firmware updating"), deviceType == 0);
     connect(dialog, &QDialog::finished, this, &MainWindow::onUpdateDialogFinished);
@@ -889,10 +933,22 @@ void MainWindow::on_update()
     const QString action = sender() ? sender()->objectName() : QString();
     if (action != QLatin1String("actionDongleAuto") && action != QLatin1String("actionKeyboardAuto"))
         return;
-    if (refuseWhileBusy())
+    const int deviceType = action == QLatin1String("actionDongleAuto") ? 1 : 0;
+    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(deviceType))
         return;
     bool versionRead = true;
-    if (action == QLatin1String("actionDongleAuto")) {
+    m_onlineRecovery = UpdateMode::isIn(deviceType);
+    if (m_onlineRecovery) {
+        // In its loader, which answers with a version of its own: the
+        // service is asked with the version the device had before.
+        m_updatePid = deviceType == 1 ? DONGLE_PID : g_pid;
+        m_versionName = UpdateMode::versionBefore(deviceType);
+        if (UpdateServiceClient::downloadParts(m_versionName).isEmpty()) {
+            m_onlineRecovery = false;
+            Prompts::critical(this, UpdateFirmwareTitle, updateModeText(deviceType));
+            return;
+        }
+    } else if (deviceType == 1) {
         if (!HelperUtils::isJoinDongle()) {
             Prompts::critical(this, UpdateFirmwareTitle, tr("No dongle is plugged!"));
             return;
@@ -901,6 +957,8 @@ void MainWindow::on_update()
         versionRead = getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0;
         m_updatePid = DONGLE_PID;
         m_versionName = decodeVersionText(buffer, FirmwareVersionCapacity);
+        if (versionRead)
+            UpdateMode::noteVersion(1, m_versionName);
     } else {
         if (!HelperUtils::isJoinKeyboard()) {
             Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
@@ -908,6 +966,7 @@ void MainWindow::on_update()
         }
         m_updatePid = g_pid;
         m_versionName = m_firmwareVersion;
+        noteVersionBefore(0);
     }
     m_fileCount = 0;
     m_downloadCount = 0;
@@ -947,7 +1006,10 @@ void MainWindow::abortOnlineUpdate(const QString &why)
     }
     closeFlashDialog();
     endFirmwareWork();
-    Prompts::critical(this, tr("Firmware Update"), why);
+    const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
+    const bool recovery = std::exchange(m_onlineRecovery, false);
+    Prompts::critical(this, tr("Firmware Update"),
+                      recovery ? why + QStringLiteral("\n\n") + updateModeText(deviceType) : why);
 }
 
 void MainWindow::onVersionNumResponse(int count)
@@ -961,7 +1023,12 @@ void MainWindow::onVersionNumResponse(int count)
         }
         closeFlashDialog();
         endFirmwareWork();
-        Prompts::information(this, tr("Firmware Update"), tr("It's already the latest version."));
+        // Nothing newer than what the device had: it stays in its loader.
+        const bool recovery = std::exchange(m_onlineRecovery, false);
+        QString text = tr("It's already the latest version.");
+        if (recovery)
+            text += QStringLiteral("\n\n") + updateModeText(m_updatePid == DONGLE_PID ? 1 : 0);
+        Prompts::information(this, tr("Firmware Update"), text);
         return;
     }
     m_pendingParts = UpdateServiceClient::downloadParts(m_versionName);
@@ -1040,12 +1107,15 @@ void MainWindow::startOnlineFlash()
     auto ok = std::make_shared<bool>(false);
     connect(thread, &UpdateFirmwareThread::fileDone, this,
             [this, deviceType](const QString &file, const FlashResult &result) {
-                if (!result.ok() && m_onlineFailure.isEmpty())
+                if (!result.ok() && m_onlineFailure.isEmpty()) {
+                    // The files before it went in.
+                    const int index = m_downloadedFiles.indexOf(file);
                     m_onlineFailure = flashFailureText(deviceType,
                                                        tr("The firmware update failed with file %1: %2")
-                                                           .arg(m_downloadedFiles.indexOf(file) + 1)
+                                                           .arg(index + 1)
                                                            .arg(result.describe()),
-                                                       result);
+                                                       result, index, m_downloadedFiles.size());
+                }
             });
     connect(thread, &UpdateFirmwareThread::taskOver, this, [ok](bool value) { *ok = value; });
     if (!m_flashDialog)
@@ -1077,6 +1147,7 @@ void MainWindow::onUpdateTaskOver(bool ok)
     // The RF id step and the read-back still belong to the update: the
     // dialog stays and everything else is refused until they are over.
     std::function<void()> tell;
+    m_onlineRecovery = false;
     getVersion(false);
     if (!ok) {
         // The device may still be in its loader: no RF id step, no read-back.

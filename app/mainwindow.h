@@ -269,8 +269,20 @@ private:
     // id was fine).
     std::function<void()> checkReceiverRfId();
     // The one box of a failed flash: `what` failed, and whether the device
-    // (0 keyboard, 1 receiver) kept its firmware or is in update mode.
-    QString flashFailureText(int deviceType, const QString &what, const FlashResult &result);
+    // (0 keyboard, 1 receiver) kept its firmware or is in update mode. For a
+    // list whose file `applied` + 1 of `total` failed: how many went in.
+    QString flashFailureText(int deviceType, const QString &what, const FlashResult &result, int applied = 0,
+                             int total = 0);
+    // That the device is in update mode, and how to recover it.
+    QString updateModeText(int deviceType) const;
+    // Refuses (with a box naming the device in update mode and how to
+    // recover it) an update of `deviceType` while the other device's loader,
+    // left in update mode, is attached.
+    bool refuseWhileOtherInUpdateMode(int deviceType);
+    QString otherInUpdateModeText(int deviceType) const;
+    // Notes the version `deviceType` reports as itself as an update of it
+    // begins (the receiver is asked), for an online update that recovers it.
+    void noteVersionBefore(int deviceType);
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;
@@ -323,6 +335,9 @@ private:
     QStringList m_downloadedFiles;
     // The online list's first failure ("" when every file went in).
     QString m_onlineFailure;
+    // The online update is one of a device in update mode, asked for with
+    // the version it had before.
+    bool m_onlineRecovery = false;
     bool m_firmwareBusy = false;
     QPointer<QProgressDialog> m_flashDialog;
     QPointer<QThread> m_flashThread;

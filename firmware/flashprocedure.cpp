@@ -2,6 +2,7 @@
 
 #include "device/qzusb.h"
 #include "platform/pacer.h"
+#include "updatemode.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,18 @@ FlashSizes &flashSizes()
     return sizes;
 }
 
+// Whether the device of `deviceType` is attached as itself (the keyboard
+// role held by a keyboard, not by a loader).
+bool ownDeviceAttached(int deviceType)
+{
+    if (deviceType == HANDLE_DONGLE) {
+        DeviceLinkLock lock;
+        return lock && dongleIOHIDDeviceRef != nullptr;
+    }
+    const int pid = get_USB_PID();
+    return pid != NO_DEVICE_PID && pid != int(ISP_PID);
+}
+
 } // namespace
 
 FirmwareImage::Verdict FlashProcedure::checkFile(const QString &path)
@@ -130,7 +143,7 @@ bool FlashProcedure::needsLoaderWait() const
 
 FlashResult FlashProcedure::run(const QString &path)
 {
-    m_startedInLoader = m_switched = m_entered = m_j2734On = m_eraseBegan = false;
+    m_startedInLoader = m_switched = m_entered = m_j2734On = m_eraseBegan = m_wasAttached = false;
     FlashResult result = probe(path);
     if (result.ok())
         result = detach();
@@ -144,6 +157,13 @@ FlashResult FlashProcedure::run(const QString &path)
     } else {
         result.updateMode = recover(result);
     }
+    // What this run established about the device: back as itself, or left
+    // in its loader by this run (a run that found some loader attached and
+    // stopped before erasing it learnt nothing of whose it is).
+    if (result.ok())
+        UpdateMode::leave(m_deviceType);
+    else if (result.updateMode && (m_eraseBegan || !m_startedInLoader))
+        UpdateMode::enter(m_deviceType);
     cleanup(result);
     return result;
 }
@@ -156,6 +176,16 @@ FlashResult FlashProcedure::probe(const QString &path)
     m_startedInLoader = get_ISP_PID() != NO_DEVICE_PID;
     m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
     m_productId = m_deviceType == HANDLE_DONGLE ? int(DONGLE_PID) : get_USB_PID();
+    m_wasAttached = !m_startedInLoader && ownDeviceAttached(m_deviceType);
+
+    // The loader attached is the other device's, left in update mode by an
+    // earlier run: it would take this image.
+    const int stranded = UpdateMode::blockedBy(m_deviceType);
+    if (m_startedInLoader && stranded != UpdateMode::None) {
+        qCDebug(lcFlashing, "the attached loader is the %s's: refused",
+                stranded == HANDLE_DONGLE ? "receiver" : "keyboard");
+        return failure(FlashStep::OtherInUpdateMode, stranded);
+    }
 
     // Judged before opening: opening a pipe waits for a writer, and a
     // device never ends.
@@ -210,16 +240,13 @@ FlashResult FlashProcedure::probe(const QString &path)
 
     const QByteArray profile = m_image.profile();
     const auto *profileBytes = reinterpret_cast<const uint8_t *>(profile.constData());
-    if (m_startedInLoader) {
-        // Left in its loader by an earlier run: flashed as it is.
-        qCDebug(lcFlashing, "the loader is attached already: no enter command");
-        if (m_image.isLoaderRegion()) {
-            const int checked = checkProfile(m_handle, profileBytes);
-            if (fails(FlashStep::ProfileCheck, checked))
-                return failure(FlashStep::ProfileCheck, checked);
-        }
-        return {};
-    }
+    // A loader left attached by an earlier run is entered on its own handle
+    // like a device: its answer tells the flash size it expects, so that an
+    // image of another size is refused there too. The J2734 switch and the
+    // commands ahead of entering a large image are the device's, not the
+    // loader's.
+    if (m_startedInLoader)
+        qCDebug(lcFlashing, "the loader is attached already: entering it on its own handle");
     uint8_t sizeKB = 0;
     uint16_t word = 0;
     int entered = 0;
@@ -229,6 +256,9 @@ FlashResult FlashProcedure::probe(const QString &path)
             return failure(FlashStep::ProfileCheck, checked);
         m_switched = m_entered = true;
         entered = enterLdromISP(m_handle, &sizeKB, &word);
+    } else if (m_startedInLoader) {
+        m_switched = m_entered = true;
+        entered = enterISP(m_handle, &sizeKB, &word);
     } else {
         if (m_image.isJ2734()) {
             qCDebug(lcFlashing, "C_isJ2734firmware = TRUE");
@@ -378,6 +408,8 @@ bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
 
 bool FlashProcedure::recover(const FlashResult &result)
 {
+    if (result.step == FlashStep::OtherInUpdateMode)
+        return false;   // nothing was sent: the device is as it was
     if (m_startedInLoader || m_eraseBegan) {
         // The flash may be half written: the loader stays, for the next run.
         qCDebug(lcFlashing, "the device stays in its loader");
@@ -391,6 +423,12 @@ bool FlashProcedure::recover(const FlashResult &result)
         // to be restarted.
         const bool found = result.step == FlashStep::LoaderWait ? get_ISP_PID() == 1 : waitForLoader();
         if (!found) {
+            if (m_wasAttached && !ownDeviceAttached(m_deviceType)) {
+                // Gone from the bus after the enter command: on its way into
+                // its loader, which may attach at any time.
+                qCDebug(lcFlashing, "the device left for its loader, which has not attached: update mode");
+                return true;
+            }
             qCDebug(lcFlashing, "no loader attached: nothing to restart");
             return false;
         }
@@ -423,5 +461,5 @@ void FlashProcedure::cleanup(const FlashResult &result)
         qCDebug(lcFlashing, "flashing stopped: %s", qPrintable(result.describe()));
     m_image = FirmwareImage();
     m_handle = 0;
-    m_startedInLoader = m_switched = m_entered = m_j2734On = m_eraseBegan = false;
+    m_startedInLoader = m_switched = m_entered = m_j2734On = m_eraseBegan = m_wasAttached = false;
 }

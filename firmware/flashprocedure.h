@@ -14,15 +14,19 @@
 //            erase began is restarted out of it (on the loader's handle
 //            once the loader has attached as a device of its own), so that
 //            it comes back with the firmware it had; after the erase began
-//            it stays in its loader, where the next run flashes it without
-//            entering again
+//            it stays in its loader, where the next run flashes it (a device
+//            that left the bus for its loader whose loader has not attached
+//            by the end of the wait counts as in its loader too)
 //   cleanup  always: logs the outcome and drops the image
 //
 // A run that finds the loader already attached starts in it: no J2734
-// switch, no bank or profile-tag command and no enter command, straight to
-// the writing. What is known of a device's flash size (from an earlier enter
-// reply in this process) refuses an image of another size before any
-// command.
+// switch, no bank or profile-tag command and no wait, but the enter command
+// goes to the loader's handle and its flash size is checked against the
+// image as for a device. While the loader attached is the other device's,
+// left in update mode (UpdateMode), the run is refused before any command.
+// Every run tells UpdateMode where it left the device. What is known of a
+// device's flash size (from an earlier enter reply in this process) refuses
+// an image of another size before any command.
 //
 // Runs on a worker thread. Every pause goes through the Pacer; no pause is
 // taken while the device link is locked (each command locks it for its own
@@ -110,5 +114,6 @@ private:
     bool m_entered = false;           // the enter command went out
     bool m_j2734On = false;           // the J2734 mode was switched on
     bool m_eraseBegan = false;        // the erase command went out
+    bool m_wasAttached = false;       // the device was attached as itself when the run began
     int m_productId = 0;              // the device's product ID when the run began
 };

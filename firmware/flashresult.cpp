@@ -24,6 +24,9 @@ QString FlashResult::stepName() const
     case FlashStep::Reset: name = QT_TRANSLATE_NOOP("FlashResult", "restarting the device"); break;
     case FlashStep::DeviceWait: name = QT_TRANSLATE_NOOP("FlashResult", "waiting for the device to return"); break;
     case FlashStep::LeaveJ2734: name = QT_TRANSLATE_NOOP("FlashResult", "switching the J2734 mode off"); break;
+    case FlashStep::OtherInUpdateMode:
+        name = QT_TRANSLATE_NOOP("FlashResult", "checking which device the firmware loader belongs to");
+        break;
     }
     return QCoreApplication::translate("FlashResult", name);
 }
@@ -39,6 +42,9 @@ QString FlashResult::describe() const
     case FlashStep::LoaderWait:
     case FlashStep::DeviceWait:
         return stepName();
+    case FlashStep::OtherInUpdateMode:
+        return code == 1 ? QCoreApplication::translate("FlashResult", "the receiver is in update mode")
+                         : QCoreApplication::translate("FlashResult", "the keyboard is in update mode");
     case FlashStep::SizeCheck:
         return QCoreApplication::translate("FlashResult", "%1: the device expects %2 KB").arg(stepName()).arg(code);
     default:

@@ -22,6 +22,8 @@ enum class FlashStep {
     Reset,             // 0xAF
     DeviceWait,        // the device never came back after the reset
     LeaveJ2734,        // 0xA9 [0]
+    OtherInUpdateMode, // refused before any command: the attached loader is
+                       // the other device's, left in update mode
 };
 
 struct FlashResult
@@ -29,15 +31,17 @@ struct FlashResult
     FlashStep step = FlashStep::None;
     // What the failing step's command returned (negative: transport failure,
     // else the device's status); for SizeCheck the flash size in KiB the
-    // device reported; for Image the FirmwareImage::Verdict.
+    // device reported; for Image the FirmwareImage::Verdict; for
+    // OtherInUpdateMode the device in update mode (0 keyboard, 1 receiver).
     int code = 0;
     // The block being written when BankSwitch or Write failed, else -1.
     int block = -1;
     // A failed run left the device in its firmware loader ("update mode"):
     // the erase had begun, the run began with the loader already attached,
-    // or the restart after the failure was not taken. Otherwise the device
-    // keeps the firmware it had (it was restarted out of the loader, or
-    // never entered it).
+    // the restart after the failure was not taken, or the device left the
+    // bus for its loader and the loader had not attached by the end of the
+    // wait. Otherwise the device keeps the firmware it had (it was restarted
+    // out of the loader, or never entered it).
     bool updateMode = false;
 
     bool ok() const { return step == FlashStep::None; }

@@ -716,6 +716,26 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The update was not applied: the keyboard keeps its firmware.</source>
         <translation>更新未应用：键盘保留原有固件。</translation>
     </message>
+    <message>
+        <source>The receiver cannot be updated while the keyboard is in update mode.</source>
+        <translation>键盘处于更新模式时无法更新无线接收器。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while the receiver is in update mode.</source>
+        <translation>无线接收器处于更新模式时无法更新键盘。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files were applied before the failure.</source>
+        <translation>失败前已应用 %2 个文件中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>The receiver runs the firmware they brought.</source>
+        <translation>无线接收器运行这些文件带来的固件。</translation>
+    </message>
+    <message>
+        <source>The keyboard runs the firmware they brought.</source>
+        <translation>键盘运行这些文件带来的固件。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareImage</name>
@@ -797,6 +817,18 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>switching the J2734 mode off</source>
         <translation>关闭J2734模式</translation>
+    </message>
+    <message>
+        <source>checking which device the firmware loader belongs to</source>
+        <translation>确认固件加载程序属于哪个设备</translation>
+    </message>
+    <message>
+        <source>the receiver is in update mode</source>
+        <translation>无线接收器处于更新模式</translation>
+    </message>
+    <message>
+        <source>the keyboard is in update mode</source>
+        <translation>键盘处于更新模式</translation>
     </message>
     <message>
         <source>%1: the device expects %2 KB</source>

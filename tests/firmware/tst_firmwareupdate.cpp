@@ -11,6 +11,7 @@
 #include "firmware/firmwareimage.h"
 #include "firmware/flashprocedure.h"
 #include "firmware/updatefirmwarethread.h"
+#include "firmware/updatemode.h"
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
 #include "platform/simulateddevices.h"
@@ -86,6 +87,39 @@ bool hasLoaderCommand(const QStringList &tokens)
         if (loader.contains(token.section(QLatin1Char(':'), 1)))
             return true;
     return false;
+}
+
+// The loader commands the bus carried, runs counted: "0001:A0 0001:A1*512".
+QString loaderFrames(const SimulatedBackend &backend)
+{
+    QStringList tokens;
+    QString last;
+    int run = 0;
+    auto flush = [&] {
+        if (run > 0)
+            tokens << (run > 1 ? QStringLiteral("%1*%2").arg(last).arg(run) : last);
+    };
+    for (const QString &token : busCommands(backend)) {
+        if (!hasLoaderCommand({token}))
+            continue;
+        if (token == last) {
+            ++run;
+            continue;
+        }
+        flush();
+        last = token;
+        run = 1;
+    }
+    flush();
+    return tokens.join(QLatin1Char(' '));
+}
+
+QString updateModeText(int deviceType)
+{
+    return deviceType == 1 ? QStringLiteral("The receiver is in update mode now. Updating it again with the right "
+                                            "firmware file recovers it (Keyboard → Update Firmware → Dongle).")
+                           : QStringLiteral("The keyboard is in update mode now. Updating it again with the right "
+                                            "firmware file recovers it (Keyboard → Update Firmware → Keyboard).");
 }
 
 QByteArray framePayload(const SimulatedBackend &backend, uint8_t command)
@@ -241,6 +275,12 @@ private slots:
     void manualUpdateTakesOnlyRegularFiles_data();
     void manualUpdateTakesOnlyRegularFiles();
 
+    void deviceLeftInUpdateMode_data();
+    void deviceLeftInUpdateMode();
+    void onlineListFailsAtALaterFile_data();
+    void onlineListFailsAtALaterFile();
+    void lateLoaderMeansUpdateMode();
+
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
     SimulatedKeyboard *plugW71(int applicationKB);
@@ -272,6 +312,7 @@ void TestFirmwareUpdate::init()
 {
     // What earlier functions' devices reported of their flash is not this one's.
     FlashProcedure::forgetFlashSizes();
+    UpdateMode::reset();
     // A home of its own (the service settings) and a temporary folder of its
     // own (the downloads), so that what is left there can be checked.
     m_home = std::make_unique<QTemporaryDir>();
@@ -588,7 +629,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     poll->stop();
 
     // The frames: the restart went out where it is due, and nothing after it.
-    QStringList tokens = busCommands(*m_link->backend());
+    const QStringList tokens = busCommands(*m_link->backend());
     const QString expectedTail = QString(tail).replace(QLatin1String("%1"), pid);
     const QString actual = tokens.join(QLatin1Char(' '));
     QVERIFY2(actual.endsWith(expectedTail), qPrintable(actual));
@@ -622,7 +663,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     QCOMPARE(prompts.messages.first().icon, QMessageBox::Critical);
 
     // The next update with the right file goes through; from the loader it
-    // is flashed as it is, without entering again.
+    // is entered on the loader's own handle.
     prompts.clear();
     m_link->backend()->clearBusCommandLog();
     const QByteArray good = imageOf(FirmwareImage::Kind::Application, Small, 11);
@@ -632,8 +673,8 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
     const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
     QCOMPARE(flash, good);
-    tokens = busCommands(*m_link->backend());
-    QCOMPARE(tokens.contains(QStringLiteral("0001:A0")) || tokens.contains(pid + QStringLiteral(":A0")), !inLoader);
+    const QString frames = loaderFrames(*m_link->backend());
+    QVERIFY2(frames.startsWith((inLoader ? QStringLiteral("0001") : pid) + QStringLiteral(":A0 ")), qPrintable(frames));
     QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
     QCOMPARE(get_USB_PID(), int(W71));
 }
@@ -1075,6 +1116,309 @@ void TestFirmwareUpdate::manualUpdateTakesOnlyRegularFiles()
                              .arg(why)});
     verifyNothingLeft(window);
     QVERIFY(m_link->backend()->busCommandLog().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+
+// The keyboard or the receiver left in update mode by a manual update that
+// failed at the erase, then one more update: of the same device (the right
+// image, half of it, a file that is no image), of the other device, online
+// of either. Only an image of the device's own size goes into its loader;
+// the other device is refused before any command; an online update asks
+// with the version the device had before.
+void TestFirmwareUpdate::deviceLeftInUpdateMode_data()
+{
+    QTest::addColumn<int>("stranded");      // 0 keyboard, 1 receiver
+    QTest::addColumn<int>("updated");       // the device the next update is for
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("latest");       // online: the service has nothing newer
+    QTest::addColumn<QString>("file");      // manual: "right", "half", "invalid", "large"
+    QTest::addColumn<QString>("frames");    // the loader commands of the next update
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("asked");     // the version the service is asked with ("" not asked)
+    QTest::addColumn<bool>("inLoader");     // the stranded device is still in its loader
+
+    const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString failed = QStringLiteral("Update Firmware|The firmware update failed: ");
+    for (int stranded : {0, 1}) {
+        const int other = 1 - stranded;
+        const char *name = stranded == 1 ? "receiver" : "keyboard";
+        const int blocks = stranded == 1 ? 512 : 1024;
+        const QString flashed =
+            QStringLiteral("0001:A0 0001:A5 0001:A4 0001:A1*%1 0001:A8 0001:AF").arg(blocks);
+        const QString refusal =
+            QStringLiteral("Update Firmware|The %1 cannot be updated while the %2 is in update mode.\n\n%3")
+                .arg(other == 1 ? "receiver" : "keyboard", name, updateModeText(stranded));
+        const QStringList onlineBoxes =
+            stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
+                          : QStringList{};
+        const QString version = stranded == 1 ? QStringLiteral("RX1.00") : QStringLiteral("KB1.00");
+
+        QTest::addRow("%s in update mode: manual, right image", name)
+            << stranded << stranded << false << false << "right" << flashed << QStringList{success} << "" << false;
+        QTest::addRow("%s in update mode: manual, half-size image", name)
+            << stranded << stranded << false << false << "half" << "0001:A0"
+            << QStringList{failed + QStringLiteral("checking the flash size: the device expects %1 KB\n\n%2")
+                                        .arg(stranded == 1 ? 32 : 64)
+                                        .arg(updateModeText(stranded))}
+            << "" << true;
+        QTest::addRow("%s in update mode: manual, no firmware image", name)
+            << stranded << stranded << false << false << "invalid" << ""
+            << QStringList{failed + QStringLiteral("The file is not a firmware image for this device.\n\n")
+                           + updateModeText(stranded)}
+            << "" << true;
+        QTest::addRow("%s in update mode: manual, file too large", name)
+            << stranded << stranded << false << false << "large" << ""
+            << QStringList{failed + QStringLiteral("The firmware file is larger than 16 MiB.\n\n")
+                           + updateModeText(stranded)}
+            << "" << true;
+        QTest::addRow("%s in update mode: manual, the other device", name)
+            << stranded << other << false << false << "right" << "" << QStringList{refusal} << "" << true;
+        QTest::addRow("%s in update mode: online", name)
+            << stranded << stranded << true << false << "" << flashed << onlineBoxes << version << false;
+        // Nothing newer than the version from before: still in its loader.
+        QTest::addRow("%s in update mode: online, nothing new", name)
+            << stranded << stranded << true << true << "" << ""
+            << QStringList{QStringLiteral("Firmware Update|It's already the latest version.\n\n")
+                           + updateModeText(stranded)}
+            << version << true;
+        QTest::addRow("%s in update mode: online, the other device", name)
+            << stranded << other << true << false << "" << "" << QStringList{refusal} << "" << true;
+    }
+}
+
+void TestFirmwareUpdate::deviceLeftInUpdateMode()
+{
+    QFETCH(int, stranded);
+    QFETCH(int, updated);
+    QFETCH(bool, online);
+    QFETCH(bool, latest);
+    QFETCH(QString, file);
+    QFETCH(QString, frames);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, asked);
+    QFETCH(bool, inLoader);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    service.setLatest(latest);
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00");
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    MainWindow::setRfIdGenerator([](char *id) { memcpy(id, "2468", 4); });
+    SimulatedFlash &strandedFlash = stranded == 1 ? rx->state()->flash : keyboard->state()->flash;
+    SimulatedFlash &otherFlash = stranded == 1 ? keyboard->state()->flash : rx->state()->flash;
+    const int flashBytes = strandedFlash.applicationKB * 1024;
+    // The first loader fails at the erase.
+    auto armed = std::make_shared<bool>(true);
+    m_link->backend()->setAttachHook([armed](SimulatedDevice *attached) {
+        auto *loader = dynamic_cast<SimulatedLoader *>(attached);
+        if (loader && *armed) {
+            *armed = false;
+            loader->failCommand(0xA4, SimulatedFamilyDevice::CommandFault::BadChecksum);
+        }
+    });
+
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+    const QString actions[] = {QStringLiteral("actionKeyboard"), QStringLiteral("actionDongle")};
+    const QString autoActions[] = {QStringLiteral("actionKeyboardAuto"), QStringLiteral("actionDongleAuto")};
+
+    prompts.queueFile(writeFile(QStringLiteral("first.bin"), imageOf(FirmwareImage::Kind::Application, flashBytes)));
+    window.findChild<QAction *>(actions[stranded])->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(get_ISP_PID(), 1);
+    QVERIFY2(prompts.summaries().value(0).endsWith(updateModeText(stranded)), qPrintable(prompts.summaries().value(0)));
+    stopVersionPoll(window);
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    const QByteArray strandedBefore = strandedFlash.application;
+
+    QByteArray image;
+    if (online) {
+        window.findChild<QAction *>(autoActions[updated])->trigger();
+    } else {
+        const QString path = m_home->filePath(QStringLiteral("next.bin"));
+        if (file == QLatin1String("large")) {
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(17 * 1024 * 1024));
+        } else {
+            image = file == QLatin1String("invalid")
+                        ? imageOf(FirmwareImage::Kind::Invalid, flashBytes, 11)
+                        : imageOf(FirmwareImage::Kind::Application, file == QLatin1String("half") ? flashBytes / 2
+                                                                                                  : flashBytes, 11);
+            QCOMPARE(writeFile(QStringLiteral("next.bin"), image), path);
+        }
+        prompts.queueFile(path);
+        window.findChild<QAction *>(actions[updated])->trigger();
+    }
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+
+    QCOMPARE(loaderFrames(*m_link->backend()), frames);
+    QCOMPARE(prompts.summaries(), boxes);
+    // A refused device is refused before its file is even asked for.
+    const bool refused = updated != stranded;
+    QCOMPARE(prompts.files.size(), online || refused ? 0 : 1);
+    if (refused)
+        QVERIFY(busCommands(*m_link->backend()).isEmpty());
+    const QList<StandInUpdateService::Request> requests = service.requests();
+    if (asked.isEmpty()) {
+        QVERIFY(requests.isEmpty());
+    } else {
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.first().method, QStringLiteral("GetNewVersionNum"));
+        QCOMPARE(requests.first().value, asked);
+    }
+
+    // Where each device ends: the other one untouched, the stranded one in
+    // its loader or back with the new image.
+    QCOMPARE(otherFlash.eraseCount, 0);
+    QVERIFY(otherFlash.application.isEmpty());
+    if (inLoader) {
+        QCOMPARE(get_ISP_PID(), 1);
+        QCOMPARE(strandedFlash.application, strandedBefore);
+        QCOMPARE(UpdateMode::device(), stranded);
+    } else {
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+        QCOMPARE(get_USB_PID(), int(W71));
+        QVERIFY(dongleIOHIDDeviceRef);
+        const QByteArray expected =
+            online ? StandInUpdateService::imageFor(stranded == 1 ? QStringLiteral("LX1.00.bin")
+                                                                  : QStringLiteral("LB1.00.bin"))
+                   : image;
+        QCOMPARE(strandedFlash.application, expected);
+        QCOMPARE(UpdateMode::device(), UpdateMode::None);
+    }
+    QVERIFY(tempFolderEmpty());
+}
+
+// An online list of two files whose second one fails: the box tells that the
+// first one went in, and where the second leaves the keyboard. Left in its
+// loader, the next online update asks with the version from before the list
+// and flashes both files again.
+void TestFirmwareUpdate::onlineListFailsAtALaterFile_data()
+{
+    QTest::addColumn<int>("command");   // the second loader's failing command
+    QTest::addColumn<QString>("box");
+
+    const QString prefix = QStringLiteral("Firmware Update|The firmware update failed with file 2: ");
+    QTest::newRow("before the erase")
+        << 0xA5
+        << prefix + QStringLiteral("checking the profile: no answer from the device (-2)\n\n1 of 2 files were "
+                                   "applied before the failure. The keyboard runs the firmware they brought.");
+    QTest::newRow("at the erase") << 0xA4
+                                  << prefix + QStringLiteral("erasing the flash: no answer from the device (-2)\n\n1 "
+                                                             "of 2 files were applied before the failure. ")
+                                         + updateModeText(0);
+}
+
+void TestFirmwareUpdate::onlineListFailsAtALaterFile()
+{
+    QFETCH(int, command);
+    QFETCH(QString, box);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00/RF1.00");
+    auto loaders = std::make_shared<int>(0);
+    m_link->backend()->setAttachHook([loaders, command](SimulatedDevice *attached) {
+        if (auto *loader = dynamic_cast<SimulatedLoader *>(attached); loader && ++*loaders == 2)
+            loader->failCommand(uint8_t(command), SimulatedFamilyDevice::CommandFault::BadChecksum);
+    });
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList{box});
+    verifyNothingLeft(window);
+    QVERIFY(tempFolderEmpty());
+    const QByteArray first = StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin"));
+    if (command != 0xA4) {
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+        QCOMPARE(keyboard->state()->flash.application, first);
+        return;
+    }
+
+    // The loader answers for the keyboard meanwhile; the service is asked
+    // with what the keyboard had before the list, not with the loader's text.
+    QCOMPARE(get_ISP_PID(), 1);
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    stopVersionPoll(window);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("firmwareLabel"))->text(), QStringLiteral("ISP1.00"));
+    prompts.clear();
+    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QCOMPARE(prompts.summaries(), QStringList());
+    const QList<StandInUpdateService::Request> requests = service.requests();
+    QCOMPARE(requests.size(), 6);
+    QCOMPARE(requests.at(3).value, QStringLiteral("KB1.00/RF1.00"));
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(keyboard->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LF1.00.bin")));
+    QVERIFY(tempFolderEmpty());
+}
+
+// A keyboard that leaves for its loader, which attaches only after the
+// whole wait: the box says it is in update mode; once the loader is there
+// the receiver is refused and the keyboard's next update goes through it.
+void TestFirmwareUpdate::lateLoaderMeansUpdateMode()
+{
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    SimulatedBackend::RestartTiming late;
+    late.attachAfterMs = 30000;
+    m_link->backend()->setRestartTiming(late);
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    const QByteArray image = imageOf(FirmwareImage::Kind::Application, Small, 11);
+    const QString path = writeFile(QStringLiteral("firmware.bin"), image);
+    prompts.queueFile(path);
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    stopVersionPoll(window);
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("Update Firmware|The firmware update failed: waiting for "
+                                                             "the firmware loader\n\n")
+                                              + updateModeText(0)});
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+
+    // The loader comes.
+    m_link->backend()->setRestartTiming({});
+    m_clock->pause(10000);
+    QVERIFY(runUntil([] { return get_ISP_PID() == 1; }));
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    prompts.queueFile(writeFile(QStringLiteral("receiver.bin"), imageOf(FirmwareImage::Kind::Application, 32768)));
+    window.findChild<QAction *>(QStringLiteral("actionDongle"))->trigger();
+    QCOMPARE(prompts.summaries(),
+             QStringList{QStringLiteral("Update Firmware|The receiver cannot be updated while the keyboard is in "
+                                        "update mode.\n\n")
+                         + updateModeText(0)});
+    QVERIFY(prompts.files.isEmpty());
+    QVERIFY(busCommands(*m_link->backend()).isEmpty());
+
+    prompts.clear();
+    prompts.queueFile(path);
+    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    stopVersionPoll(window);
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+    QCOMPARE(loaderFrames(*m_link->backend()), QStringLiteral("0001:A0 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
+    QCOMPARE(keyboard->state()->flash.application, image);
+    QVERIFY(rx->state()->flash.application.isEmpty());
+    QCOMPARE(get_USB_PID(), int(W71));
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

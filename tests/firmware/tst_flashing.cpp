@@ -9,6 +9,7 @@
 #include "firmware/flashprocedure.h"
 #include "firmware/firmwareupdate.h"
 #include "firmware/updatefirmwarethread.h"
+#include "firmware/updatemode.h"
 #include "firmware/updateservicesettings.h"
 #include "platform/simulateddevices.h"
 
@@ -155,7 +156,8 @@ private slots:
     void loaderFoundOnPoll();
     void j2734KeyboardSlowToLeave();
     void j2734KeyboardNeverBack();
-    void leftoverLoaderIsUsed();
+    void leftoverLoader_data();
+    void leftoverLoader();
 
     void listFlashesEveryFileInOrder();
     void listStopsAtFirstFailure();
@@ -189,6 +191,7 @@ void TestFlashing::init()
 {
     // What earlier functions' devices reported of their flash is not this one's.
     FlashProcedure::forgetFlashSizes();
+    UpdateMode::reset();
     m_link = std::make_unique<SimulatedLink>();
     QVERIFY(m_link->started());
     m_clock = std::make_unique<VirtualClock>(m_link->backend());
@@ -307,7 +310,7 @@ void TestFlashing::userTextsTranslated()
 {
     QStringList english;
     QList<FlashResult> results;
-    for (int step = int(FlashStep::Open); step <= int(FlashStep::LeaveJ2734); ++step) {
+    for (int step = int(FlashStep::Open); step <= int(FlashStep::OtherInUpdateMode); ++step) {
         for (int code : {-1, 3}) {
             results.append(FlashResult{FlashStep(step), code});
             english << results.last().stepName() + QLatin1Char('|') + results.last().describe();
@@ -645,6 +648,10 @@ void TestFlashing::loaderFoundOnPoll()
         QVERIFY(outcome.reports.isEmpty());
         QCOMPARE(pauses.mid(0, 22), QList<int>({500}) + repeated(21, 1000));
         QCOMPARE(sequence(m_link->backend()->busCommandLog()), commands);
+        // Restarted out of a loader that came just too late; gone for a
+        // loader that has yet to come: in update mode as far as anyone knows.
+        QCOMPARE(outcome.result.updateMode, attachAfterMs < 0);
+        QCOMPARE(UpdateMode::device(), attachAfterMs < 0 ? 0 : UpdateMode::None);
     }
 }
 
@@ -695,19 +702,77 @@ void TestFlashing::j2734KeyboardNeverBack()
     QCOMPARE(get_USB_PID(), NO_DEVICE_PID);
 }
 
-void TestFlashing::leftoverLoaderIsUsed()
+// A loader left over from an earlier attempt: the procedure enters it on its
+// own handle (no J2734 switch, no wait) and checks the flash size it
+// answers, so that only an image of the right size goes in; the loader of
+// the other device, left in update mode, takes nothing at all.
+void TestFlashing::leftoverLoader_data()
 {
-    // A loader left over from an earlier attempt: the procedure starts on
-    // handle 2, without entering it again and without waiting for it.
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<int>("stranded");   // the device remembered in update mode
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<FlashStep>("step");
+    QTest::addColumn<QString>("commands");
+    QTest::addColumn<bool>("updateMode");
+    QTest::addColumn<int>("strandedAfter");
+
+    using K = FirmwareImage::Kind;
+    const int none = UpdateMode::None;
+    QTest::newRow("nothing remembered, right size")
+        << 0 << none << K::Application << Small << FlashStep::None
+        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none;
+    QTest::newRow("keyboard's loader, right size")
+        << 0 << 0 << K::Application << Small << FlashStep::None
+        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none;
+    QTest::newRow("keyboard's loader, half the size")
+        << 0 << 0 << K::Application << Small / 2 << FlashStep::SizeCheck << "0001:A0" << true << 0;
+    QTest::newRow("keyboard's loader, twice the size")
+        << 0 << 0 << K::Application << 2 * Small << FlashStep::SizeCheck << "0001:A0" << true << 0;
+    QTest::newRow("keyboard's loader, loader-region image")
+        << 0 << 0 << K::LoaderRegion << 4096 << FlashStep::None
+        << "0001:A5 0001:AA 0001:A6 0001:A4 0001:A1*64 0001:A8 0001:AF" << false << none;
+    QTest::newRow("keyboard's loader, a receiver image")
+        << 1 << 0 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << 0;
+    QTest::newRow("receiver's loader, a keyboard image")
+        << 0 << 1 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << 1;
+}
+
+void TestFlashing::leftoverLoader()
+{
+    QFETCH(int, deviceType);
+    QFETCH(int, stranded);
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(int, size);
+    QFETCH(FlashStep, step);
+    QFETCH(QString, commands);
+    QFETCH(bool, updateMode);
+    QFETCH(int, strandedAfter);
+
     auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
     loader->flash().applicationKB = SmallKB;
-    const QByteArray bytes = imageOf(FirmwareImage::Kind::Application, Small);
-    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), 0);
-    QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.describe()));
-    QCOMPARE(sequence(m_link->backend()->busCommandLog()),
-             QStringLiteral("0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
+    UpdateMode::enter(stranded);
+    const QByteArray bytes = imageOf(kind, size);
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), deviceType);
+
+    QCOMPARE(outcome.result.step, step);
+    QCOMPARE(outcome.result.updateMode, updateMode);
+    QCOMPARE(sequence(m_link->backend()->busCommandLog()), commands);
     QVERIFY(!m_clock->pauses().contains(FlashProcedure::SettleBeforePollMs));
-    QCOMPARE(loader->flash().application, bytes);
+    QCOMPARE(UpdateMode::device(), strandedAfter);
+    if (step == FlashStep::None) {
+        const SimulatedFlash::Region region =
+            kind == FirmwareImage::Kind::LoaderRegion ? SimulatedFlash::LoaderRegion : SimulatedFlash::Application;
+        QCOMPARE(loader->flash().memory(region), bytes);
+    } else {
+        QCOMPARE(loader->flash().eraseCount, 0);
+        QVERIFY(outcome.reports.isEmpty());
+        if (step == FlashStep::SizeCheck)
+            QCOMPARE(outcome.result.code, SmallKB);
+        else
+            QCOMPARE(outcome.result.code, stranded);
+        QCOMPARE(get_ISP_PID(), 1);
+    }
 }
 
 // ---------------------------------------------------------------------------
