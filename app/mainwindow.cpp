@@ -221,6 +221,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_firmwareLabel = new QLabel(this);
     m_firmwareLabel->setObjectName(QStringLiteral("firmwareLabel"));
+    // The keyboard's own text, shown as it stands.
+    m_firmwareLabel->setTextFormat(Qt::PlainText);
     m_firmwareLabel->hide();
     m_versionLabel->setText(QStringLiteral("Version 1.0.18c"));
     statusBar()->addWidget(new QLabel(QStringLiteral(" FirmwareVer:"), this), 0);

@@ -1,16 +1,13 @@
 #include "updateserviceclient.h"
 
-#include <QCoreApplication>
+#include "boundedhttppost.h"
+
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <memory>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcUpdateService, "orvane.updateservice")
 
@@ -20,6 +17,89 @@ const QString VersionArgument = QStringLiteral("VersionName");
 const QString FileMethod = QStringLiteral("DownMonitoringNewFile");
 const QString FileArgument = QStringLiteral("FileVersionName");
 const QString EnvelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+// Bounds on a reply's markup, far above what a service sends (an envelope
+// of a few elements) and low enough that reading any reply within them takes
+// little time: the XML reader compares each attribute with the others of its
+// element, so the attributes of one element are bounded by its tag's length.
+constexpr int MaxDepth = 32;
+constexpr int MaxElements = 1024;
+constexpr int MaxAttributes = 1024;
+constexpr int MaxTagBytes = 8 * 1024;
+
+// Checks the markup of a reply (as UTF-8) before the XML reader sees it: no
+// document type or other declaration (so no entity can be declared, let
+// alone expanded), no tag longer than MaxTagBytes, and at most MaxElements
+// elements, MaxDepth levels and MaxAttributes attributes. Returns why a
+// reply is refused, or an empty string. What is not well-formed is left to
+// the reader.
+QString refusedMarkup(const QByteArray &body)
+{
+    const char *const bytes = body.constData();
+    const int size = body.size();
+    auto at = [&](int i, const char *text) {
+        const int length = int(qstrlen(text));
+        return i + length <= size && memcmp(bytes + i, text, size_t(length)) == 0;
+    };
+    // Past the end of a comment, CDATA section or processing instruction.
+    auto skipTo = [&](int from, const char *end) {
+        const int found = body.indexOf(end, from);
+        return found < 0 ? size : found + int(qstrlen(end));
+    };
+    int depth = 0;
+    int elements = 0;
+    int attributes = 0;
+    for (int i = body.indexOf('<'); i >= 0 && i < size; i = body.indexOf('<', i)) {
+        if (at(i, "<!--")) {
+            i = skipTo(i + 4, "-->");
+            continue;
+        }
+        if (at(i, "<![CDATA[")) {
+            i = skipTo(i + 9, "]]>");
+            continue;
+        }
+        if (at(i, "<?")) {
+            i = skipTo(i + 2, "?>");
+            continue;
+        }
+        if (at(i, "<!"))
+            return QStringLiteral("a document type or declaration");
+        // A tag: up to its '>' outside the quotes of its attribute values.
+        char quote = 0;
+        int equals = 0;
+        int j = i + 1;
+        for (; j < size && j - i <= MaxTagBytes; ++j) {
+            const char c = bytes[j];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++equals;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (j - i > MaxTagBytes)
+            return QStringLiteral("a tag longer than %1 bytes").arg(MaxTagBytes);
+        if (j >= size)
+            break;
+        if (bytes[i + 1] == '/') {
+            --depth;
+        } else {
+            attributes += equals;
+            if (++elements > MaxElements)
+                return QStringLiteral("more than %1 elements").arg(MaxElements);
+            if (attributes > MaxAttributes)
+                return QStringLiteral("more than %1 attributes").arg(MaxAttributes);
+            if (bytes[j - 1] != '/' && ++depth > MaxDepth)
+                return QStringLiteral("elements nested deeper than %1").arg(MaxDepth);
+        }
+        i = j + 1;
+    }
+    return QString();
+}
 
 // What a reply body holds: the result element's text, or a fault.
 struct ParsedReply
@@ -31,37 +111,72 @@ struct ParsedReply
     QString fault;
 };
 
+// Reads a reply whose markup refusedMarkup() has let through, in one pass
+// and without recursion: the text of an element that is read is the text of
+// all its descendants.
 ParsedReply parseReply(const QByteArray &body, const QString &resultName)
 {
     ParsedReply parsed;
-    QXmlStreamReader xml(body);
+    // Read as UTF-8, the service's charset, whatever the reply declares: the
+    // reader then sees the very markup that refusedMarkup() checked (another
+    // encoding could hide it from a check of the bytes), and a reply in
+    // another encoding is unreadable.
+    QXmlStreamReader xml(QString::fromUtf8(body));
     QString faultCode;
     QString faultString;
+    int depth = 0;
+    QString *collecting = nullptr;   // the text being read, while inside its element
+    int collectingDepth = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QStringRef name = xml.name();
-        if (name == QLatin1String("Fault") && xml.namespaceUri() == EnvelopeNamespace) {
-            parsed.isFault = true;
-        } else if (parsed.isFault && (name == QLatin1String("faultcode") || name == QLatin1String("Value"))) {
-            faultCode = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-        } else if (parsed.isFault && (name == QLatin1String("faultstring") || name == QLatin1String("Text"))) {
-            faultString = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-        } else if (!parsed.isFault && !parsed.hasResult && name == resultName) {
-            parsed.result = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            parsed.hasResult = xml.error() == QXmlStreamReader::NoError;
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            if (collecting)
+                break;
+            const QStringRef name = xml.name();
+            if (name == QLatin1String("Fault") && xml.namespaceUri() == EnvelopeNamespace)
+                parsed.isFault = true;
+            else if (parsed.isFault && (name == QLatin1String("faultcode") || name == QLatin1String("Value")))
+                collecting = &faultCode;
+            else if (parsed.isFault && (name == QLatin1String("faultstring") || name == QLatin1String("Text")))
+                collecting = &faultString;
+            else if (!parsed.isFault && !parsed.hasResult && name == resultName)
+                collecting = &parsed.result;
+            if (collecting) {
+                collecting->clear();
+                collectingDepth = depth;
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (collecting)
+                collecting->append(xml.text());
+            break;
+        case QXmlStreamReader::EndElement:
+            if (collecting && depth == collectingDepth) {
+                if (collecting == &parsed.result)
+                    parsed.hasResult = true;
+                collecting = nullptr;
+            }
+            --depth;
+            break;
+        default:
+            break;
         }
     }
     parsed.complete = !xml.hasError();
-    if (parsed.isFault)
+    if (parsed.isFault) {
+        faultCode = faultCode.trimmed();
+        faultString = faultString.trimmed();
         parsed.fault = faultCode.isEmpty() ? faultString : QStringLiteral("%1: %2").arg(faultCode, faultString);
+    }
     return parsed;
 }
 
 } // namespace
 
 UpdateServiceClient::UpdateServiceClient(const UpdateServiceSettings &settings, QObject *parent)
-    : QObject(parent), m_settings(settings), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_settings(settings)
 {
     m_valid = m_settings.isValid(&m_invalidReason);
 }
@@ -138,66 +253,67 @@ void UpdateServiceClient::call(const QString &method, const QString &argument, c
         return;
     }
     qCDebug(lcUpdateService).noquote() << "call" << method << argument << "=" << value;
-    QNetworkRequest request(m_settings.endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml;charset=utf-8"));
-    request.setRawHeader("SOAPAction", '"' + (m_settings.serviceNamespace + method).toUtf8() + '"');
-    QNetworkReply *reply = m_network->post(request, envelope(method, argument, value));
-
-    // Why the reply was given up, if it was.
-    auto givenUp = std::make_shared<QString>();
-    auto giveUp = [reply, givenUp](const QString &why) {
-        if (!givenUp->isEmpty())
-            return;
-        *givenUp = why;
-        reply->abort();
+    const BoundedHttpPost::Headers headers = {
+        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml;charset=utf-8")},
+        {QByteArrayLiteral("SOAPAction"), '"' + (m_settings.serviceNamespace + method).toUtf8() + '"'},
     };
-    auto checkSize = [giveUp](qint64 bytes) {
-        if (bytes > MaxReplyBytes) {
-            qCDebug(lcUpdateService) << "reply given up at" << bytes << "bytes";
-            giveUp(tr("The update service sent a reply larger than any firmware file."));
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, checkSize] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            checkSize(length.toLongLong());
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [checkSize](qint64 received, qint64) { checkSize(received); });
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply,
-            [giveUp] { giveUp(tr("The update service failed: %1").arg(tr("no answer in time"))); });
-    timer->start(m_timeoutMs);
+    auto *post = new BoundedHttpPost(m_settings.endpoint, headers, envelope(method, argument, value),
+                                     {MaxReplyBytes, m_timeoutMs}, this);
 
+    connect(post, &BoundedHttpPost::failed, this,
+            [post, onFailure](BoundedHttpPost::Failure failure, const QString &detail) {
+                post->deleteLater();
+                switch (failure) {
+                case BoundedHttpPost::Failure::Network:
+                    onFailure(tr("The update service failed: %1").arg(shortFaultText(detail)));
+                    return;
+                case BoundedHttpPost::Failure::Timeout:
+                    onFailure(tr("The update service failed: %1").arg(tr("no answer in time")));
+                    return;
+                case BoundedHttpPost::Failure::Malformed:
+                    onFailure(tr("The update service sent an unreadable reply."));
+                    return;
+                case BoundedHttpPost::Failure::Encoded:
+                    onFailure(tr("The update service sent a compressed reply, which is not taken."));
+                    return;
+                case BoundedHttpPost::Failure::TooLarge:
+                    onFailure(tr("The update service sent a reply larger than any firmware file."));
+                    return;
+                }
+            });
     const QString resultName = method + QStringLiteral("Result");
-    connect(reply, &QNetworkReply::finished, this, [reply, givenUp, resultName, onResult, onFailure] {
-        reply->deleteLater();
-        if (!givenUp->isEmpty()) {
-            onFailure(*givenUp);
-            return;
-        }
-        const QByteArray body = reply->readAll();
-        const ParsedReply parsed = parseReply(body, resultName);
-        if (parsed.isFault) {
-            qCDebug(lcUpdateService).noquote() << "fault:" << parsed.fault;
-            onFailure(tr("The update service failed: %1").arg(shortFaultText(parsed.fault)));
-            return;
-        }
-        if (reply->error() != QNetworkReply::NoError) {
-            qCDebug(lcUpdateService).noquote() << "network error:" << reply->errorString();
-            onFailure(tr("The update service failed: %1").arg(shortFaultText(reply->errorString())));
-            return;
-        }
-        if (!parsed.complete && !body.trimmed().isEmpty()) {
-            onFailure(tr("The update service sent an unreadable reply."));
-            return;
-        }
-        if (!parsed.hasResult) {
-            onFailure(tr("The update service sent no %1.").arg(resultName));
-            return;
-        }
-        onResult(parsed.result);
-    });
+    connect(post, &BoundedHttpPost::replied, this,
+            [post, resultName, onResult, onFailure](int status, const QString &reason, const QByteArray &body) {
+                post->deleteLater();
+                const QString refused = refusedMarkup(body);
+                if (!refused.isEmpty()) {
+                    qCDebug(lcUpdateService).noquote() << "reply refused:" << refused;
+                    onFailure(tr("The update service sent an unreadable reply."));
+                    return;
+                }
+                const ParsedReply parsed = parseReply(body, resultName);
+                if (parsed.isFault) {
+                    qCDebug(lcUpdateService).noquote() << "fault:" << parsed.fault;
+                    onFailure(tr("The update service failed: %1").arg(shortFaultText(parsed.fault)));
+                    return;
+                }
+                if (status < 200 || status > 299) {
+                    const QString answer = QStringLiteral("%1 %2").arg(status).arg(reason);
+                    qCDebug(lcUpdateService).noquote() << "HTTP status:" << answer;
+                    onFailure(tr("The update service failed: %1")
+                                  .arg(shortFaultText(tr("the service answered %1").arg(answer))));
+                    return;
+                }
+                if (!parsed.complete && !body.trimmed().isEmpty()) {
+                    onFailure(tr("The update service sent an unreadable reply."));
+                    return;
+                }
+                if (!parsed.hasResult) {
+                    onFailure(tr("The update service sent no %1.").arg(resultName));
+                    return;
+                }
+                onResult(parsed.result);
+            });
 }
 
 void UpdateServiceClient::requestVersionCount(const QString &versionName)

@@ -8,11 +8,15 @@
 // are asynchronous; each ends in exactly one of its two signals. Replies are
 // checked strictly: a count must be a decimal number, a file valid Base64.
 //
-// Replies are bounded: one larger than the largest valid image in Base64
-// (plus room for the envelope) is given up while it arrives and reported as
-// a failure. A fault's text is reported cut to a few lines (the whole text
-// goes to the log). The exchange runs on Qt's network access manager, so
-// that a reply can be watched while it arrives.
+// Replies are bounded (BoundedHttpPost): a call ends within its timeout
+// whatever the service sends; a reply larger than the largest valid image in
+// Base64 (plus room for the envelope), a compressed one, or one whose header
+// is out of bounds is given up while it arrives and reported as a failure.
+// The body's markup is bounded too before it is read (no document type or
+// entity declarations, a few levels, elements and attributes), and it is
+// read in one pass without recursion. A fault's text is reported cut to a
+// few lines (the whole text goes to the log); the texts of a failure come
+// from outside and are meant to be shown as plain text.
 #pragma once
 
 #include "updateservicesettings.h"
@@ -22,9 +26,6 @@
 #include <QStringList>
 
 #include <functional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 class UpdateServiceClient : public QObject
 {
@@ -71,7 +72,6 @@ private:
     QByteArray envelope(const QString &method, const QString &argument, const QString &value) const;
 
     UpdateServiceSettings m_settings;
-    QNetworkAccessManager *m_network = nullptr;
     QString m_invalidReason;
     bool m_valid = false;
     int m_timeoutMs = DefaultTimeoutMs;

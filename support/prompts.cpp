@@ -54,7 +54,10 @@ MessageAnswer message(QWidget *parent, const MessageRequest &request)
     if (g_responder)
         return g_responder->answerMessage(request);
 
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QMessageBox box(request.icon, request.title, QString(), request.buttons, parent);
+    // The format before the text: a text is never looked at as rich text.
+    box.setTextFormat(request.textFormat);
+    box.setText(request.text);
     QList<QAbstractButton *> custom;
     for (int i = 0; i < request.customButtons.size(); ++i) {
         const auto role = i < request.customRoles.size() ? request.customRoles.at(i) : QMessageBox::AcceptRole;

@@ -2,6 +2,11 @@
 // application passes. In the application a prompt shows the real modal
 // window; tests install a Responder that records each prompt (icon, title,
 // text, buttons) and answers it, so that no test ever blocks on a window.
+//
+// A box shows its text as plain text: texts carry what a service, a device
+// or a file name says, and markup in them is shown as it stands, never
+// rendered (nor anything it links to loaded). A box whose whole text is the
+// application's own markup may ask for Qt::RichText.
 #pragma once
 
 #include <QColor>
@@ -20,6 +25,7 @@ struct MessageRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
+    Qt::TextFormat textFormat = Qt::PlainText;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     // Buttons with texts of their own, added after the standard ones in

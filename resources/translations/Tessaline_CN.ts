@@ -873,6 +873,14 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The update service sent an unreadable reply.</source>
         <translation>更新服务发送了无法读取的回复。</translation>
     </message>
+    <message>
+        <source>The update service sent a compressed reply, which is not taken.</source>
+        <translation>更新服务发送了压缩的回复，不予接受。</translation>
+    </message>
+    <message>
+        <source>the service answered %1</source>
+        <translation>服务返回 %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateServiceSettings</name>

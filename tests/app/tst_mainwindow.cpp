@@ -1051,6 +1051,8 @@ private slots:
         QTest::newRow("short") << QByteArray("KB1") << "KB1";
         QTest::newRow("30 bytes, no terminator") << QByteArray(30, 'A') << QString(30, QLatin1Char('A'));
         QTest::newRow("longer than the buffer") << QByteArray(29, 'B') + "CDEFG" << QString(29, QLatin1Char('B')) + "C";
+        // The keyboard's text as it stands, not rendered.
+        QTest::newRow("markup") << QByteArray("<h1>KB1</h1><a href=x>") << "<h1>KB1</h1><a href=x>";
     }
     void pollTextBounded()
     {
@@ -1063,6 +1065,7 @@ private slots:
         holdPoll(window);
         pollTick(window);
         QCOMPARE(firmwareLabel(window)->text(), shown);
+        QCOMPARE(firmwareLabel(window)->textFormat(), Qt::PlainText);
     }
 
     // One timer, carrying the newest showError; a failing read with it shows

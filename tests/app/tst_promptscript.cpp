@@ -1,11 +1,14 @@
 // Answering prompts from a script file (ORVANE_PROMPTS): which line answers
 // which prompt, how a box's button is found, and the trace line of each
-// prompt on standard error.
+// prompt on standard error. And the real box behind the seam: its text shown
+// as it stands.
 #include "support/prompts.h"
 #include "support/promptscript.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -266,6 +269,55 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines, (QStringList{"prompt: question | Quit | Leave now?", "prompt: save | save | /tmp/chosen.dk"}));
+    }
+
+    // Without a responder the seam shows a real box: a text that carries
+    // markup from outside is shown literally (its label in plain text, so
+    // nothing is rendered or loaded); only a box that asks for rich text
+    // gets it.
+    void realBoxTextFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("askRich");
+        QTest::addColumn<Qt::TextFormat>("format");
+        QTest::newRow("picture") << "The update service failed: <img src=\"/dev/zero\">" << false << Qt::PlainText;
+        QTest::newRow("headline and link")
+            << "<h1>Your keyboard is fine</h1><a href=\"http://example.invalid/\">more</a>" << false << Qt::PlainText;
+        QTest::newRow("own rich text") << "<b>bold</b>" << true << Qt::RichText;
+    }
+    void realBoxTextFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, askRich);
+        QFETCH(Qt::TextFormat, format);
+        Prompts::Responder *before = Prompts::responder();
+        Prompts::setResponder(nullptr);
+        Prompts::MessageRequest request = box(QMessageBox::Critical, QStringLiteral("Firmware Update"), text);
+        if (askRich)
+            request.textFormat = Qt::RichText;
+
+        QMessageBox *shown = nullptr;
+        Qt::TextFormat boxFormat = Qt::AutoText;
+        QString boxText;
+        QList<Qt::TextFormat> labelFormats;
+        QTimer::singleShot(0, [&] {
+            shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            boxFormat = shown->textFormat();
+            boxText = shown->text();
+            for (QLabel *label : shown->findChildren<QLabel *>())
+                if (label->text() == text)
+                    labelFormats << label->textFormat();
+            shown->accept();
+        });
+        Prompts::message(nullptr, request);
+        Prompts::setResponder(before);
+
+        QVERIFY(shown);
+        QCOMPARE(boxText, text);
+        QCOMPARE(boxFormat, format);
+        QCOMPARE(labelFormats, QList<Qt::TextFormat>{format});
     }
 };
 

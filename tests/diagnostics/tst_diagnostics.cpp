@@ -507,6 +507,9 @@ private slots:
         QTest::newRow("id refused") << true << 0xF6 << QByteArray("RX1.00") << false << "NA" << "RX1.00";
         QTest::newRow("version cut to 20 bytes") << true << 0 << QByteArray("RX-0123456789ABCDEFGHIJ") << false
                                                  << "31-32-33-34" << "RX-0123456789ABCDEFG";
+        // The receiver's text as it stands, not rendered.
+        QTest::newRow("version with markup") << true << 0 << QByteArray("<h1>RX1</h1><img>") << false
+                                             << "31-32-33-34" << "<h1>RX1</h1><img>";
     }
     void receiverInfoFailures()
     {
@@ -526,6 +529,7 @@ private slots:
         DialogReceiverInfo dialog;
         QCOMPARE(label(dialog, "lbRfAddress")->text(), address);
         QCOMPARE(label(dialog, "lbDongleVer")->text(), shownVersion);
+        QCOMPARE(label(dialog, "lbDongleVer")->textFormat(), Qt::PlainText);
     }
 
     // ---- RF link test ----

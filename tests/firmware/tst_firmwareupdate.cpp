@@ -12,6 +12,7 @@
 #include "firmware/flashprocedure.h"
 #include "firmware/updatefirmwarethread.h"
 #include "firmware/updatemode.h"
+#include "firmware/updateserviceclient.h"
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
 #include "platform/simulateddevices.h"
@@ -34,6 +35,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -130,16 +132,78 @@ QByteArray framePayload(const SimulatedBackend &backend, uint8_t command)
     return {};
 }
 
+// A gzip stream that inflates to `prefix`, `units` MiB of 'A' and `suffix`,
+// made without ever holding what it inflates to: after a full flush deflate
+// starts afresh, so every MiB of 'A' compresses to the same bytes.
+struct GzipBomb
+{
+    QByteArray head;   // the gzip header and the compressed prefix
+    QByteArray unit;   // one MiB of 'A', compressed
+    QByteArray tail;   // the compressed suffix and the gzip trailer
+    int units = 0;
+
+    GzipBomb(const QByteArray &prefix, int unitCount, const QByteArray &suffix) : units(unitCount)
+    {
+        const QByteArray mib(1024 * 1024, 'A');
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        head = deflated(z, prefix, Z_FULL_FLUSH);
+        unit = deflated(z, mib, Z_FULL_FLUSH);
+        tail = deflated(z, suffix, Z_FINISH);
+        deflateEnd(&z);
+        // The trailer of the whole: its CRC-32 and its size modulo 2^32.
+        uLong crc = crc32(0, reinterpret_cast<const Bytef *>(prefix.constData()), uInt(prefix.size()));
+        const uLong unitCrc = crc32(0, reinterpret_cast<const Bytef *>(mib.constData()), uInt(mib.size()));
+        for (int i = 0; i < units; ++i)
+            crc = crc32_combine(crc, unitCrc, mib.size());
+        crc = crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef *>(suffix.constData()), uInt(suffix.size())),
+                            suffix.size());
+        const quint32 size = quint32(prefix.size() + qint64(units) * mib.size() + suffix.size());
+        tail.chop(8);
+        for (quint32 value : {quint32(crc), size})
+            for (int shift = 0; shift < 32; shift += 8)
+                tail += char((value >> shift) & 0xFF);
+    }
+
+    qint64 inflatedSize(qint64 prefixAndSuffix) const { return prefixAndSuffix + qint64(units) * 1024 * 1024; }
+    qint64 compressedSize() const { return head.size() + qint64(units) * unit.size() + tail.size(); }
+
+private:
+    static QByteArray deflated(z_stream &z, const QByteArray &in, int flush)
+    {
+        QByteArray out;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        do {
+            char buffer[16384];
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, int(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+        return out;
+    }
+};
+
 // A service on 127.0.0.1 that answers at the HTTP level, for replies the
 // stand-in cannot give: the version check properly, every file request with
-// the reply of its mode.
+// the reply of its mode. The modes that stream send a piece whenever the
+// last has gone out, until the client goes or all of it is sent; they count
+// what they sent.
 class RawService : public QTcpServer
 {
 public:
     enum class Mode {
-        Oversize,   // a body without end (no length given), until the client goes
-        HugeFault,  // a SOAP fault whose text is a megabyte of lines
-        CutBody,    // a length given, half a body, then the connection closed
+        Oversize,         // a body without end (no length given), until the client goes
+        HugeFault,        // a SOAP fault whose text is a megabyte of lines
+        CutBody,          // a length given, half a body, then the connection closed
+        Gzip,             // gzip-encoded, inflating to 16 GiB
+        HeaderFlood,      // a million header lines
+        DeepNesting,      // the result nested 100,000 elements deep
+        EntityExpansion,  // a document type whose entity the result names 300,000 times
+        EntityExpansionUtf16,  // the same in UTF-16, where '<' is no longer one byte
+        ManyAttributes,   // a result element with 100,000 attributes
+        MarkupFault,      // a SOAP fault whose text is markup
     };
 
     explicit RawService(Mode mode) : m_mode(mode)
@@ -151,7 +215,13 @@ public:
     }
     bool start() { return listen(QHostAddress::LocalHost, 0); }
     QString endpointUrl() const { return QStringLiteral("http://127.0.0.1:%1/VersionFile.asmx").arg(serverPort()); }
-    qint64 oversizeSent() const { return m_sent; }
+    // What a streaming mode sent of its reply, and what it would have sent.
+    qint64 streamed() const { return m_sent; }
+    qint64 streamTotal() const { return m_total; }
+    // What the gzip reply inflates to.
+    qint64 inflatedTotal() const { return m_inflatedTotal; }
+
+    static QByteArray markupFaultText() { return "<img src=\"/dev/zero\"><h1>Your keyboard is fine</h1>"; }
 
 private:
     static QByteArray envelope(const QByteArray &body)
@@ -159,6 +229,11 @@ private:
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
                "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                + body + "</soap:Body></soap:Envelope>";
+    }
+    static QByteArray fileReply(const QByteArray &result)
+    {
+        return envelope("<DownMonitoringNewFileResponse xmlns=\"http://tempuri.org/\"><DownMonitoringNewFileResult>"
+                        + result + "</DownMonitoringNewFileResult></DownMonitoringNewFileResponse>");
     }
     static QByteArray response(const QByteArray &status, const QByteArray &body)
     {
@@ -185,15 +260,34 @@ private:
                 return;
             const bool version = request.contains("GetNewVersionNum");
             m_requests.remove(socket);
-            if (version)
+            if (version) {
                 socket->write(response("200 OK", envelope("<GetNewVersionNumResponse xmlns=\"http://tempuri.org/\">"
                                                           "<GetNewVersionNumResult>3</GetNewVersionNumResult>"
                                                           "</GetNewVersionNumResponse>")));
-            else
-                answerFile(socket);
-            if (version || m_mode != Mode::Oversize)
                 socket->disconnectFromHost();
+            } else {
+                answerFile(socket);
+            }
         });
+    }
+
+    // Sends `head`, then piece(i) for i = 0, 1, ... while it gives bytes,
+    // each once the last has gone out, and closes after the last.
+    void stream(QTcpSocket *socket, const QByteArray &head, std::function<QByteArray(int)> piece, qint64 total)
+    {
+        m_total = total;
+        auto next = std::make_shared<int>(0);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, piece, next] {
+            if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            const QByteArray bytes = piece((*next)++);
+            if (bytes.isEmpty()) {
+                socket->disconnectFromHost();
+                return;
+            }
+            m_sent += socket->write(bytes);
+        });
+        m_sent += socket->write(head);
     }
 
     void answerFile(QTcpSocket *socket)
@@ -208,39 +302,101 @@ private:
                                             + "</faultstring></soap:Fault>")));
             break;
         }
+        case Mode::MarkupFault:
+            socket->write(response("500 Internal Server Error",
+                                   envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>"
+                                            + QString::fromLatin1(markupFaultText()).toHtmlEscaped().toLatin1() + "</faultstring></soap:Fault>")));
+            break;
         case Mode::CutBody: {
-            const QByteArray body = envelope("<DownMonitoringNewFileResponse xmlns=\"http://tempuri.org/\">"
-                                             "<DownMonitoringNewFileResult>"
-                                             + QByteArray(4096, 'A') + "</DownMonitoringNewFileResult>"
-                                             "</DownMonitoringNewFileResponse>");
+            const QByteArray body = fileReply(QByteArray(4096, 'A'));
             QByteArray whole = response("200 OK", body);
             socket->write(whole.left(whole.size() - body.size() / 2));
+            return;   // and the connection closed
+        }
+        case Mode::DeepNesting: {
+            const int depth = 100000;
+            socket->write(response("200 OK", fileReply(QByteArray("<a>").repeated(depth) + "QUFB"
+                                                       + QByteArray("</a>").repeated(depth))));
+            break;
+        }
+        case Mode::EntityExpansion:
+        case Mode::EntityExpansionUtf16: {
+            const QByteArray body = fileReply(QByteArray("&e;").repeated(300000));
+            const QByteArray document = "<!DOCTYPE soap:Envelope [<!ENTITY e \"" + QByteArray(1000, 'A') + "\">]>"
+                                        + body.mid(body.indexOf("?>") + 2);
+            if (m_mode == Mode::EntityExpansion) {
+                socket->write(response("200 OK", document));
+                break;
+            }
+            const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>") + QString::fromLatin1(document);
+            socket->write(response("200 OK", QByteArray("\xFF\xFE", 2)
+                                                 + QByteArray(reinterpret_cast<const char *>(text.utf16()),
+                                                              text.size() * 2)));
+            break;
+        }
+        case Mode::ManyAttributes: {
+            QByteArray attributes;
+            for (int i = 0; i < 100000; ++i)
+                attributes += " a" + QByteArray::number(i) + "=\"1\"";
+            QByteArray body = fileReply("QUFB");
+            body.replace("<DownMonitoringNewFileResult>", "<DownMonitoringNewFileResult" + attributes + ">");
+            socket->write(response("200 OK", body));
             break;
         }
         case Mode::Oversize: {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n\r\n"
-                          + envelope("").left(150) + "<DownMonitoringNewFileResult>");
-            // More whenever the last chunk has gone out, until the client
-            // gives up (or far beyond any bound).
             const QByteArray chunk(1024 * 1024, 'A');
-            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, chunk] {
-                if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
-                    return;
-                if (m_sent > 64 * 1024 * 1024) {
-                    socket->disconnectFromHost();
-                    return;
-                }
-                m_sent += socket->write(chunk);
-            });
-            m_sent += socket->write(chunk);
-            break;
+            const int chunks = 64;
+            stream(socket,
+                   "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n\r\n"
+                       + envelope("").left(150) + "<DownMonitoringNewFileResult>",
+                   [chunk](int i) { return i < chunks ? chunk : QByteArray(); }, qint64(chunks) * chunk.size());
+            return;
+        }
+        case Mode::Gzip: {
+            const QByteArray reply = fileReply("");
+            const int split = reply.indexOf("</DownMonitoringNewFileResult>");
+            auto bomb = std::make_shared<GzipBomb>(reply.left(split), 16 * 1024, reply.mid(split));
+            const int perPiece = 64;
+            stream(socket,
+                   "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Encoding: gzip\r\n"
+                   "Connection: close\r\n\r\n" + bomb->head,
+                   [bomb, perPiece](int i) {
+                       const int from = i * perPiece;
+                       if (from < bomb->units)
+                           return bomb->unit.repeated(qMin(perPiece, bomb->units - from));
+                       return from < bomb->units + perPiece ? bomb->tail : QByteArray();
+                   },
+                   bomb->compressedSize());
+            m_inflatedTotal = bomb->inflatedSize(reply.size());
+            return;
+        }
+        case Mode::HeaderFlood: {
+            const int lines = 1000000;
+            const int perPiece = 10000;
+            qint64 total = 0;
+            for (int line = 0; line < lines; ++line)
+                total += 13 + QByteArray::number(line).size();
+            stream(socket, "HTTP/1.1 200 OK\r\n",
+                   [](int i) {
+                       if (i * perPiece >= lines)
+                           return QByteArray();
+                       QByteArray piece;
+                       for (int line = i * perPiece; line < (i + 1) * perPiece; ++line)
+                           piece += "X-Filler-" + QByteArray::number(line) + ": v\r\n";
+                       return piece;
+                   },
+                   total);
+            return;
         }
         }
+        socket->disconnectFromHost();
     }
 
     Mode m_mode;
     QHash<QTcpSocket *, QByteArray> m_requests;
     qint64 m_sent = 0;
+    qint64 m_total = 0;
+    qint64 m_inflatedTotal = 0;
 };
 
 } // namespace
@@ -1031,18 +1187,34 @@ void TestFirmwareUpdate::onlineServiceFailures()
     QVERIFY(tempFolderEmpty());
 }
 
+// Replies that a service on the path could send to exhaust the memory, the
+// stack or the time of the window: each ends in one box, in plain text, with
+// nothing flashed and the downloads gone; a reply that streams is given up
+// long before its end.
 void TestFirmwareUpdate::boundedServiceReplies_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("box");   // a prefix of the one box
+    QTest::addColumn<QString>("box");   // a prefix of the one box; the whole box where it ends in '$'
 
-    QTest::newRow("oversize reply") << int(RawService::Mode::Oversize)
+    using M = RawService::Mode;
+    const QString unreadable = QStringLiteral("Firmware Update|LB1.00.bin: The update service sent an unreadable reply.$");
+    QTest::newRow("oversize reply") << int(M::Oversize)
                                     << "Firmware Update|LB1.00.bin: The update service sent a reply larger than any "
-                                       "firmware file.";
-    QTest::newRow("huge fault text") << int(RawService::Mode::HugeFault)
-                                     << "Firmware Update|LB1.00.bin: The update service failed: ";
-    QTest::newRow("reply cut mid-body") << int(RawService::Mode::CutBody)
+                                       "firmware file.$";
+    QTest::newRow("huge fault text") << int(M::HugeFault) << "Firmware Update|LB1.00.bin: The update service failed: ";
+    QTest::newRow("reply cut mid-body") << int(M::CutBody)
                                         << "Firmware Update|LB1.00.bin: The update service failed: ";
+    QTest::newRow("gzip inflating to 16 GiB")
+        << int(M::Gzip) << "Firmware Update|LB1.00.bin: The update service sent a compressed reply, which is not taken.$";
+    QTest::newRow("a million header lines") << int(M::HeaderFlood) << unreadable;
+    QTest::newRow("nested 100,000 deep") << int(M::DeepNesting) << unreadable;
+    QTest::newRow("entity expansion") << int(M::EntityExpansion) << unreadable;
+    QTest::newRow("entity expansion in UTF-16") << int(M::EntityExpansionUtf16) << unreadable;
+    QTest::newRow("100,000 attributes") << int(M::ManyAttributes) << unreadable;
+    QTest::newRow("fault text of markup")
+        << int(M::MarkupFault)
+        << QStringLiteral("Firmware Update|LB1.00.bin: The update service failed: soap:Server: %1$")
+               .arg(QString::fromLatin1(RawService::markupFaultText()));
 }
 
 void TestFirmwareUpdate::boundedServiceReplies()
@@ -1063,12 +1235,20 @@ void TestFirmwareUpdate::boundedServiceReplies()
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
     QCOMPARE(prompts.messages.size(), 1);
     const QString summary = prompts.summaries().first();
-    QVERIFY2(summary.startsWith(box), qPrintable(summary.left(300)));
+    if (box.endsWith(QLatin1Char('$')))
+        QCOMPARE(summary, box.chopped(1));
+    else
+        QVERIFY2(summary.startsWith(box), qPrintable(summary.left(300)));
+    // Shown as it stands, whatever markup the service put into it.
+    QCOMPARE(prompts.messages.first().textFormat, Qt::PlainText);
     // A few lines at most, however long the service's text.
     QVERIFY2(summary.size() < 1000, qPrintable(QString::number(summary.size())));
     QVERIFY(summary.count(QLatin1Char('\n')) <= 3);
-    if (mode == int(RawService::Mode::Oversize))
-        QVERIFY(service.oversizeSent() < 64 * 1024 * 1024);
+    if (service.streamTotal() > 0)
+        QVERIFY2(service.streamed() < service.streamTotal(),
+                 qPrintable(QStringLiteral("%1 of %2 bytes sent").arg(service.streamed()).arg(service.streamTotal())));
+    if (mode == int(RawService::Mode::Gzip))
+        QVERIFY(service.inflatedTotal() > 500 * UpdateServiceClient::MaxReplyBytes);
     verifyNothingLeft(window);
     QVERIFY2(!hasLoaderCommand(busCommands(*m_link->backend())), "nothing may be flashed");
     QVERIFY(keyboard->state()->flash.application.isEmpty());

@@ -1,5 +1,7 @@
 // The firmware-update service's wire form, through the client and the
-// stand-in service (127.0.0.1 only), the service settings and the runner.
+// stand-in service (127.0.0.1 only), the forms of HTTP reply the client
+// takes and those it refuses, the service settings and the runner.
+#include "firmware/boundedhttppost.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/updateserviceclient.h"
 #include "firmware/updateservicesettings.h"
@@ -11,9 +13,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(StandInUpdateService::Fault)
+Q_DECLARE_METATYPE(BoundedHttpPost::Failure)
 
 namespace {
 constexpr int ReplyGuardMs = 20000;   // only against a hang
@@ -25,6 +30,56 @@ UpdateServiceSettings settingsFor(const QString &endpoint, const QString &ns)
     settings.serviceNamespace = ns;
     return settings;
 }
+// Answers the first request on 127.0.0.1 with the given bytes, all at once
+// or in small pieces (a byte each for a short reply), then closes (or keeps
+// the connection open).
+class ScriptedHttpServer : public QTcpServer
+{
+public:
+    ScriptedHttpServer(const QByteArray &reply, bool byteByByte, bool close)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, reply, byteByByte, close] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, reply, byteByByte, close] {
+                request += socket->readAll();
+                const int end = request.indexOf("\r\n\r\n");
+                const int at = request.indexOf("Content-Length: ");
+                if (end < 0 || at < 0 || answered)
+                    return;
+                if (request.size() < end + 4 + request.mid(at + 16, request.indexOf('\r', at) - at - 16).toInt())
+                    return;
+                answered = true;
+                if (!byteByByte) {
+                    socket->write(reply);
+                    if (close)
+                        socket->disconnectFromHost();
+                    return;
+                }
+                // Some 200 pieces at most, so that a long reply does not
+                // outlast the deadline.
+                const int piece = qMax(1, reply.size() / 200);
+                auto *timer = new QTimer(socket);
+                connect(timer, &QTimer::timeout, socket, [socket, timer, reply, close, piece, sent = 0]() mutable {
+                    if (sent < reply.size()) {
+                        socket->write(reply.mid(sent, piece));
+                        sent += piece;
+                        socket->flush();
+                    } else {
+                        timer->stop();
+                        if (close)
+                            socket->disconnectFromHost();
+                    }
+                });
+                timer->start(1);
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/VersionFile.asmx").arg(serverPort())); }
+
+    QByteArray request;
+    bool answered = false;
+};
 } // namespace
 
 class TestUpdateService : public QObject
@@ -43,6 +98,8 @@ private slots:
     void failures();
     void faultTextCut_data();
     void faultTextCut();
+    void httpReplyForms_data();
+    void httpReplyForms();
 
     void settings_data();
     void settings();
@@ -218,6 +275,90 @@ void TestUpdateService::faultTextCut()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(UpdateServiceClient::shortFaultText(text), shown);
+}
+
+void TestUpdateService::httpReplyForms_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("close");        // the server closes once the reply is out
+    QTest::addColumn<int>("status");        // 0: the post fails
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<BoundedHttpPost::Failure>("failure");
+
+    using F = BoundedHttpPost::Failure;
+    const F none = F::Network;
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    QTest::newRow("length") << ok + "Content-Length: 5\r\n\r\nhello" << true << 200 << QByteArray("hello") << none;
+    QTest::newRow("chunked, extensions and a trailer")
+        << ok + "Transfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n6\r\n world\r\n0\r\nX-Trailer: 1\r\n\r\n"
+        << false << 200 << QByteArray("hello world") << none;
+    QTest::newRow("to the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\nhello") << true << 200 << QByteArray("hello")
+                                  << none;
+    QTest::newRow("interim reply first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 500 Internal Server Error\r\nContent-Length: 2\r\n\r\nno")
+        << false << 500 << QByteArray("no") << none;
+    QTest::newRow("identity coding, bare line feeds")
+        << QByteArray("HTTP/1.1 200 OK\nContent-Encoding: identity\nContent-Length: 2\n\nok") << false << 200
+        << QByteArray("ok") << none;
+
+    QTest::newRow("gzip content") << ok + "Content-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello" << true << 0
+                                  << QByteArray() << F::Encoded;
+    QTest::newRow("gzip transfer") << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << true
+                                   << 0 << QByteArray() << F::Encoded;
+    // Refused by its length before any of it comes: not a wait for the deadline.
+    QTest::newRow("length beyond the bound") << ok + "Content-Length: 101\r\n\r\n" << false << 0 << QByteArray()
+                                             << F::TooLarge;
+    QTest::newRow("chunks beyond the bound")
+        << ok + "Transfer-Encoding: chunked\r\n\r\n40\r\n" + QByteArray(64, 'a') + "\r\n40\r\n" << false << 0
+        << QByteArray() << F::TooLarge;
+    QTest::newRow("beyond the bound before the close") << ok + "\r\n" + QByteArray(101, 'a') << false << 0
+                                                       << QByteArray() << F::TooLarge;
+    QTest::newRow("header line too long") << ok + "X-Long: " + QByteArray(BoundedHttpPost::MaxLineBytes, 'a') << false
+                                          << 0 << QByteArray() << F::Malformed;
+    QByteArray manyLines = ok;
+    for (int i = 0; i <= BoundedHttpPost::MaxHeaderLines; ++i)
+        manyLines += "X-Line: " + QByteArray::number(i) + "\r\n";
+    QTest::newRow("too many header lines") << manyLines << false << 0 << QByteArray() << F::Malformed;
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << false << 0 << QByteArray() << F::Malformed;
+    QTest::newRow("bad chunk size") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << false << 0 << QByteArray()
+                                    << F::Malformed;
+    QTest::newRow("cut short") << ok + "Content-Length: 10\r\n\r\nhello" << true << 0 << QByteArray() << F::Network;
+    QTest::newRow("silent") << QByteArray() << false << 0 << QByteArray() << F::Timeout;
+}
+
+// The reply forms the client takes and those it refuses, each whole and
+// in small pieces, with the request it sends.
+void TestUpdateService::httpReplyForms()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, close);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(BoundedHttpPost::Failure, failure);
+
+    for (bool byteByByte : {false, true}) {
+        ScriptedHttpServer server(reply, byteByByte, close);
+        QVERIFY(server.isListening());
+        BoundedHttpPost post(server.url(), {{"SOAPAction", "\"urn:x/Get\""}}, "<x/>", {100, 5000});
+        QSignalSpy replied(&post, &BoundedHttpPost::replied);
+        QSignalSpy failed(&post, &BoundedHttpPost::failed);
+        QTRY_VERIFY_WITH_TIMEOUT(replied.size() + failed.size() == 1, ReplyGuardMs);
+        if (status) {
+            QCOMPARE(replied.size(), 1);
+            QCOMPARE(replied.first().at(0).toInt(), status);
+            QCOMPARE(replied.first().at(2).toByteArray(), body);
+        } else {
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.first().at(0).value<BoundedHttpPost::Failure>(), failure);
+        }
+        const QByteArray expected = "POST /VersionFile.asmx HTTP/1.1\r\nHost: 127.0.0.1:"
+                                    + QByteArray::number(server.serverPort())
+                                    + "\r\nSOAPAction: \"urn:x/Get\"\r\nContent-Length: 4\r\nAccept-Encoding: "
+                                      "identity\r\nConnection: close\r\n\r\n<x/>";
+        QCOMPARE(server.request, expected);
+        QTest::qWait(20);
+        QCOMPARE(replied.size() + failed.size(), 1);
+    }
 }
 
 void TestUpdateService::settings_data()

@@ -39,7 +39,7 @@ const std::vector<ContextMessages> &catalogue()
         {"FormMacroShortcut", {"Please scan below QR code for more details."}},
         {"FirmwareImage", {"The file is not a firmware image for this device.", "The firmware file is too small.", "The size of the firmware file is not a multiple of 64 bytes.", "The firmware file is larger than 16 MiB.", "The chosen firmware file is not a regular file."}},
         {"FlashResult", {"none", "opening the file", "checking the image", "checking the profile", "switching the J2734 mode on", "checking the profile tag", "selecting a flash bank", "checking the flash size", "waiting for the firmware loader", "erasing the flash", "writing the flash", "restarting the device", "waiting for the device to return", "switching the J2734 mode off", "checking which device the firmware loader belongs to", "the receiver is in update mode", "the keyboard is in update mode", "%1: the device expects %2 KB", "%1: no answer from the device (%2)", "%1: the device answered %2"}},
-        {"UpdateServiceClient", {"The update service failed: %1", "The update service sent no %1.", "The update service sent an unreadable file count.", "The update service sent a damaged file.", "The update service sent a reply larger than any firmware file.", "no answer in time", "The update service sent an unreadable reply."}},
+        {"UpdateServiceClient", {"The update service failed: %1", "The update service sent no %1.", "The update service sent an unreadable file count.", "The update service sent a damaged file.", "The update service sent a reply larger than any firmware file.", "no answer in time", "The update service sent an unreadable reply.", "The update service sent a compressed reply, which is not taken.", "the service answered %1"}},
         {"UpdateServiceSettings", {"The update service address \"%1\" is not an http or https URL.", "The update service namespace is empty."}},
         {"SettingsFile", {"File save failed!", "The settings file keeps only the first %1 steps of the macros of these keys: %2."}},
         {"MacroRecords", {"Key %1: the macro is too long (%2 bytes, at most %3).", "Key %1: step %2 cannot be stored.", "Key %1: the emoji is not in the emoji table.", "Key %1: no shortcut is chosen.", "Key %1: which emoji it holds is not clear (the settings file kept only part of it). Choose its emoji again."}},
@@ -241,7 +241,7 @@ private slots:
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
         QCOMPARE(int(catalogue().size()), 22);
-        QCOMPARE(messages, 219);
+        QCOMPARE(messages, 221);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));
