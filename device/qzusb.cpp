@@ -8,9 +8,12 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
@@ -21,8 +24,10 @@
 #include <thread>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDeviceLink, "orvane.device")
 
@@ -101,6 +106,11 @@ PendingNotifications &pending()
     static PendingNotifications p;
     return p;
 }
+
+// Operations of the GUI thread under way, and its own device waits: while
+// there are any, attach and removal notices wait in the queue. Changed and
+// read on the GUI thread.
+std::atomic<int> g_noticeHolds{0};
 
 bool hasPending()
 {
@@ -480,6 +490,8 @@ void tryDrainPending()
 {
     if (!onGuiThread() || t_linkDepth > 0)
         return;   // an exchange of this thread is under way: its end drains
+    if (g_noticeHolds > 0)
+        return;   // an operation is under way: its end drains
     if (!deviceLinkMutex().tryLock())
         return;   // another thread's exchange: its end posts a drain
     ++t_linkDepth;
@@ -510,6 +522,18 @@ void deliver(Notification::Kind kind, HidDeviceRef device)
     tryDrainPending();
 }
 
+void holdNotices()
+{
+    ++g_noticeHolds;
+}
+
+// The end of the outermost hold applies what came meanwhile, in its order.
+void releaseNotices()
+{
+    if (--g_noticeHolds == 0)
+        tryDrainPending();
+}
+
 int guiLockWaitMs()
 {
     long long total = state().guiWaitMs.load();
@@ -534,8 +558,9 @@ DeviceLinkLock::DeviceLinkLock()
         deviceLinkMutex().lock();
         m_locked = true;
     }
-    // The GUI thread brings the roles up to date before its exchange.
-    if (++t_linkDepth == 1 && onGuiThread())
+    // The GUI thread brings the roles up to date before its exchange, unless
+    // an operation keeps them as they were at its start.
+    if (++t_linkDepth == 1 && onGuiThread() && g_noticeHolds == 0)
         drainPending();
 }
 
@@ -622,16 +647,47 @@ GuiWaitHooks &guiWaitHooks()
     return hooks;
 }
 
-// While the GUI thread waits for device work (its wait being the innermost
-// event loop: a box opened meanwhile takes its input as usual), user input
-// is dropped and a window closed from the window system stays open.
-class InputRefusal : public QObject
+// A copy of a kept input event, to be posted once the wait has ended.
+std::unique_ptr<QEvent> copyOfInput(const QEvent *event)
+{
+    if (const auto *key = dynamic_cast<const QKeyEvent *>(event))
+        return std::make_unique<QKeyEvent>(*key);
+    if (const auto *enter = dynamic_cast<const QEnterEvent *>(event))
+        return std::make_unique<QEnterEvent>(*enter);
+    if (const auto *hover = dynamic_cast<const QHoverEvent *>(event))
+        return std::make_unique<QHoverEvent>(*hover);
+    return std::make_unique<QEvent>(*event);
+}
+
+// What reaches the GUI thread while it waits for device work.
+//
+// Socket notifiers (the udev monitor's among them) wait until the work has
+// ended: the glib event dispatcher serves them despite
+// QEventLoop::ExcludeSocketNotifiers, so one that fires is disabled here and
+// enabled again afterwards, when it fires for what is still to be read.
+//
+// At the wait's own level (a box opened meanwhile takes its input as usual):
+// key presses and releases, and pointer enter, leave and hover events, are
+// kept and posted to their receivers in their order once the wait has ended,
+// so that no typed key is lost and no hover reaction (a popup) comes up in
+// the middle of the work; clicks, wheel, drags, shortcuts and other input
+// are dropped, so that nothing acts late or twice; and a window closed from
+// the window system stays open.
+class WaitGate : public QObject
 {
 public:
-    explicit InputRefusal(int loopLevel) : m_loopLevel(loopLevel) {}
+    explicit WaitGate(int loopLevel) : m_loopLevel(loopLevel) {}
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::SockAct) {
+            auto *notifier = qobject_cast<QSocketNotifier *>(receiver);
+            if (!notifier)
+                return false;
+            notifier->setEnabled(false);
+            m_notifiers.append(notifier);
+            return true;
+        }
         if (QThread::currentThread()->loopLevel() != m_loopLevel)
             return false;
         switch (event->type()) {
@@ -640,13 +696,20 @@ public:
                 return false;
             event->ignore();
             return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+            m_kept.push_back({receiver, copyOfInput(event)});
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::InputMethod:
@@ -669,8 +732,32 @@ public:
         }
     }
 
+    // Once the filter is off: the notifiers on again, the kept events
+    // posted in the order they came.
+    void release()
+    {
+        for (const QPointer<QSocketNotifier> &notifier : qAsConst(m_notifiers)) {
+            if (notifier)
+                notifier->setEnabled(true);
+        }
+        m_notifiers.clear();
+        for (Kept &kept : m_kept) {
+            if (kept.receiver)
+                QCoreApplication::postEvent(kept.receiver, kept.event.release());
+        }
+        m_kept.clear();
+    }
+
 private:
+    struct Kept
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
     const int m_loopLevel;
+    QList<QPointer<QSocketNotifier>> m_notifiers;
+    std::vector<Kept> m_kept;
 };
 
 } // namespace
@@ -703,8 +790,11 @@ int runDeviceWork(const std::function<int()> &work)
             if (guiWaitHooks().begin)
                 guiWaitHooks().begin();
         });
-    InputRefusal refusal(QThread::currentThread()->loopLevel() + 1);
-    QCoreApplication::instance()->installEventFilter(&refusal);
+    WaitGate gate(QThread::currentThread()->loopLevel() + 1);
+    QCoreApplication::instance()->installEventFilter(&gate);
+    // No role changes until the work has ended: the notices that come
+    // meanwhile are applied, in their order, when it has.
+    holdNotices();
 
     int result = -1;
     std::mutex doneLock;
@@ -719,9 +809,11 @@ int runDeviceWork(const std::function<int()> &work)
         done = true;
         doneSignal.notify_all();
     });
-    // Paints, window-system events and queued calls go on, user input is
-    // dropped, and timers and socket notifiers (the version poll, other
-    // timed work that may talk to a device) wait until the work has ended.
+    // Paints, window-system events and queued calls go on; user input waits
+    // or is dropped, and timers and socket notifiers (the version poll, the
+    // udev monitor, other timed work that may talk to a device) wait until
+    // the work has ended (the gate holds the notifiers, which the glib
+    // dispatcher serves whatever the flags say).
     loop.exec(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
     {
         // The loop may also have ended because the application quits: the
@@ -731,17 +823,31 @@ int runDeviceWork(const std::function<int()> &work)
         doneSignal.wait(guard, [&] { return done; });
     }
 
-    QCoreApplication::instance()->removeEventFilter(&refusal);
+    QCoreApplication::instance()->removeEventFilter(&gate);
+    gate.release();
     QObject::disconnect(blocking);
     if (waited && guiWaitHooks().end)
         guiWaitHooks().end();
     --g_guiWorkDepth;
+    releaseNotices();
     return result;
+}
+
+DeviceOperation::DeviceOperation() : m_holding(onGuiThread())
+{
+    if (m_holding)
+        holdNotices();
+}
+
+DeviceOperation::~DeviceOperation()
+{
+    if (m_holding)
+        releaseNotices();
 }
 
 bool isDeviceLinkBusy()
 {
-    if (t_linkDepth > 0 || (onGuiThread() && g_guiWorkDepth > 0))
+    if (t_linkDepth > 0 || (onGuiThread() && (g_guiWorkDepth > 0 || g_noticeHolds > 0)))
         return true;
     if (!deviceLinkMutex().tryLock())
         return true;

@@ -15,7 +15,8 @@
 // Attach and removal notifications arrive on the GUI thread and never wait
 // for an exchange: a removed device is marked gone at once (an exchange on it
 // fails at its next report), and the role changes (handles, usb_pid,
-// isp_pid, usb_model) are made on the GUI thread as soon as no exchange runs.
+// isp_pid, usb_model) are made on the GUI thread as soon as no exchange runs
+// and no operation of the window (DeviceOperation) is under way.
 #pragma once
 
 #include <QList>
@@ -295,16 +296,49 @@ void setReplyPolling(int maxPolls, std::chrono::milliseconds interval, int guiMa
 // returns its result. Called on the GUI thread, the work runs on the link's
 // exchange thread with the GUI thread's reply budget, while the GUI thread
 // waits in an event loop: paints, window-system events and queued calls are
-// delivered, user input is dropped (unless a box opened meanwhile takes it),
-// timers and socket notifiers wait until the work has ended, and a window
-// closed from the window system stays open. The hooks of setGuiWaitHooks run around the wait. Device work that
-// a queued call starts during the wait is given up (-1): it does not nest.
-// On any other thread, or while the GUI thread holds the link itself, the
-// work runs at once on the calling thread.
+// delivered; key presses and releases, and pointer enter, leave and hover
+// events, are kept and posted to their receivers, in their order, once the
+// wait has ended; other user input (clicks, wheel, drags, shortcuts) is
+// dropped (unless a box opened meanwhile takes it); timers and socket
+// notifiers wait until the work has ended (whatever the event dispatcher:
+// a notifier that fires meanwhile is disabled and enabled again after the
+// wait, and fires then); attach and removal notices change no role before
+// the work has ended (see DeviceOperation); and a window closed from the
+// window system stays open. The hooks of setGuiWaitHooks run around the
+// wait. Device work that a queued call starts during the wait is given up
+// (-1): it does not nest. On any other thread, or while the GUI thread holds
+// the link itself, the work runs at once on the calling thread.
 int runDeviceWork(const std::function<int()> &work);
 
-// True while an exchange runs or the GUI thread waits for device work: a
-// new exchange would have to wait (the version poll skips its tick).
+// One operation of the window on the devices: a sequence of exchanges (a
+// download, a read-back, a diagnostics test, the factory reset) that talks
+// to one device from its first frame to its last. While one is under way on
+// the GUI thread, attach and removal notices change no role: they are kept,
+// and applied in their order once the outermost operation has ended, so
+// that the roles end as if each had been applied when it came (a keyboard
+// plugged in meanwhile is the keyboard afterwards). A removal still marks
+// its device gone at once: the operation's remaining exchanges on it fail,
+// and none of them goes to another device. The roles kept are those of its
+// start, which the checks of the attached keyboard made just before it (no
+// event loop in between) have seen; let it end before the box that tells
+// the outcome. Operations nest. Elsewhere than on the GUI thread it does
+// nothing.
+class DeviceOperation
+{
+public:
+    DeviceOperation();
+    ~DeviceOperation();
+    DeviceOperation(const DeviceOperation &) = delete;
+    DeviceOperation &operator=(const DeviceOperation &) = delete;
+
+private:
+    bool m_holding = false;
+};
+
+// True while an exchange runs, the GUI thread waits for device work or an
+// operation (DeviceOperation) is under way on it: a new exchange would have
+// to wait or would come between the operation's (the version poll skips its
+// tick).
 bool isDeviceLinkBusy();
 
 // Called on the GUI thread when it has to wait for device work (its event

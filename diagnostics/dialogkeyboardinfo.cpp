@@ -146,9 +146,14 @@ void DialogKeyboardInfo::setTableFormat()
 void DialogKeyboardInfo::loadKeyboardInfo()
 {
     char info[KeyboardInfoCapacity] = {};
-    const int infoResult = Vell_GetKeyboardInfo(info, sizeof info);
     char version[FirmwareVersionCapacity] = {};
-    getFirmwareVersion(version, sizeof version);
+    int infoResult = 0;
+    {
+        // Both readings come from one keyboard.
+        DeviceOperation operation;
+        infoResult = Vell_GetKeyboardInfo(info, sizeof info);
+        getFirmwareVersion(version, sizeof version);
+    }
     if (infoResult != 0) {
         qCDebug(lcKeyboardInfo) << "keyboard information read failed:" << infoResult;
         return;

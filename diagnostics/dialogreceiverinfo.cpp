@@ -8,6 +8,8 @@
 DialogReceiverInfo::DialogReceiverInfo(QWidget *parent) : QDialog(parent), ui(new Ui::DialogReceiverInfo)
 {
     ui->setupUi(this);
+    // Both readings come from one receiver.
+    DeviceOperation operation;
     getRfInfo();
     getRfVer();
 }

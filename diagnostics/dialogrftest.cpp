@@ -82,6 +82,8 @@ void DialogRFTest::runRfTest()
         Prompts::critical(this, QStringLiteral("错误"), QStringLiteral("键盘没有连接"));
         return;
     }
+    // The receiver and the keyboard of the test stay those of its start.
+    DeviceOperation operation;
 
     uint8_t reply[RfTestCapacity] = {};
     const int idResult = testRFDongle(0xF6, nullptr, 0, reply, sizeof reply);

@@ -1,5 +1,6 @@
 #include "leddownload.h"
 
+#include "device/qzusb.h"
 #include "model/keyboard.h"
 #include "support/prompts.h"
 
@@ -64,7 +65,13 @@ bool LedDownload::writeSlot(Scheme scheme, int slot, const Texts &texts)
         Prompts::critical(m_parent, problem->title, problem->text);
         return false;
     }
-    if (const auto failure = LedScripts::sendProgram(compile(scheme, slot))) {
+    std::optional<LedScripts::Message> failure;
+    {
+        // The whole program goes to one keyboard.
+        DeviceOperation operation;
+        failure = LedScripts::sendProgram(compile(scheme, slot));
+    }
+    if (failure) {
         Prompts::critical(m_parent, failure->title, failure->text);
         return false;
     }
@@ -93,11 +100,19 @@ bool LedDownload::writeAll(Scheme scheme)
         Prompts::critical(m_parent, texts.emptyTitle, texts.emptyText);
         return false;
     }
-    for (const LedScripts::Program &program : qAsConst(programs)) {
-        if (const auto failure = LedScripts::sendProgram(program, scheme == Scheme::Coding)) {
-            Prompts::critical(m_parent, failure->title, failure->text);
-            return false;
+    std::optional<LedScripts::Message> failure;
+    {
+        // Every program goes to one keyboard.
+        DeviceOperation operation;
+        for (const LedScripts::Program &program : qAsConst(programs)) {
+            failure = LedScripts::sendProgram(program, scheme == Scheme::Coding);
+            if (failure)
+                break;
         }
+    }
+    if (failure) {
+        Prompts::critical(m_parent, failure->title, failure->text);
+        return false;
     }
     Prompts::information(m_parent, texts.successTitle, texts.successText);
     return true;

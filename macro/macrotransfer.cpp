@@ -57,18 +57,31 @@ void MacroTransfer::download()
         records.append({key, encoded.record});
     }
 
-    const int erased = eraseMacro();
+    // The erase and the records go to one keyboard: plugging and unplugging
+    // meanwhile change the roles once they are done.
+    int erased = 0;
+    const Pending *failed = nullptr;
+    int failure = 0;
+    {
+        DeviceOperation operation;
+        erased = eraseMacro();
+        for (int i = 0; erased == 0 && i < records.size(); ++i) {
+            Pending &pending = records[i];
+            failure = writeMacro(reinterpret_cast<uint8_t *>(pending.record.data()), uint8_t(pending.record.size()));
+            if (failure != 0) {
+                failed = &pending;
+                break;
+            }
+        }
+    }
     if (erased != 0) {
         Prompts::critical(m_parent, QStringLiteral("Macro Update"), QStringLiteral("Fail to erase: %1").arg(erased));
         return;
     }
-    for (Pending &pending : records) {
-        const int rc = writeMacro(reinterpret_cast<uint8_t *>(pending.record.data()), uint8_t(pending.record.size()));
-        if (rc != 0) {
-            Prompts::critical(m_parent, QStringLiteral("Update Macro"),
-                              QStringLiteral("Update Macro returns error: %1 %2 !").arg(pending.key->name).arg(rc));
-            return;
-        }
+    if (failed) {
+        Prompts::critical(m_parent, QStringLiteral("Update Macro"),
+                          QStringLiteral("Update Macro returns error: %1 %2 !").arg(failed->key->name).arg(failure));
+        return;
     }
     if (!leftOut.isEmpty()) {
         leftOut << QCoreApplication::translate("MacroTransfer", "The other keys were downloaded.");
@@ -96,7 +109,11 @@ void MacroTransfer::retrieve(bool showSuccess)
     std::vector<char *> buffers;
     for (QByteArray &page : pages)
         buffers.push_back(page.data());
-    const int rc = readAllMacro(count, buffers.data(), MacroRecords::PageSize);
+    int rc = 0;
+    {
+        DeviceOperation operation;
+        rc = readAllMacro(count, buffers.data(), MacroRecords::PageSize);
+    }
     if (rc != 0) {
         Prompts::critical(m_parent, QStringLiteral("Error"), QStringLiteral("Fail to retrieve keyboard: %1").arg(rc));
         return;

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -111,45 +112,74 @@ public:
 
     int setFeatureReport(const std::array<uint8_t, 8> &report) override
     {
-        std::lock_guard<std::mutex> guard(m_handleLock);
-        if (!m_handle)
-            return -1;
-        const auto buffer = HidapiReports::toSetFeatureBuffer(report);
-        // A report the device took only in part is not sent.
-        const int written = m_handle->sendFeatureReport(buffer.data(), buffer.size());
-        return written == int(buffer.size()) ? 0 : -1;
+        return withHandle([&](HidapiHandle &handle) {
+            const auto buffer = HidapiReports::toSetFeatureBuffer(report);
+            // A report the device took only in part is not sent.
+            const int written = handle.sendFeatureReport(buffer.data(), buffer.size());
+            return written == int(buffer.size()) ? 0 : -1;
+        });
     }
 
     int getFeatureReport(std::array<uint8_t, 8> &frameBytes) override
     {
-        std::lock_guard<std::mutex> guard(m_handleLock);
-        if (!m_handle)
+        return withHandle([&](HidapiHandle &handle) {
+            auto buffer = HidapiReports::getFeatureRequestBuffer(m_layout);
+            const int received = handle.getFeatureReport(buffer.data(), buffer.size());
+            switch (HidapiReports::fromGetFeatureBuffer(m_layout, buffer, received, frameBytes)) {
+            case HidapiReports::GetResult::Ok:
+                return 0;
+            case HidapiReports::GetResult::Short:
+                qCWarning(lcHidapi, "%s: feature report 1 read short: %d bytes, %d expected", m_path.constData(),
+                          received, int(buffer.size()));
+                return -1;
+            case HidapiReports::GetResult::Error:
+                break;
+            }
             return -1;
-        auto buffer = HidapiReports::getFeatureRequestBuffer(m_layout);
-        const int received = m_handle->getFeatureReport(buffer.data(), buffer.size());
-        switch (HidapiReports::fromGetFeatureBuffer(m_layout, buffer, received, frameBytes)) {
-        case HidapiReports::GetResult::Ok:
-            return 0;
-        case HidapiReports::GetResult::Short:
-            qCWarning(lcHidapi, "%s: feature report 1 read short: %d bytes, %d expected", m_path.constData(),
-                      received, int(buffer.size()));
-            return -1;
-        case HidapiReports::GetResult::Error:
-            break;
-        }
-        return -1;
+        });
     }
 
-    // The removal closes the node on the GUI thread while a worker may be
-    // in a report call on it: the call in progress ends first.
+    // Called on the GUI thread when the device is removed, possibly while
+    // another thread is in a report call on it that blocks for seconds: it
+    // never waits for that call. The node is closed here when no call is
+    // under way, otherwise by the call as soon as it returns.
     void close() override
     {
-        std::lock_guard<std::mutex> guard(m_handleLock);
-        m_handle.reset();
+        m_closing.store(true);
+        std::unique_lock<std::mutex> guard(m_handleLock, std::try_to_lock);
+        if (guard.owns_lock())
+            m_handle.reset();
     }
 
 private:
+    // One report call at a time on the node; a close asked for meanwhile is
+    // carried out by the call, before or after it talks to the node.
+    template<class Call>
+    int withHandle(Call call)
+    {
+        int result = -1;
+        {
+            std::lock_guard<std::mutex> guard(m_handleLock);
+            if (m_closing.load())
+                m_handle.reset();
+            if (!m_handle)
+                return -1;
+            result = call(*m_handle);
+            if (m_closing.load())
+                m_handle.reset();
+        }
+        // A close that came just as the call let go of the node, and found
+        // it still taken: done here.
+        if (m_closing.load()) {
+            std::unique_lock<std::mutex> guard(m_handleLock, std::try_to_lock);
+            if (guard.owns_lock())
+                m_handle.reset();
+        }
+        return result;
+    }
+
     std::mutex m_handleLock;
+    std::atomic<bool> m_closing{false};
     uint16_t m_vendor, m_product, m_usagePage, m_usage;
     std::optional<QByteArray> m_productString;
     QByteArray m_path;

@@ -34,7 +34,10 @@ public:
     // Reads feature report 1 into `frameBytes`: 8 frame bytes, no report-ID
     // byte. Returns 0, or a negative platform error code.
     virtual int getFeatureReport(std::array<uint8_t, 8> &frameBytes) = 0;
-    // Releases the OS handle. Idempotent.
+    // Releases the OS handle. Idempotent. Called on the GUI thread, also
+    // while another thread is in a report call on the device that may block
+    // for seconds: it must not wait for that call (the handle may then be
+    // released as the call returns).
     virtual void close() = 0;
 
     // Set by the device link as soon as the device's removal is announced,

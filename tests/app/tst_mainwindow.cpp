@@ -209,6 +209,42 @@ QList<SingleKey *> macroKeys()
     return keys;
 }
 
+// A keyboard that, at its n-th command from the moment it is armed, lets
+// another keyboard (a GN59Y) attach, or leaves the bus itself: from inside
+// the exchange, as a device plugged or unplugged in the middle of an
+// operation.
+class PluggingKeyboard : public SimulatedKeyboard
+{
+public:
+    using SimulatedKeyboard::SimulatedKeyboard;
+    enum class Event { OtherAttaches, Leaves };
+
+    void arm(int nth, Event event)
+    {
+        m_left = nth;
+        m_event = event;
+    }
+    SimulatedKeyboard *other() const { return m_other; }
+
+protected:
+    std::optional<Reply> answer(uint8_t command, const QByteArray &data) override
+    {
+        if (m_left > 0 && --m_left == 0) {
+            if (m_event == Event::Leaves) {
+                unplugSelf();
+                return std::nullopt;
+            }
+            m_other = backend()->attach(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y"));
+        }
+        return SimulatedKeyboard::answer(command, data);
+    }
+
+private:
+    int m_left = 0;
+    Event m_event = Event::OtherAttaches;
+    SimulatedKeyboard *m_other = nullptr;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Offer)
@@ -1012,6 +1048,79 @@ private slots:
         if (commands.startsWith(QLatin1String("44"))) {
             QCOMPARE(kb->commandLog().first().payload().left(1), QByteArray(1, char(Slot)));
             QVERIFY(kb->state()->scripts[Slot].complete);
+        }
+    }
+
+    // One operation, one keyboard. Another keyboard plugged in during a
+    // download or the read-back (at the operation's second frame) gets none
+    // of its frames and holds the keyboard role once it has ended; the
+    // keyboard unplugged during one ends it with its failure box.
+    void operationStaysOnItsKeyboard_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("leaves");      // the keyboard leaves; else another attaches
+        QTest::addColumn<QString>("commands"); // the keyboard's, consecutive repeats merged
+        QTest::addColumn<QString>("box");      // the box, or the start of its text
+        const QStringList operations{"macro", "backlight", "coding", "retrieve"};
+        const QStringList done{"Macro Update|Update Successfully", "Backlit Update|Update successfully",
+                               "Download|Update Successfully", ""};
+        const QStringList runs{"29 2A", "44 45 47", "44 45 47", "2B"};
+        const QStringList failed{"Update Macro|Update Macro returns error: ",
+                                 "Download|UpdateBacklit returns error 2: Script #",
+                                 "Download|UpdateCoding returns error 2: Script #",
+                                 "Error|Fail to retrieve keyboard: -1"};
+        for (int i = 0; i < operations.size(); ++i) {
+            QTest::newRow(qPrintable(operations.at(i) + ", another keyboard attaches"))
+                << operations.at(i) << false << runs.at(i) << done.at(i);
+            QTest::newRow(qPrintable(operations.at(i) + ", the keyboard leaves"))
+                << operations.at(i) << true << runs.at(i).left(5) << failed.at(i);
+        }
+    }
+    void operationStaysOnItsKeyboard()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, leaves);
+        QFETCH(QString, commands);
+        QFETCH(QString, box);
+        g_mode = VidPid::W71;
+        SimulatedLink link;
+        auto *kb = link.plug(std::make_unique<PluggingKeyboard>(uint16_t(W71Pid), "W71"));
+        RecordingResponder prompts;
+        MainWindow window;
+        holdPoll(window);
+        const int page = operation == "backlight" ? 2 : operation == "coding" ? 3 : 1;
+        activate(window, QStringList{"tbMacro", "tbBacklit", "tbCoding"}.at(page - 1));
+        for (SingleKey *key : macroKeys().mid(0, 2))
+            key->mode = Constants::MODE_NONE;
+        for (int slot = 0; slot < Keyboard::SlotCount; ++slot) {
+            MainWindow::sg_keyboard->backlitLists[std::size_t(slot)].clear();
+            MainWindow::sg_keyboard->codingLists[std::size_t(slot)].clear();
+        }
+        MainWindow::sg_keyboard->backlitLists[5] = {LedCode()};
+        MainWindow::sg_keyboard->codingLists[5] = {LedCode()};
+        prompts.clear();
+        kb->clearFrameLog();
+
+        kb->arm(2, leaves ? PluggingKeyboard::Event::Leaves : PluggingKeyboard::Event::OtherAttaches);
+        activate(window, operation == "retrieve" ? QStringLiteral("actionRetrieve_Keyboard")
+                                                 : QStringLiteral("tbDownload"));
+
+        const QStringList boxes = prompts.summaries();
+        QCOMPARE(commandRun(*kb), commands);
+        if (leaves) {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().startsWith(box), qPrintable(boxes.first()));
+            QCOMPARE(get_USB_PID(), 0xFFFF);
+            QVERIFY(!myIOHIDDeviceRef);
+        } else {
+            QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
+            if (operation == "macro")
+                QCOMPARE(commandCount(*kb, 0x2A), 2);
+            QVERIFY(kb->other());
+            QVERIFY(kb->other()->commandLog().isEmpty());
+            // Applied once the operation has ended.
+            QCOMPARE(myIOHIDDeviceRef, static_cast<HidDeviceRef>(kb->other()));
+            QCOMPARE(get_USB_PID(), 0x084D);
         }
     }
 

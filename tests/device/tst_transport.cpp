@@ -7,11 +7,15 @@
 #include "common/logcapture.h"
 #include "common/simulatedlink.h"
 
+#include <QKeyEvent>
+#include <QSocketNotifier>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 QByteArray hex(const char *text)
@@ -49,6 +53,40 @@ int firmwareVersionOn(bool onWorker)
         result = getFirmwareVersion(version);
     }
     return result;
+}
+
+// From device work: lets the GUI thread's wait run a queued call and
+// returns once it has (false if it never did).
+bool guiTurn()
+{
+    std::atomic<bool> served{false};
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&served] { served = true; }, Qt::QueuedConnection);
+    for (int i = 0; i < 10000 && !served; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return served;
+}
+
+// Records the events it is given: their type and, for keys, the key.
+class EventRecorder : public QObject
+{
+public:
+    QStringList seen;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        QString entry = QString::number(int(event->type()));
+        if (const auto *key = dynamic_cast<const QKeyEvent *>(event))
+            entry += QLatin1Char(' ') + key->text();
+        seen << entry;
+        return true;
+    }
+};
+
+QString entry(QEvent::Type type, const QString &text = QString())
+{
+    return text.isEmpty() ? QString::number(int(type)) : QStringLiteral("%1 %2").arg(int(type)).arg(text);
 }
 } // namespace
 
@@ -682,6 +720,125 @@ private slots:
         QVERIFY(!isDeviceLinkBusy());
         QTRY_VERIFY(timerFired);
         QVERIFY(!timerFiredDuringExchange);
+    }
+
+    // The event dispatcher the tests run with (glib, Qt's default) serves
+    // socket notifiers inside a loop run with ExcludeSocketNotifiers: a
+    // notifier on a pipe written during device work must fire only once the
+    // work has ended, and then once.
+    void socketNotifierWaitsForDeviceWork()
+    {
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        std::atomic<int> fired{0};
+        {
+            QSocketNotifier notifier(fds[0], QSocketNotifier::Read);
+            connect(&notifier, &QSocketNotifier::activated, [&] {
+                char byte;
+                if (::read(fds[0], &byte, 1) == 1)
+                    ++fired;
+            });
+            int firedDuringWork = -1;
+            bool turned = false;
+            const int result = runDeviceWork([&] {
+                const char byte = 'x';
+                if (::write(fds[1], &byte, 1) != 1)
+                    return -1;
+                // Two turns of the wait after the write: a notifier it
+                // served would have fired by now.
+                turned = guiTurn() && guiTurn();
+                firedDuringWork = fired;
+                return 0;
+            });
+            QCOMPARE(result, 0);
+            QVERIFY(turned);
+            QCOMPARE(firedDuringWork, 0);
+            QVERIFY(notifier.isEnabled());
+            QTRY_COMPARE(fired.load(), 1);
+        }
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+
+    // Input during device work: key presses and releases, pointer enter and
+    // leave reach their receiver once the work has ended, in their order;
+    // clicks and the wheel are dropped.
+    void inputDuringDeviceWork()
+    {
+        EventRecorder recorder;
+        QStringList seenDuringWork;
+        const int result = runDeviceWork([&] {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                    QCoreApplication::sendEvent(&recorder, &press);
+                    QEvent enter(QEvent::Enter);
+                    QCoreApplication::sendEvent(&recorder, &enter);
+                    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                                      Qt::NoModifier);
+                    QCoreApplication::sendEvent(&recorder, &click);
+                    QCoreApplication::postEvent(&recorder, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A,
+                                                                         Qt::NoModifier, QStringLiteral("a")));
+                    QCoreApplication::postEvent(&recorder, new QEvent(QEvent::Leave));
+                    QCoreApplication::postEvent(&recorder, new QWheelEvent(QPointF(1, 1), QPointF(1, 1), QPoint(),
+                                                                           QPoint(0, 120), Qt::NoButton,
+                                                                           Qt::NoModifier, Qt::NoScrollPhase, false));
+                    QCoreApplication::postEvent(&recorder, new QKeyEvent(QEvent::KeyPress, Qt::Key_B,
+                                                                         Qt::NoModifier, QStringLiteral("b")));
+                },
+                Qt::QueuedConnection);
+            const bool turned = guiTurn() && guiTurn();
+            seenDuringWork = recorder.seen;
+            return turned ? 0 : -1;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(seenDuringWork, QStringList());
+        QTRY_COMPARE(recorder.seen.size(), 5);
+        QCOMPARE(recorder.seen, (QStringList{entry(QEvent::KeyPress, "a"), entry(QEvent::Enter),
+                                             entry(QEvent::KeyRelease, "a"), entry(QEvent::Leave),
+                                             entry(QEvent::KeyPress, "b")}));
+    }
+
+    // Attach and removal notices during an operation change no role before
+    // it has ended, and afterwards the roles are what they would be had each
+    // been applied when it came. Meanwhile the operation's exchanges reach
+    // its keyboard only, and fail once that one has gone.
+    void operationKeepsItsKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("events");   // "+B": B plugged in, "-A": A unplugged
+        QTest::addColumn<QString>("holder");       // of the keyboard role afterwards ("": none)
+        QTest::newRow("another keyboard attaches") << QStringList{"+B"} << "B";
+        QTest::newRow("the keyboard is removed") << QStringList{"-A"} << "";
+        QTest::newRow("removed, then another attaches") << QStringList{"-A", "+B"} << "B";
+        QTest::newRow("another attaches, then the first is removed") << QStringList{"+B", "-A"} << "B";
+        QTest::newRow("another attaches and is removed") << QStringList{"+B", "-B"} << "";
+    }
+    void operationKeepsItsKeyboard()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, holder);
+        SimulatedDevice *a = m_link->plug(keyboard(0x0966, "W71"));
+        SimulatedDevice *b = nullptr;
+        {
+            DeviceOperation operation;
+            for (const QString &event : qAsConst(events)) {
+                if (event == "+B")
+                    b = m_link->plug(keyboard(0x9085, "T325"));
+                else
+                    m_link->unplug(event == "-A" ? a : b);
+                QCOMPARE(myIOHIDDeviceRef, static_cast<HidDeviceRef>(a));
+                QCOMPARE(get_USB_PID(), 0x0966);
+                QVERIFY(isDeviceLinkBusy());
+                char version[30] = {};
+                QCOMPARE(getFirmwareVersion(version), a->isPlugged() ? 0 : -1);
+            }
+            QVERIFY(!b || b->commandLog().isEmpty());
+        }
+        SimulatedDevice *expected = holder == "A" ? a : holder == "B" ? b : nullptr;
+        QCOMPARE(myIOHIDDeviceRef, static_cast<HidDeviceRef>(expected));
+        QCOMPARE(get_USB_PID(), expected ? int(expected->productId()) : 0xFFFF);
+        QVERIFY(!isDeviceLinkBusy());
     }
 
     // Replies are counted per role: a keyboard that answers again shows.

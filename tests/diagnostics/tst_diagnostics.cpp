@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QBluetoothLocalDevice>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -753,6 +754,26 @@ private slots:
         QTRY_COMPARE(count->text(), verdict);
         QCOMPARE(label(dialog, "lbCheck1")->text(), QStringLiteral("成功"));
         QCOMPARE(label(dialog, "lbTestResult")->text(), QString());
+        QVERIFY(!QWidget::keyboardGrabber());
+    }
+
+    // A keyboard that starts typing as soon as the request has reached it:
+    // the presses that come while the reply is awaited count too.
+    void bluetoothPressesDuringTheRequest()
+    {
+        Devices devices;
+        DialogBluetoothTest dialog;
+        devices.keyboard->state()->keyBurst = [&dialog](const QByteArray &keys) {
+            for (char usage : keys) {
+                const auto key = Qt::Key(Qt::Key_A + usage - 4);
+                const QString text(QChar('a' + usage - 4));
+                QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            }
+        };
+        dialog.show();
+        dialog.findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
+        QTRY_COMPARE(label(dialog, "lbCheck3")->text(), QStringLiteral("成功"));
         QVERIFY(!QWidget::keyboardGrabber());
     }
 

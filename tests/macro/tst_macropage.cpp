@@ -426,6 +426,53 @@ private slots:
         QVERIFY(!shownDuringDialog);
     }
 
+    // The pointer enters a macro key while the keyboard is read back: the
+    // popup waits until the read has ended, then opens; leaving the key
+    // during another read closes it once that one has ended.
+    void popupWaitsForTheDevice()
+    {
+        SimulatedLink link;
+        SimulatedKeyboard *kb = link.plug(std::make_unique<SimulatedKeyboard>(0x0966, "W71"));
+        kb->setReplyDelayPolls(2);
+        Scene scene(VidPid::W71);
+        g_pid = 0x0966;
+        RecordingResponder prompts;
+        MainWindow window;
+        auto *page = window.findChild<FormMacro *>();
+        QVERIFY(page);
+        window.show();
+        QToolButton *q = button(*page, "tbQ");
+        FormMacroPopup *popup = page->popup();
+        QAction *retrieve = window.findChild<QAction *>("actionRetrieve_Keyboard");
+
+        // The pointer's way in, as the window system gives it during the read.
+        bool shownDuringRead = true;
+        QMetaObject::invokeMethod(
+            q,
+            [&] {
+                QEvent enter(QEvent::Enter);
+                QCoreApplication::sendEvent(q, &enter);
+                shownDuringRead = popup->isVisible();
+            },
+            Qt::QueuedConnection);
+        retrieve->trigger();
+        QVERIFY(!shownDuringRead);
+        QTRY_VERIFY(popup->isVisible());
+
+        bool hiddenDuringRead = true;
+        QMetaObject::invokeMethod(
+            q,
+            [&] {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(q, &leave);
+                hiddenDuringRead = !popup->isVisible();
+            },
+            Qt::QueuedConnection);
+        retrieve->trigger();
+        QVERIFY(!hiddenDuringRead);
+        QTRY_VERIFY(!popup->isVisible());
+    }
+
     void popupContent_data()
     {
         QTest::addColumn<int>("mode");

@@ -7,7 +7,11 @@
 #include "common/logcapture.h"
 #include "scriptedhidapi.h"
 
+#include <QSemaphore>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 QByteArray hex(const char *text)
@@ -103,6 +107,75 @@ private slots:
                                    .arg(numbered ? 9 : 8)),
                      1);   // the first poll fails the exchange
         }
+    }
+
+    // The keyboard is unplugged while a worker's read of it blocks in the
+    // node (a device that lets each request run into the USB timeout). The
+    // GUI thread takes the removal without waiting for that read: when the
+    // removal has been handled, no read has returned yet. The node is
+    // closed once the read is back, off the GUI thread.
+    void removalDuringABlockingRead()
+    {
+        resetDeviceLink();
+        struct Record
+        {
+            QSemaphore entered, release;
+            std::atomic<int> readsReturned{0};
+            std::atomic<int> readsAtClose{-1};
+            std::atomic<bool> closedOnGuiThread{false};
+        } record;
+        // A node whose reads block until the test lets them go.
+        class BlockingNode : public HidapiHandle
+        {
+        public:
+            explicit BlockingNode(Record &record) : m_record(record) {}
+            ~BlockingNode() override
+            {
+                m_record.readsAtClose = m_record.readsReturned.load();
+                m_record.closedOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            }
+            int sendFeatureReport(const uint8_t *, std::size_t length) override { return int(length); }
+            int getFeatureReport(uint8_t *, std::size_t) override
+            {
+                m_record.entered.release();
+                m_record.release.tryAcquire(1, 10000);
+                ++m_record.readsReturned;
+                return -1;
+            }
+
+        private:
+            Record &m_record;
+        };
+        m_backend = new ScriptedHidapi;
+        m_backend->present = foundEntries({"/dev/hidraw3|hid.0005|0966"});
+        m_backend->makeHandle = [&record](const HidapiBackend::Found &) {
+            return std::make_unique<BlockingNode>(record);
+        };
+        setHidBackend(m_backend);
+        QCOMPARE(Initialize_HID(nullptr), 0);
+        QTRY_COMPARE(get_USB_PID(), 0x0966);
+
+        int workerResult = 0;
+        std::thread worker([&workerResult] {
+            char version[30] = {};
+            workerResult = getFirmwareVersion(version);
+        });
+        QVERIFY(record.entered.tryAcquire(1, 10000));
+
+        m_backend->present.clear();
+        m_backend->rescan();
+        const int readsAtRemoval = record.readsReturned;
+        const int closesAtRemoval = record.readsAtClose;
+        record.release.release();
+        worker.join();
+
+        QCOMPARE(readsAtRemoval, 0);
+        QCOMPARE(closesAtRemoval, -1);   // still open: the read was in it
+        QCOMPARE(workerResult, -1);
+        QCOMPARE(record.readsAtClose.load(), 1);
+        QVERIFY(!record.closedOnGuiThread);
+        QTRY_COMPARE(get_USB_PID(), 0xFFFF);
+        QVERIFY(!myIOHIDDeviceRef);
     }
 };
 
