@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -141,35 +142,71 @@ QString noKeyboardText(const QString &usual)
     if (problems.isEmpty())
         return usual;
 
+    // Each device is named as what it is, by its product ID.
+    struct Kind
+    {
+        quint16 productId;   // 0: any other, a keyboard
+        const char *denied;
+        const char *failed;
+    };
+    static const Kind kinds[] = {
+        {0, QT_TRANSLATE_NOOP("DeviceSetup", "A keyboard is plugged in, but Orvane may not open it (%1: %2)."),
+         QT_TRANSLATE_NOOP("DeviceSetup", "A keyboard is plugged in, but Orvane could not open it (%1).")},
+        {DONGLE_PID, QT_TRANSLATE_NOOP("DeviceSetup", "A receiver is plugged in, but Orvane may not open it (%1: %2)."),
+         QT_TRANSLATE_NOOP("DeviceSetup", "A receiver is plugged in, but Orvane could not open it (%1).")},
+        {ISP_PID,
+         QT_TRANSLATE_NOOP("DeviceSetup", "A firmware loader (a keyboard or receiver in update mode) is plugged in, but "
+                                          "Orvane may not open it (%1: %2)."),
+         QT_TRANSLATE_NOOP("DeviceSetup", "A firmware loader (a keyboard or receiver in update mode) is plugged in, but "
+                                          "Orvane could not open it (%1).")},
+    };
+    const auto kindOf = [](const DeviceAccessProblem &problem) -> const Kind & {
+        for (const Kind &kind : kinds) {
+            if (kind.productId != 0 && kind.productId == problem.productId)
+                return kind;
+        }
+        return kinds[0];
+    };
+
     // Only a refused permission is helped by the udev rule; every other
     // failure is told as the system gives it, node by node.
-    QStringList deniedNodes, deniedReasons, failures;
-    for (const DeviceAccessProblem &problem : problems) {
-        if (problem.isPermission()) {
-            deniedNodes << problem.node;
-            if (!deniedReasons.contains(problem.reason))
-                deniedReasons << problem.reason;
-        } else {
-            failures << QStringLiteral("%1: %2").arg(problem.node, problem.reason);
-        }
-    }
     QStringList parts;
-    if (!deniedNodes.isEmpty()) {
+    bool anyDenied = false;
+    for (const Kind &kind : kinds) {
+        QStringList deniedNodes, deniedReasons, failures;
+        for (const DeviceAccessProblem &problem : problems) {
+            if (&kindOf(problem) != &kind)
+                continue;
+            if (problem.isPermission()) {
+                deniedNodes << problem.node;
+                if (!deniedReasons.contains(problem.reason))
+                    deniedReasons << problem.reason;
+            } else {
+                failures << QStringLiteral("%1: %2").arg(problem.node, problem.reason);
+            }
+        }
+        if (!deniedNodes.isEmpty()) {
+            parts << QCoreApplication::translate("DeviceSetup", kind.denied)
+                         .arg(deniedNodes.join(QStringLiteral(", ")), deniedReasons.join(QStringLiteral(", ")));
+        }
+        if (!failures.isEmpty())
+            parts << QCoreApplication::translate("DeviceSetup", kind.failed).arg(failures.join(QStringLiteral("; ")));
+        anyDenied = anyDenied || !deniedNodes.isEmpty();
+    }
+    if (anyDenied) {
         parts << QCoreApplication::translate(
-                     "DeviceSetup",
-                     "A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\n"
-                     "Install the udev rule 70-orvane.rules that the build writes next to the build tree, "
-                     "then plug the keyboard in again:\n\n"
-                     "sudo cp build/70-orvane.rules /etc/udev/rules.d/\n"
-                     "sudo udevadm control --reload && sudo udevadm trigger\n\n"
-                     "The rule gives access to the user at the active local seat only.")
-                     .arg(deniedNodes.join(QStringLiteral(", ")), deniedReasons.join(QStringLiteral(", ")));
+            "DeviceSetup",
+            "Install the udev rule 70-orvane.rules that the build writes next to the build tree, "
+            "then plug the device in again:\n\n"
+            "sudo cp build/70-orvane.rules /etc/udev/rules.d/\n"
+            "sudo udevadm control --reload && sudo udevadm trigger\n\n"
+            "The rule gives access to the user at the active local seat only.");
     }
-    if (!failures.isEmpty()) {
-        parts << QCoreApplication::translate("DeviceSetup",
-                                             "A keyboard is plugged in, but Orvane could not open it (%1).")
-                     .arg(failures.join(QStringLiteral("; ")));
-    }
+    // A receiver or loader that cannot be opened says nothing of a keyboard.
+    const bool keyboardSeen = std::any_of(problems.cbegin(), problems.cend(),
+                                          [&](const DeviceAccessProblem &p) { return &kindOf(p) == &kinds[0]; });
+    if (!keyboardSeen)
+        parts.prepend(usual);
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -20,10 +20,12 @@ bool installBackendFromEnvironment();
 void installBusyCursor();
 
 // The text to show where a device action finds no keyboard: `usual` ("No
-// keyboard is plugged!"), or, once after keyboards of the family were found
-// but could not be opened, a message that names each failed node once: with
-// how to install the udev rule for those refused for want of permission
-// (EACCES, EPERM), with the system's reason for any other failure.
+// keyboard is plugged!"), or, once after devices of the family were found
+// but could not be opened, a message that names each failed node once, as
+// the device it is (a keyboard, the receiver, a firmware loader): with how
+// to install the udev rule for those refused for want of permission
+// (EACCES, EPERM), with the system's reason for any other failure. When no
+// keyboard is among them, `usual` comes first.
 QString noKeyboardText(const QString &usual);
 
 // Get-reports that answer "not yet" before a simulated device's reply shows,

@@ -385,6 +385,7 @@ void MainWindow::on_cmbLang_currentTextChanged(const QString &text)
     }
     settings.endGroup();
     QCoreApplication::installTranslator(translator);
+    Language::installQtCatalogue(text != ChineseItem ? Language::English : Language::Chinese);
 
     ui->retranslateUi(this);
     emit refreshUI();

@@ -59,13 +59,13 @@ QByteArray keyRecord(const SingleKey &key)
     record[1] = 0;
     record[2] = char(key.mode);
     record[3] = char(key.modeValue(key.mode) & 0xFF);
-    // An emoji of the table carries its number in the steps; any other key
-    // (an emoji the table lacks too) keeps its own steps.
-    QList<KeyCode> steps;
-    if (key.mode == Constants::MODE_EMOJI)
+    // An emoji key without steps of its own carries its emoji's number in
+    // them (digits 0 for an emoji the table lacks). Steps of its own, such as
+    // a macro kept for a later switch back, are written as they are, and so
+    // are steps that already carry the number.
+    QList<KeyCode> steps = key.keyCodes;
+    if (key.mode == Constants::MODE_EMOJI && steps.isEmpty())
         steps = MacroRecords::emojiSteps(key.emojiCode());
-    if (steps.isEmpty())
-        steps = key.keyCodes;
     int at = RecordStepsOffset;
     for (const KeyCode &step : steps.mid(0, SettingsFile::RecordSteps)) {
         record[at++] = char(step.type);
@@ -215,9 +215,17 @@ void apply(Keyboard &keyboard, const Contents &contents)
         key->mode = record.mode;
         key->keyCodes.clear();
         if (record.mode == Constants::MODE_EMOJI) {
-            const quint32 carried = MacroRecords::emojiFromSteps(record.steps.toList());
-            if (carried != 0 && (carried & 0xFF) == record.value) {
-                key->setEmojiCode(carried);
+            // Steps that carry the emoji's number give the emoji (the value
+            // byte must agree), or leave the byte bare for a number the
+            // table lacks; they are not the key's steps. Any other steps
+            // are the key's own, and the byte alone tells the emoji.
+            const MacroRecords::CarriedEmoji carried = MacroRecords::emojiFromSteps(record.steps.toList());
+            if (carried.carried && carried.code == 0) {
+                key->setEmojiCode(record.value);
+                continue;
+            }
+            if (carried.carried && (carried.code & 0xFF) == record.value) {
+                key->setEmojiCode(carried.code);
                 continue;
             }
             key->setEmojiCode(emojiFromLowByte(record.value));

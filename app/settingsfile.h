@@ -20,12 +20,14 @@
 // itself holds more), and saving says so.
 //
 // An emoji key's value byte holds only the low byte of its code, which
-// several emoji of the table share. Its step pairs therefore carry the
-// emoji's number, as the steps the keyboard plays for it (F18, a pause, the
-// two keypad digits under Left Shift): readers that know nothing of this
-// read the record as before and ignore an emoji key's steps, and opening
-// takes the emoji from them. A record without them (an older file) falls
-// back on the value byte.
+// several emoji of the table share. An emoji key without steps of its own
+// therefore carries its emoji's number in the step pairs, as the steps the
+// keyboard plays for it (F18, a pause, the two keypad digits under Left
+// Shift; digits 0 for an emoji the table lacks): readers that know nothing
+// of this read the record as before, and opening takes the emoji from them.
+// An emoji key with steps of its own (a macro kept for a switch back) keeps
+// them in the file, and opening falls back on the value byte, as for a
+// record without steps (an older file).
 //
 // Opening is all or nothing: the whole file is read and checked before the
 // registry is touched, so a damaged file changes nothing.
@@ -94,11 +96,13 @@ ReadResult read(QIODevice &device, Contents &contents);
 // the key records: each goes to the first key in key order with its macro
 // slot (none: skipped). The key's mode, the value of that mode and its steps
 // are replaced; step names come from the US key-name table, delays read
-// "%1 sec" in whole seconds. An emoji key whose steps carry its emoji's
-// number (and whose value byte agrees) gets that emoji and no steps.
-// Otherwise an emoji value byte becomes the full emoji code when exactly one
-// emoji of the code table ends in that byte, and stays the bare byte (an
-// unclear emoji, MacroRecords::emojiUnclear) otherwise.
+// "%1 sec" in whole seconds. An emoji key whose steps carry a table emoji's
+// number (and whose value byte agrees) gets that emoji and no steps; steps
+// that carry a number the table lacks leave the bare byte (an unclear emoji,
+// MacroRecords::emojiUnclear) and no steps. Otherwise the key keeps the
+// record's steps, and its value byte becomes the full emoji code when
+// exactly one emoji of the code table ends in that byte, and stays the bare
+// byte (unclear) otherwise.
 void apply(Keyboard &keyboard, const Contents &contents);
 
 // The full emoji code that the low byte `value` stands for: the one emoji

@@ -119,6 +119,9 @@ std::unique_ptr<FormBoot> run(int deviceWaitMs, QStringList *steps)
     const bool loaded = translator->load(catalogue);
     QCoreApplication::installTranslator(translator);
     step(QStringLiteral("catalogue %1 %2").arg(catalogue, loaded ? QStringLiteral("loaded") : QStringLiteral("empty")));
+    // Qt's own buttons and dialogs speak the interface's language too.
+    const bool qtLoaded = Language::installQtCatalogue(curLang);
+    step(QStringLiteral("Qt catalogue %1").arg(qtLoaded ? QStringLiteral("loaded") : QStringLiteral("none")));
 
     // The devices already plugged in are announced through the event loop.
     // Once the link has them all there is nothing left to wait for.

@@ -216,10 +216,10 @@ void connectBackend(HidBackend *backend, void *context)
         deviceRemovalCallback(context, 0, backend, device);
     });
     QObject::connect(backend, &HidBackend::deviceInaccessible, backend,
-                     [](const QString &node, const QString &reason, int error) {
+                     [](const QString &node, const QString &reason, int error, quint16 productId) {
                          qCWarning(lcDeviceLink, "(Cannot open device %s: %s)", qPrintable(node), qPrintable(reason));
                          QList<DeviceAccessProblem> &problems = state().accessProblems;
-                         const DeviceAccessProblem problem{node, reason, error};
+                         const DeviceAccessProblem problem{node, reason, error, productId};
                          const auto known = std::find_if(problems.begin(), problems.end(),
                                                          [&](const DeviceAccessProblem &p) { return p.node == node; });
                          if (known != problems.end())

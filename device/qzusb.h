@@ -269,6 +269,7 @@ struct DeviceAccessProblem
     QString node;
     QString reason;
     int error = 0;
+    uint16_t productId = 0;   // as the system lists the device
 
     bool isPermission() const;
 };

@@ -7,6 +7,7 @@
 #include "model/helperutils.h"
 #include "model/keyboard.h"
 #include "state/sharedstate.h"
+#include "support/appfonts.h"
 #include "support/prompts.h"
 #include "support/updateguard.h"
 
@@ -99,6 +100,10 @@ FormBacklit::FormBacklit(QWidget *parent) : QWidget(parent), ui(new Ui::FormBack
         connect(radio, SIGNAL(clicked(bool)), this, SLOT(setCustomEffect()));
     connect(ui->rbSingleKey, &QAbstractButton::clicked, this, [this] { resetSlot(false); });
     connect(ui->rbAllKeys, &QAbstractButton::clicked, this, [this] { resetSlot(true); });
+
+    for (QLabel *word : {ui->label_10, ui->label_18, ui->label_20})
+        m_scaleWords.append({word, word->geometry()});
+    fitScaleWords();
 
     loadAllKeyEffect();
     loadBacklitData(0);
@@ -607,4 +612,13 @@ void FormBacklit::reTranslateUI()
     ui->tbColorCustom->setText(customCaption);
     ui->cmbColorPicker->setItemText(0, pickerText);
     ui->lbColor->setText(m_colorBarKind == 2 ? tr("RandomColor") : tr("Custom"));
+    fitScaleWords();
+}
+
+void FormBacklit::fitScaleWords()
+{
+    // 16 pixels hold a digit; a word grows both ways into the room between
+    // its neighbours.
+    for (const auto &[label, home] : qAsConst(m_scaleWords))
+        AppFonts::widenAboutCentre(label, home);
 }

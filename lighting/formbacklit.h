@@ -12,12 +12,15 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 class LedCode;
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class SingleKey;
 
 namespace Ui {
@@ -99,6 +102,9 @@ private:
     void paintCustomRecords(bool framesOnly = false);
     // Clears the keyboard view and stops its preview.
     void clearView();
+    // Gives the scale's words (brightness "OFF", speed "Slow" and "Fast")
+    // the width their texts need, about their places under the radios.
+    void fitScaleWords();
 
     QList<LedCode> &currentList();
     // The current slot's header; null while its list is empty.
@@ -116,4 +122,6 @@ private:
     int speedIndex = 1;
     QMap<int, QString> interactiveEffects;
     int m_colorBarKind = 1;
+    // The scale's word labels with their rectangles in the form.
+    QList<QPair<QLabel *, QRect>> m_scaleWords;
 };

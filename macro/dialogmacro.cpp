@@ -26,6 +26,10 @@ const char *const TitleSource = "Macro Assignment";
      QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please entry macro key first.")},
     {QT_TRANSLATE_NOOP("DialogMacro", "The macro is too long (%1 bytes, at most 63)."),
      QT_TRANSLATE_NOOP("DialogMacroEmoji", "The macro is too long (%1 bytes, at most 63).")},
+    {QT_TRANSLATE_NOOP("DialogMacro", "This macro has %1 steps. The keyboard keeps all of them, but a settings file "
+                                      "keeps only the first %2."),
+     QT_TRANSLATE_NOOP("DialogMacroEmoji", "This macro has %1 steps. The keyboard keeps all of them, but a settings "
+                                           "file keeps only the first %2.")},
     {QT_TRANSLATE_NOOP("DialogMacro", "Please select a multimedia key first."),
      QT_TRANSLATE_NOOP("DialogMacroEmoji", "Please select a multimedia key first.")},
     {QT_TRANSLATE_NOOP("DialogMacro", "Please select a shortcut key first."),

@@ -3,6 +3,7 @@
 #include "ui_formmacroshortcut.h"
 
 #include "model/codetables.h"
+#include "support/cuttexttooltips.h"
 #include "support/globals.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ void fill(QListWidget *list, const char *base)
         QString::fromLatin1(base) + (curLang == QLatin1String("CN") ? QStringLiteral("_cn") : QStringLiteral("_en"));
     for (const CodeTables::Row &row : CodeTables::group(CodeTables::MacroTable, group))
         list->addItem(row.value);
+    // A name too long for the list shows whole in a tooltip.
+    CutTextToolTipDelegate::install(list);
 }
 
 void select(QListWidget *list, int row)

@@ -82,7 +82,7 @@ void FormMacroPopup::setKeyName(QString keyName)
         ui->lwContent->show();
         const QString name = listName("multimedia", key->modeValue(Constants::MODE_MULTIMEDIA));
         if (!name.isEmpty())
-            ui->lwContent->addItem(name);
+            addWrapped(name, ui->lwContent->font());
         break;
     }
     case Constants::MODE_SHORTCUT: {
@@ -91,8 +91,9 @@ void FormMacroPopup::setKeyName(QString keyName)
         const qint32 row = key->modeValue(Constants::MODE_SHORTCUT);
         const QString name = listName("shortcut", row);
         qCDebug(lcPopup).noquote() << "shortcut=" << name << ",k=" << row;
+        // The longest names take two lines of the list.
         if (!name.isEmpty())
-            ui->lwContent->addItem(name);
+            addWrapped(name, ui->lwContent->font());
         break;
     }
     case Constants::MODE_NONE:
@@ -101,31 +102,24 @@ void FormMacroPopup::setKeyName(QString keyName)
     case Constants::MODE_EMOJI:
         ui->lbFunName->setText(tr("Emoji"));
         if (MacroRecords::emojiUnclear(*key)) {
-            // A settings file kept only part of the code: the emoji that
-            // share it are offered as what it may have been.
             ui->lwContent->show();
-            ui->lwContent->setWordWrap(true);
-            QStringList candidates;
-            for (quint32 code : MacroRecords::emojiCodesWithLowByte(quint8(key->emojiCode())))
-                candidates << CodeTables::unpackEmoji(code);
-            QFont emojiFont = MacroFonts::emojiFont();
-            emojiFont.setPointSize(24);
-            // Wrapped items get their height here: the list would give each
-            // the height of one line.
-            const int width = ui->lwContent->width() - 12;
-            const auto add = [&](const QString &text, const QFont &font) {
-                auto *item = new QListWidgetItem(text);
-                item->setFont(font);
-                const QRect bounds =
-                    QFontMetrics(font).boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
-                item->setSizeHint(QSize(width, bounds.height() + 6));
-                ui->lwContent->addItem(item);
-                return item;
-            };
-            add(tr("Not clear which emoji: the settings file kept only part of it. It is one of these:"),
-                ui->lwContent->font());
-            add(candidates.join(QStringLiteral("  ")), emojiFont)->setTextAlignment(Qt::AlignCenter);
-            add(tr("Choose it again."), ui->lwContent->font());
+            const QList<quint32> codes = MacroRecords::emojiCandidates(*key);
+            if (codes.isEmpty()) {
+                // Its number is not in the emoji table.
+                addWrapped(tr("Not clear which emoji: it is not in the emoji table."), ui->lwContent->font());
+            } else {
+                // A settings file kept only part of the code: the emoji
+                // that share it are offered as what it may have been.
+                QStringList candidates;
+                for (quint32 code : codes)
+                    candidates << CodeTables::unpackEmoji(code);
+                QFont emojiFont = MacroFonts::emojiFont();
+                emojiFont.setPointSize(24);
+                addWrapped(tr("Not clear which emoji: the settings file kept only part of it. It is one of these:"),
+                           ui->lwContent->font());
+                addWrapped(candidates.join(QStringLiteral("  ")), emojiFont)->setTextAlignment(Qt::AlignCenter);
+            }
+            addWrapped(tr("Choose it again."), ui->lwContent->font());
             break;
         }
         ui->lbEmoji->setFont(MacroFonts::emojiFont());
@@ -137,6 +131,27 @@ void FormMacroPopup::setKeyName(QString keyName)
         ui->lbFunName->setText(tr("Default"));
         break;
     }
+}
+
+QListWidgetItem *FormMacroPopup::addWrapped(const QString &text, const QFont &font)
+{
+    // Wrapped items get their height here: the list would give each the
+    // height of one line.
+    ui->lwContent->setWordWrap(true);
+    const int width = ui->lwContent->width() - WrapMargin;
+    const QFontMetrics metrics(font);
+    // Lines break between words only: a text too long for one line may also
+    // break before a parenthesis, as "ActivateMeetingWindow(TencentMeeting)"
+    // has to.
+    QString shown = text;
+    if (metrics.horizontalAdvance(text) > width)
+        shown.replace(QLatin1Char('('), QStringLiteral("\u200B("));
+    auto *item = new QListWidgetItem(shown);
+    item->setFont(font);
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, shown);
+    item->setSizeHint(QSize(width, bounds.height() + 6));
+    ui->lwContent->addItem(item);
+    return item;
 }
 
 void FormMacroPopup::paintEvent(QPaintEvent *)

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QListWidgetItem;
+
 namespace Ui {
 class FormMacroPopup;
 }
@@ -28,5 +30,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Room the list's frame and the item's margins take of its width.
+    static constexpr int WrapMargin = 12;
+
+    // Adds a line to the list that wraps at its width, as high as the
+    // wrapped text.
+    QListWidgetItem *addWrapped(const QString &text, const QFont &font);
+
     Ui::FormMacroPopup *ui;
 };

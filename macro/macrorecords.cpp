@@ -258,7 +258,7 @@ Encoded encode(const SingleKey &key)
         record.append(char(EndByte));
         return written(record);
     case Constants::MODE_EMOJI: {
-        if (emojiUnclear(key))
+        if (!emojiCandidates(key).isEmpty())
             return refuse(Refusal::EmojiUnclear);
         const QString number = CodeTables::emojiNumber(key.emojiCode());
         if (number.size() != 2)
@@ -368,14 +368,25 @@ QList<quint32> emojiCodesWithLowByte(quint8 low)
 
 bool emojiUnclear(const SingleKey &key)
 {
-    if (key.mode != Constants::MODE_EMOJI)
-        return false;
-    const quint32 code = key.emojiCode();
-    // Every emoji of the table is wider than a byte.
-    return code <= 0xFF && emojiCodesWithLowByte(quint8(code)).size() > 1;
+    return key.mode == Constants::MODE_EMOJI && key.emojiCode() <= 0xFF;
+}
+
+QList<quint32> emojiCandidates(const SingleKey &key)
+{
+    if (!emojiUnclear(key))
+        return {};
+    const QList<quint32> codes = emojiCodesWithLowByte(quint8(key.emojiCode()));
+    // A byte that one emoji alone ends in is left bare only when the file
+    // said its number was not in the table.
+    return codes.size() > 1 ? codes : QList<quint32>();
 }
 
 namespace {
+constexpr quint8 LeftShift = 0xE1;
+// Steps 4 and 6 press the two digits; everything else is fixed.
+constexpr int FirstDigitStep = 4;
+constexpr int SecondDigitStep = 6;
+
 KeyCode step(quint8 type, quint8 usage)
 {
     KeyCode code;
@@ -384,48 +395,50 @@ KeyCode step(quint8 type, quint8 usage)
     return code;
 }
 
-QList<KeyCode> numberSteps(const QString &number)
+QList<KeyCode> digitSteps(quint8 k1, quint8 k2)
 {
-    if (number.size() != 2)
-        return {};
-    const auto k1 = quint8(keypadUsage(number.at(0)));
-    const auto k2 = quint8(keypadUsage(number.at(1)));
-    if (k1 == 0 || k2 == 0)
-        return {};
-    constexpr quint8 LeftShift = 0xE1;
     return {step(KeyCode::Press, EmojiMarker),   step(KeyCode::Release, EmojiMarker), step(KeyCode::Delay, 0x01),
             step(KeyCode::Press, LeftShift),     step(KeyCode::Press, k1),            step(KeyCode::Release, k1),
             step(KeyCode::Press, k2),            step(KeyCode::Release, k2),          step(KeyCode::Release, LeftShift)};
+}
+
+bool sameSteps(const QList<KeyCode> &a, const QList<KeyCode> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const KeyCode &x, const KeyCode &y) {
+        return x.type == y.type && x.hidCode == y.hidCode;
+    });
 }
 } // namespace
 
 QList<KeyCode> emojiSteps(quint32 code)
 {
-    return numberSteps(CodeTables::emojiNumber(code));
+    const QString number = CodeTables::emojiNumber(code);
+    if (number.size() != 2)
+        return digitSteps(0, 0);
+    return digitSteps(quint8(keypadUsage(number.at(0))), quint8(keypadUsage(number.at(1))));
 }
 
-quint32 emojiFromSteps(const QList<KeyCode> &steps)
+CarriedEmoji emojiFromSteps(const QList<KeyCode> &steps)
 {
-    // Steps 4 and 6 press the two digits; everything else is fixed.
-    constexpr int FirstDigit = 4;
-    constexpr int SecondDigit = 6;
-    if (steps.size() != 9)
-        return 0;
+    if (steps.size() != digitSteps(0, 0).size())
+        return {};
+    const auto k1 = quint8(steps.at(FirstDigitStep).hidCode);
+    const auto k2 = quint8(steps.at(SecondDigitStep).hidCode);
+    if (!sameSteps(steps, digitSteps(k1, k2)))
+        return {};
+    if (k1 == 0 && k2 == 0)
+        return {true, 0};
     QString number;
-    for (int at : {FirstDigit, SecondDigit}) {
-        const QChar digit = charToKeypadUsage().key(steps.at(at).hidCode, QChar());
+    for (quint8 usage : {k1, k2}) {
+        const QChar digit = charToKeypadUsage().key(usage, QChar());
         if (!digit.isDigit())
-            return 0;
+            return {};
         number += digit;
     }
-    const QList<KeyCode> expected = numberSteps(number);
-    if (expected.size() != steps.size())
-        return 0;
-    for (int i = 0; i < steps.size(); ++i) {
-        if (steps.at(i).type != expected.at(i).type || steps.at(i).hidCode != expected.at(i).hidCode)
-            return 0;
-    }
-    return CodeTables::emojiCode(number);
+    const quint32 code = CodeTables::emojiCode(number);
+    if (code == 0)
+        return {};
+    return {true, code};
 }
 
 } // namespace MacroRecords

@@ -112,17 +112,30 @@ QString delayName(int tenths);
 // The distinct emoji codes of the emoji table whose low byte is `low`, in
 // table order.
 QList<quint32> emojiCodesWithLowByte(quint8 low);
-// An emoji key whose value is a bare byte (what a settings file without the
-// emoji's number gives back) that the low bytes of several table emoji
-// share: which emoji it was cannot be told.
+// An emoji key whose emoji is known only as a bare byte, so that which emoji
+// it holds cannot be told: a settings file's value byte that no single table
+// emoji ends in, or whose record carried a number the table lacks, and what
+// read-back gives (0) for such a number. Every table emoji is wider than a
+// byte.
 bool emojiUnclear(const SingleKey &key);
+// The table emoji an unclear key may hold: those whose low byte its value
+// is, when several share it. Empty when no table emoji can be named.
+QList<quint32> emojiCandidates(const SingleKey &key);
 // The steps the keyboard plays for emoji `code` (the record's bytes after
 // the marker as steps): F18 pressed and released, a tenth of a second, Left
-// Shift held around the keypad digits of the emoji's number. Empty for a
-// code that the emoji table lacks.
+// Shift held around the keypad digits of the emoji's number. For a code that
+// the emoji table lacks, the digits are usage 0, as in the keyboard's record.
 QList<KeyCode> emojiSteps(quint32 code);
-// The emoji code whose steps `steps` are, type and usage for type and usage
-// as emojiSteps gives them (names are not compared); 0 for anything else.
-quint32 emojiFromSteps(const QList<KeyCode> &steps);
+
+// What a list of steps says about an emoji.
+struct CarriedEmoji
+{
+    bool carried = false;   // the steps are the emoji form of emojiSteps
+    quint32 code = 0;       // the table emoji they name; 0 for the digits of a code the table lacks
+};
+// Whether `steps` are, type and usage for type and usage, what emojiSteps
+// gives for a table emoji or for a code the table lacks (names are not
+// compared).
+CarriedEmoji emojiFromSteps(const QList<KeyCode> &steps);
 
 } // namespace MacroRecords

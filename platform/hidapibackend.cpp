@@ -359,7 +359,7 @@ void HidapiBackend::rescan()
                 // Tried again at the next event; the user is told once.
                 if (!m_deniedReported.contains(key)) {
                     m_deniedReported.insert(key);
-                    emit deviceInaccessible(QString::fromLocal8Bit(entry.path), reason, error);
+                    emit deviceInaccessible(QString::fromLocal8Bit(entry.path), reason, error, entry.productId);
                 }
                 continue;
             }

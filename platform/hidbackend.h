@@ -82,9 +82,10 @@ signals:
     void presentDevicesAnnounced();
     // A device of the keyboard family is attached but cannot be opened (no
     // udev rule, the user is not at the active seat, the node is busy or
-    // gone...). `node` names it, `reason` is the system's error text and
-    // `error` its errno. Announced once per node.
-    void deviceInaccessible(const QString &node, const QString &reason, int error);
+    // gone...). `node` names it, `reason` is the system's error text,
+    // `error` its errno and `productId` the device's product ID as the
+    // system lists it. Announced once per node.
+    void deviceInaccessible(const QString &node, const QString &reason, int error, quint16 productId);
 
 protected:
     // For implementations: called once the attach notifications of the

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
 
 namespace AppFonts {
@@ -60,8 +62,20 @@ QFont inPixels(const QFont &font)
     if (font.pixelSize() > 0 || font.pointSizeF() <= 0)
         return font;
     QFont pixels = font;
-    pixels.setPixelSize(qMax(1, qRound(font.pointSizeF())));
+    pixels.setPixelSize(qMax(MinimumPixelSize, qRound(font.pointSizeF())));
     return pixels;
+}
+
+void widenAboutCentre(QLabel *label, const QRect &home)
+{
+    // One pixel each side for the rounding of advances.
+    const int needed = QFontMetrics(inPixels(label->font())).horizontalAdvance(label->text()) + 2;
+    QRect room = home;
+    if (needed > home.width()) {
+        room.setWidth(needed);
+        room.moveCenter(home.center());
+    }
+    label->setGeometry(room);
 }
 
 void install()

@@ -8,7 +8,8 @@
 //   - the application font is Arial at 13 pixels (Liberation Sans, which
 //     has Arial's advances, where Arial is not installed);
 //   - a size that a form or the code gives a widget in points is taken as
-//     that many pixels, whatever the screen's resolution;
+//     that many pixels, whatever the screen's resolution, but never fewer
+//     than MinimumPixelSize;
 //   - the faces the forms name that a Linux desktop lacks stand for the
 //     application face.
 // Chinese texts take their glyphs from the CJK face that fontconfig falls
@@ -16,11 +17,17 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
+
+class QLabel;
 
 namespace AppFonts {
 
 // Pixel size of the application font.
 constexpr int ApplicationPixelSize = 13;
+// The smallest size the rule gives a text set in points: Chinese glyphs
+// smaller than this are blurs.
+constexpr int MinimumPixelSize = 10;
 
 QFont applicationFont();
 
@@ -31,5 +38,10 @@ void install();
 
 // The font a widget shows under the rule, given the font it was set.
 QFont inPixels(const QFont &font);
+
+// Widens `label` about the centre of `home` (its rectangle in its form) as
+// far as its text needs in the font the rule gives it, into the room beside
+// it; a text that fits keeps `home`.
+void widenAboutCentre(QLabel *label, const QRect &home);
 
 } // namespace AppFonts

@@ -16,6 +16,9 @@ extern QString g_mode;
 extern QString curLang;
 // The one installed translation catalogue (no parent), null before start-up.
 extern QTranslator *translator;
+// The installed catalogue of Qt's own texts (no parent), beside
+// `translator`; null while none is installed (see Language::installQtCatalogue).
+extern QTranslator *qtTranslator;
 // The user's home folder, taken when the program is loaded: starting folder
 // of the settings-file dialogs and base folder of the language file that the
 // language switch writes.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QTranslator;
+
 namespace Language {
 
 // The setting file, relative to the folder it lives under (the home folder).
@@ -17,5 +19,16 @@ inline const QString Chinese = QStringLiteral("CN");
 
 inline const QString EnglishCatalogue = QStringLiteral(":/Tessaline_EN.qm");
 inline const QString ChineseCatalogue = QStringLiteral(":/Tessaline_CN.qm");
+
+// Qt's own catalogue, of the texts Qt's widgets and dialogs show (the
+// buttons OK, Cancel, Yes, No, the file and colour dialogs), from Qt's
+// translations folder (Debian's qttranslations5-l10n). Qt's texts are
+// English, so only Chinese has one.
+inline const QString QtCatalogue = QStringLiteral("qtbase");
+
+// Replaces the installed catalogue of Qt's texts (the global qtTranslator)
+// by the one of `language` ("CN" or "EN"). Returns whether Chinese was
+// found; a missing catalogue leaves Qt's texts in English.
+bool installQtCatalogue(const QString &language);
 
 } // namespace Language

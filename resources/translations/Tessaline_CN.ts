@@ -4,26 +4,42 @@
 <context>
     <name>DeviceSetup</name>
     <message>
-        <source>A keyboard is plugged in, but Orvane may not open it (%1: %2).
-
-Install the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the keyboard in again:
+        <source>A keyboard is plugged in, but Orvane may not open it (%1: %2).</source>
+        <translation>已插入键盘，但 Orvane 无权打开它（%1：%2）。</translation>
+    </message>
+    <message>
+        <source>A keyboard is plugged in, but Orvane could not open it (%1).</source>
+        <translation>已插入键盘，但 Orvane 无法打开它（%1）。</translation>
+    </message>
+    <message>
+        <source>A receiver is plugged in, but Orvane may not open it (%1: %2).</source>
+        <translation>已插入无线接收器，但 Orvane 无权打开它（%1：%2）。</translation>
+    </message>
+    <message>
+        <source>A receiver is plugged in, but Orvane could not open it (%1).</source>
+        <translation>已插入无线接收器，但 Orvane 无法打开它（%1）。</translation>
+    </message>
+    <message>
+        <source>A firmware loader (a keyboard or receiver in update mode) is plugged in, but Orvane may not open it (%1: %2).</source>
+        <translation>已插入固件加载器（处于更新模式的键盘或无线接收器），但 Orvane 无权打开它（%1：%2）。</translation>
+    </message>
+    <message>
+        <source>A firmware loader (a keyboard or receiver in update mode) is plugged in, but Orvane could not open it (%1).</source>
+        <translation>已插入固件加载器（处于更新模式的键盘或无线接收器），但 Orvane 无法打开它（%1）。</translation>
+    </message>
+    <message>
+        <source>Install the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the device in again:
 
 sudo cp build/70-orvane.rules /etc/udev/rules.d/
 sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
 
 The rule gives access to the user at the active local seat only.</source>
-        <translation>已插入键盘，但 Orvane 无权打开它（%1：%2）。
-
-请安装构建时在构建目录旁生成的 udev 规则 70-orvane.rules，然后重新插入键盘：
+        <translation>请安装构建时在构建目录旁生成的 udev 规则 70-orvane.rules，然后重新插入设备：
 
 sudo cp build/70-orvane.rules /etc/udev/rules.d/
 sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
 
 该规则只允许当前本地活动会话的用户访问。</translation>
-    </message>
-    <message>
-        <source>A keyboard is plugged in, but Orvane could not open it (%1).</source>
-        <translation>已插入键盘，但 Orvane 无法打开它（%1）。</translation>
     </message>
 </context>
 <context>
@@ -155,6 +171,10 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The macro is too long (%1 bytes, at most 63).</source>
         <translation>宏太长（%1 字节，最多 63 字节）。</translation>
     </message>
+    <message>
+        <source>This macro has %1 steps. The keyboard keeps all of them, but a settings file keeps only the first %2.</source>
+        <translation>此宏有 %1 个步骤。键盘会保存全部步骤，但设置文件只保存前 %2 个。</translation>
+    </message>
 </context>
 <context>
     <name>DialogMacroEmoji</name>
@@ -213,6 +233,10 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>The macro is too long (%1 bytes, at most 63).</source>
         <translation>宏太长（%1 字节，最多 63 字节）。</translation>
+    </message>
+    <message>
+        <source>This macro has %1 steps. The keyboard keeps all of them, but a settings file keeps only the first %2.</source>
+        <translation>此宏有 %1 个步骤。键盘会保存全部步骤，但设置文件只保存前 %2 个。</translation>
     </message>
 </context>
 <context>
@@ -506,6 +530,10 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>Choose it again.</source>
         <translation>请重新选择。</translation>
     </message>
+    <message>
+        <source>Not clear which emoji: it is not in the emoji table.</source>
+        <translation>无法确定是哪个表情符号：它不在表情符号表中。</translation>
+    </message>
 </context>
 <context>
     <name>FormMacroShortcut</name>
@@ -678,7 +706,7 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     </message>
     <message>
         <source>The update service announced %1 files for a firmware of %2 parts.</source>
-        <translation>更新服务公布了 %1 个文件，而固件只有 %2 个部分。</translation>
+        <translation>更新服务公布了 %1 个文件，与固件的部分数（%2 个）不符。</translation>
     </message>
     <message>
         <source>No folder for the downloaded firmware could be made.</source>

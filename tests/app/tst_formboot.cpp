@@ -355,7 +355,7 @@ private slots:
         g_pid = NoKeyboard;
         Window window;
         emit link.backend()->deviceInaccessible(QStringLiteral("/dev/hidraw3"), QStringLiteral("Permission denied"),
-                                                EACCES);
+                                                EACCES, 0x0966);
         RecordingResponder responder;
         responder.queueCustomAnswer(0);   // Proceed
         responder.queueCustomAnswer(0);
@@ -372,49 +372,75 @@ private slots:
         QCOMPARE(responder.messages.at(2).text, QStringLiteral("No keyboard is plugged!"));
     }
 
-    // The text for nodes that could not be opened, by errno: the udev advice
-    // only for a refused permission, the system's reason for anything else,
-    // each node named once however often it failed.
+    // The text for nodes that could not be opened, by errno and device: the
+    // udev advice only for a refused permission, the system's reason for
+    // anything else, each node named once however often it failed, and each
+    // device named as what it is (a receiver or loader alone: no keyboard).
     void openFailureTexts_data()
     {
         QTest::addColumn<QList<int>>("errors");      // errno per failure, in order
         QTest::addColumn<QStringList>("nodes");      // the node of each failure
-        QTest::addColumn<QStringList>("named");      // "node: reason" parts the text holds
+        QTest::addColumn<QList<int>>("products");    // the product ID of each failure
+        QTest::addColumn<QStringList>("named");      // parts the text holds, once each
         QTest::addColumn<bool>("udevAdvice");
         QTest::addColumn<QStringList>("absent");     // parts the text must not hold
+        QTest::addColumn<bool>("usualFirst");        // "usual" leads the text
 
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         const QString notPermitted = QString::fromLocal8Bit(std::strerror(EPERM));
         const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
         const QString noDevice = QString::fromLocal8Bit(std::strerror(ENODEV));
-        QTest::newRow("EACCES") << QList<int>{EACCES} << QStringList{"/dev/hidraw3"}
-                                << QStringList{"/dev/hidraw3: " + denied} << true << QStringList();
-        QTest::newRow("EPERM") << QList<int>{EPERM} << QStringList{"/dev/hidraw3"}
-                               << QStringList{"/dev/hidraw3: " + notPermitted} << true << QStringList();
-        QTest::newRow("EBUSY") << QList<int>{EBUSY} << QStringList{"/dev/hidraw3"}
+        const int w71 = 0x0966;
+        const int receiver = 0x0012;
+        const int loader = 0x0001;
+        const QString keyboardText = QStringLiteral("A keyboard is plugged in");
+        const QString receiverText = QStringLiteral("A receiver is plugged in");
+        const QString loaderText = QStringLiteral("A firmware loader (a keyboard or receiver in update mode) is plugged in");
+        QTest::newRow("EACCES") << QList<int>{EACCES} << QStringList{"/dev/hidraw3"} << QList<int>{w71}
+                                << QStringList{keyboardText, "/dev/hidraw3: " + denied} << true
+                                << QStringList{receiverText, "usual"} << false;
+        QTest::newRow("EPERM") << QList<int>{EPERM} << QStringList{"/dev/hidraw3"} << QList<int>{w71}
+                               << QStringList{"/dev/hidraw3: " + notPermitted} << true << QStringList() << false;
+        QTest::newRow("EBUSY") << QList<int>{EBUSY} << QStringList{"/dev/hidraw3"} << QList<int>{w71}
                                << QStringList{"could not open it (/dev/hidraw3: " + busy + ")"} << false
-                               << QStringList{"may not open it"};
-        QTest::newRow("ENODEV") << QList<int>{ENODEV} << QStringList{"/dev/hidraw5"}
-                                << QStringList{"/dev/hidraw5: " + noDevice} << false << QStringList();
+                               << QStringList{"may not open it"} << false;
+        QTest::newRow("ENODEV") << QList<int>{ENODEV} << QStringList{"/dev/hidraw5"} << QList<int>{w71}
+                                << QStringList{"/dev/hidraw5: " + noDevice} << false << QStringList() << false;
         QTest::newRow("two denied, one of them twice")
             << QList<int>{EACCES, EACCES, EACCES} << QStringList{"/dev/hidraw3", "/dev/hidraw4", "/dev/hidraw3"}
-            << QStringList{"(/dev/hidraw3, /dev/hidraw4: " + denied + ")"} << true << QStringList();
+            << QList<int>{w71, w71, w71} << QStringList{"(/dev/hidraw3, /dev/hidraw4: " + denied + ")"} << true
+            << QStringList() << false;
         QTest::newRow("denied and busy")
-            << QList<int>{EBUSY, EACCES} << QStringList{"/dev/hidraw2", "/dev/hidraw3"}
+            << QList<int>{EBUSY, EACCES} << QStringList{"/dev/hidraw2", "/dev/hidraw3"} << QList<int>{w71, w71}
             << QStringList{"(/dev/hidraw3: " + denied + ")", "(/dev/hidraw2: " + busy + ")"} << true
-            << QStringList{"/dev/hidraw2, "};
+            << QStringList{"/dev/hidraw2, "} << false;
+        QTest::newRow("receiver busy")
+            << QList<int>{EBUSY} << QStringList{"/dev/hidraw4"} << QList<int>{receiver}
+            << QStringList{receiverText + ", but Orvane could not open it (/dev/hidraw4: " + busy + ")."} << false
+            << QStringList{keyboardText, loaderText} << true;
+        QTest::newRow("loader denied")
+            << QList<int>{EACCES} << QStringList{"/dev/hidraw6"} << QList<int>{loader}
+            << QStringList{loaderText + ", but Orvane may not open it (/dev/hidraw6: " + denied + ")."} << true
+            << QStringList{keyboardText, receiverText} << true;
+        QTest::newRow("keyboard denied, receiver busy")
+            << QList<int>{EBUSY, EACCES} << QStringList{"/dev/hidraw4", "/dev/hidraw3"} << QList<int>{receiver, w71}
+            << QStringList{keyboardText + ", but Orvane may not open it (/dev/hidraw3: " + denied + ").",
+                           receiverText + ", but Orvane could not open it (/dev/hidraw4: " + busy + ")."}
+            << true << QStringList{"usual", "/dev/hidraw4, "} << false;
     }
     void openFailureTexts()
     {
         QFETCH(QList<int>, errors);
         QFETCH(QStringList, nodes);
+        QFETCH(QList<int>, products);
         QFETCH(QStringList, named);
         QFETCH(bool, udevAdvice);
         QFETCH(QStringList, absent);
+        QFETCH(bool, usualFirst);
         SimulatedKeyboards link;
         for (int i = 0; i < errors.size(); ++i) {
             emit link.backend()->deviceInaccessible(nodes.at(i), QString::fromLocal8Bit(std::strerror(errors.at(i))),
-                                                    errors.at(i));
+                                                    errors.at(i), quint16(products.at(i)));
         }
         const QString text = DeviceSetup::noKeyboardText(QStringLiteral("usual"));
         for (const QString &part : named)
@@ -423,7 +449,8 @@ private slots:
             QVERIFY2(text.count(node) == 1, qPrintable(text));
         for (const QString &part : absent)
             QVERIFY2(!text.contains(part), qPrintable(text));
-        QCOMPARE(text.contains(QStringLiteral("sudo cp build/70-orvane.rules")), udevAdvice);
+        QCOMPARE(text.count(QStringLiteral("sudo cp build/70-orvane.rules")), udevAdvice ? 1 : 0);
+        QCOMPARE(text.startsWith(QStringLiteral("usual\n\n")), usualFirst);
         QCOMPARE(DeviceSetup::noKeyboardText(QStringLiteral("usual")), QStringLiteral("usual"));
     }
 

@@ -784,8 +784,8 @@ private slots:
         QCOMPARE(target.key(QStringLiteral("M4"))->keyCodes.size(), qMin(m4Steps, 32));
     }
 
-    // Every emoji of the table comes back as itself, so the keyboard gets
-    // the same record as before saving.
+    // Every emoji of the table on a key without steps of its own comes back
+    // as itself, so the keyboard gets the same record as before saving.
     void everyTableEmojiComesBack_data()
     {
         QTest::addColumn<quint32>("code");
@@ -804,7 +804,6 @@ private slots:
         SingleKey *key = source.key(QStringLiteral("M3"));
         key->mode = Constants::MODE_EMOJI;
         key->setEmojiCode(code);
-        key->keyCodes = steps(hex("0004 0204"));   // from an earlier macro
         const QByteArray frame = MacroRecords::encode(*key).record;
         QVERIFY(!frame.isEmpty());
         const QString path = files.path(QStringLiteral("emoji.dk"));
@@ -824,7 +823,8 @@ private slots:
     // Files without the emoji's number in the steps (written before it was
     // carried, or by another program) open as they always did: the value
     // byte stands for the one table emoji that ends in it, and a byte that
-    // several end in stays as it is, an unclear emoji.
+    // several or none end in stays as it is, an unclear emoji. Steps that
+    // are not the carried number are the key's own.
     void emojiWithoutTheCarriedNumber_data()
     {
         QTest::addColumn<QByteArray>("record");
@@ -833,7 +833,7 @@ private slots:
         QTest::addColumn<QByteArray>("pairsAfter");
         QTest::newRow("unique byte") << record(2, 5, 0x00) << 0xD83DDE00u << false << QByteArray();
         QTest::newRow("shared byte") << record(2, 5, 0x1D) << 0x1Du << true << QByteArray();
-        QTest::newRow("no emoji ends in it") << record(2, 5, 0xFE) << 0xFEu << false << QByteArray();
+        QTest::newRow("no emoji ends in it") << record(2, 5, 0xFE) << 0xFEu << true << QByteArray();
         QTest::newRow("old steps kept") << record(2, 5, 0x1D, hex("0004 0204")) << 0x1Du << true
                                         << hex("0004 0204");
         // Number 32 is 0xD83DDE1D; a value byte that disagrees wins.
@@ -846,6 +846,13 @@ private slots:
         QTest::newRow("number carried")
             << record(2, 5, 0x1D, hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1")) << 0xD83DDE1Du << false
             << QByteArray();
+        // Digits 0: the number the keyboard held is not in the table.
+        QTest::newRow("number the table lacks carried")
+            << record(2, 5, 0x00, hex("006D 026D 0101 00E1 0000 0200 0000 0200 02E1")) << 0x00u << true
+            << QByteArray();
+        QTest::newRow("six steps of its own")
+            << record(2, 5, 0x1D, hex("0004 0005 0006 0206 0205 0204")) << 0x1Du << true
+            << hex("0004 0005 0006 0206 0205 0204");
     }
     void emojiWithoutTheCarriedNumber()
     {
@@ -866,6 +873,84 @@ private slots:
         for (const KeyCode &step : key->keyCodes)
             pairs += char(step.type) + QByteArray(1, char(step.hidCode));
         QCOMPARE(pairs.toHex(' '), pairsAfter.toHex(' '));
+    }
+
+    // An emoji key saved, opened, saved and opened again: the second file is
+    // the first byte for byte, and the key keeps its own steps (a macro kept
+    // for a switch back), its emoji as far as the file can tell it, and so
+    // the record Download All writes.
+    void emojiKeysRoundTrip_data()
+    {
+        QTest::addColumn<quint32>("code");           // the key's emoji
+        QTest::addColumn<QByteArray>("pairs");       // its own steps
+        QTest::addColumn<quint32>("codeAfter");
+        QTest::addColumn<bool>("unclearAfter");
+        QTest::addColumn<QByteArray>("pairsAfter");
+        QTest::addColumn<int>("refusalAfter");       // MacroRecords::Refusal of the download
+
+        const QByteArray abc = hex("0004 0204 0005 0205 0006 0206");
+        const int none = int(MacroRecords::Refusal::None);
+        // Number 01, the one emoji that ends in 00; number 32 shares 1D with 73.
+        QTest::newRow("own steps, byte of one emoji")
+            << 0xD83DDE00u << abc << 0xD83DDE00u << false << abc << none;
+        QTest::newRow("own steps, byte of several emoji")
+            << 0xD83DDE1Du << abc << 0x1Du << true << abc << int(MacroRecords::Refusal::EmojiUnclear);
+        QTest::newRow("no steps, byte of one emoji") << 0xD83DDE00u << QByteArray() << 0xD83DDE00u << false
+                                                     << QByteArray() << none;
+        QTest::newRow("no steps, byte of several emoji") << 0xD83DDE1Du << QByteArray() << 0xD83DDE1Du << false
+                                                         << QByteArray() << none;
+        QTest::newRow("steps that are the carried number")
+            << 0xD83DDE1Du << hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1") << 0xD83DDE1Du << false
+            << QByteArray() << none;
+        // What read-back gives for an emoji number the table lacks.
+        QTest::newRow("number the table lacks") << 0u << QByteArray() << 0u << true << QByteArray()
+                                                << int(MacroRecords::Refusal::EmojiUnknown);
+    }
+    void emojiKeysRoundTrip()
+    {
+        QFETCH(quint32, code);
+        QFETCH(QByteArray, pairs);
+        QFETCH(quint32, codeAfter);
+        QFETCH(bool, unclearAfter);
+        QFETCH(QByteArray, pairsAfter);
+        QFETCH(int, refusalAfter);
+        RecordingResponder responder;
+        TempFiles files;
+
+        Registry source;
+        source.addStandardKeys();
+        SingleKey *key = source.key(QStringLiteral("M2"));
+        key->mode = Constants::MODE_EMOJI;
+        key->setEmojiCode(code);
+        key->keyCodes = steps(pairs);
+        const MacroRecords::Encoded before = MacroRecords::encode(*key);
+        const QString first = files.path(QStringLiteral("first.dk"));
+        QVERIFY(SettingsFile::save(source.keyboard, first, 1, nullptr));
+
+        Registry opened;
+        opened.addStandardKeys();
+        QVERIFY(SettingsFile::open(opened.keyboard, first, nullptr));
+        const SingleKey *after = opened.key(QStringLiteral("M2"));
+        QCOMPARE(int(after->mode), int(Constants::MODE_EMOJI));
+        QCOMPARE(after->emojiCode(), codeAfter);
+        QCOMPARE(MacroRecords::emojiUnclear(*after), unclearAfter);
+        QByteArray pairsBack;
+        for (const KeyCode &step : after->keyCodes)
+            pairsBack += char(step.type) + QByteArray(1, char(step.hidCode));
+        QCOMPARE(pairsBack.toHex(' '), pairsAfter.toHex(' '));
+        const MacroRecords::Encoded download = MacroRecords::encode(*after);
+        QCOMPARE(int(download.refusal), refusalAfter);
+        if (download.refusal == MacroRecords::Refusal::None)
+            QCOMPARE(download.record.toHex(' '), before.record.toHex(' '));
+
+        const QString second = files.path(QStringLiteral("second.dk"));
+        QVERIFY(SettingsFile::save(opened.keyboard, second, 1, nullptr));
+        QCOMPARE(TempFiles::read(second).toHex(' '), TempFiles::read(first).toHex(' '));
+        Registry reopened;
+        reopened.addStandardKeys();
+        QVERIFY(SettingsFile::open(reopened.keyboard, second, nullptr));
+        QCOMPARE(snapshot(reopened.keyboard), snapshot(opened.keyboard));
+        QVERIFY(responder.messages.isEmpty());
     }
 
     // An older file with an unclear emoji: Download All writes every other

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "support/globals.h"
+#include "support/language.h"
 
 #include "common/logcapture.h"
 #include "common/recordingresponder.h"
@@ -42,6 +43,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QString shownOpen()
 {
     return QCoreApplication::translate("FormBoot", "Open");
+}
+
+// What the installed catalogues make of the Cancel button of Qt's own
+// message boxes and dialogs.
+QString shownQtCancel()
+{
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
 }
 
 // A backend whose one keyboard, present at start, is announced only
@@ -84,6 +92,7 @@ void dropTranslator()
         delete translator;
         translator = nullptr;
     }
+    Language::installQtCatalogue(Language::English);
 }
 } // namespace
 
@@ -236,19 +245,19 @@ private slots:
         QTest::newRow("English, keyboard announced during the wait")
             << QByteArray("[LanguageSetting]\nLanguage=EN\n") << 50
             << QStringList{"device link 0", "translator", "language EN", "system info",
-                           "catalogue :/Tessaline_EN.qm loaded", "device wait: devices announced", "keyboard 0x0966 W71", "start window"}
+                           "catalogue :/Tessaline_EN.qm loaded", "Qt catalogue none", "device wait: devices announced", "keyboard 0x0966 W71", "start window"}
             << "W71" << "Open";
         QTest::newRow("Chinese, no setting file")
             << QByteArray("<none>") << 50
             << QStringList{"device link 0", "translator", "language CN", "system info",
-                           "catalogue :/Tessaline_CN.qm loaded", "device wait: devices announced", "keyboard 0x0966 W71", "start window"}
+                           "catalogue :/Tessaline_CN.qm loaded", "Qt catalogue loaded", "device wait: devices announced", "keyboard 0x0966 W71", "start window"}
             << "W71" << QStringLiteral("打开");
         // The attach notification comes through the event loop, so the
         // keyboard is taken only after events have run.
         QTest::newRow("no wait, keyboard not yet announced")
             << QByteArray("[LanguageSetting]\nLanguage=EN\n") << 0
             << QStringList{"device link 0", "translator", "language EN", "system info",
-                           "catalogue :/Tessaline_EN.qm loaded", "device wait: time limit", "keyboard 0xffff", "start window"}
+                           "catalogue :/Tessaline_EN.qm loaded", "Qt catalogue none", "device wait: time limit", "keyboard 0xffff", "start window"}
             << "Select a keyboard" << "Open";
     }
     void startupOrder()
@@ -279,6 +288,8 @@ private slots:
         QVERIFY(translator);
         QCOMPARE(curLang, steps.at(2).mid(9));
         QCOMPARE(shownOpen(), open);
+        // Qt's own texts follow the interface's language.
+        QCOMPARE(shownQtCancel(), curLang == Language::Chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
         QVERIFY(boot->isVisible());
         QVERIFY(!boot->parent());
         QCOMPARE(boot->findChild<QComboBox *>(QStringLiteral("cmbModel"))->currentText(), current);
@@ -545,6 +556,7 @@ private slots:
 
         QVERIFY(before.isNull());
         QCOMPARE(shownOpen(), open);
+        QCOMPARE(shownQtCancel(), open == QStringLiteral("打开") ? QStringLiteral("取消") : QStringLiteral("Cancel"));
         QCOMPARE(refreshed.count(), 1);
         QCOMPARE(shownAtRefresh, open);   // emitted once the new catalogue is in place
         QCOMPARE(readFile(curPath + SettingPath), "[LanguageSetting]\n" + written + "\n");

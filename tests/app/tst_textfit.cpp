@@ -15,6 +15,7 @@
 #include "model/vidpid.h"
 #include "platform/simulateddevices.h"
 #include "support/appfonts.h"
+#include "support/cuttexttooltips.h"
 #include "support/globals.h"
 #include "support/language.h"
 
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -314,6 +317,30 @@ private slots:
         QCOMPARE(plain->font().pixelSize(), AppFonts::ApplicationPixelSize);
     }
 
+    // A size below the floor, such as the backlight page's 7-point scale
+    // words, is raised to it, where Chinese reads; larger sizes stay.
+    void smallSizesRaisedToTheFloor_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("7") << 7 << AppFonts::MinimumPixelSize;
+        QTest::newRow("at the floor") << AppFonts::MinimumPixelSize << AppFonts::MinimumPixelSize;
+        QTest::newRow("14") << 14 << 14;
+    }
+    void smallSizesRaisedToTheFloor()
+    {
+        QFETCH(int, points);
+        QFETCH(int, pixels);
+        QVERIFY(AppFonts::MinimumPixelSize >= 9);
+        QWidget window;
+        auto *label = new QLabel(QStringLiteral("最慢"), &window);
+        QFont font = label->font();
+        font.setPointSize(points);
+        label->setFont(font);
+        window.show();
+        QCOMPARE(label->font().pixelSize(), pixels);
+    }
+
     // Faces named by the forms that Linux lacks stand for the application face.
     void foreignFacesResolveToTheApplicationFace_data()
     {
@@ -507,6 +534,78 @@ private slots:
             clips += checkAndGrab(&popup, QStringLiteral("FormMacroPopup mode %1").arg(mode));
         }
         VERIFY_FITS(clips);
+    }
+
+    // The multimedia and shortcut names too long for the pickers' lists show
+    // whole in a tooltip (the others get none), and in the key popup they
+    // wrap within the list.
+    void listNamesShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        addLanguageRows(QStringLiteral("lists"));
+    }
+    void listNamesShowWhole()
+    {
+        QFETCH(QString, language);
+        const WindowInLanguage opened(language, VidPid::W71);
+        SingleKey *key = firstMacroKey();
+        QVERIFY(key);
+
+        DialogMacro dialog;
+        dialog.sendData(key->name);
+        dialog.show();
+        QStringList cut;
+        for (const char *mode : {"tbMultimedia", "tbShortcut"}) {
+            dialog.findChild<QToolButton *>(QLatin1String(mode))->click();
+            QListWidget *list = nullptr;
+            for (QListWidget *candidate : dialog.findChildren<QListWidget *>()) {
+                if (candidate->isVisible())
+                    list = candidate;
+            }
+            QVERIFY(list);
+            auto *delegate = qobject_cast<CutTextToolTipDelegate *>(list->itemDelegate());
+            QVERIFY(delegate);
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem *item = list->item(row);
+                list->scrollToItem(item);
+                list->horizontalScrollBar()->setValue(0);
+                const QRect rect = list->visualItemRect(item);
+                QHelpEvent help(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+                QApplication::sendEvent(list->viewport(), &help);
+                // A tooltip being hidden stays up a moment with its text.
+                const bool showsName = QToolTip::isVisible() && QToolTip::text() == item->text();
+                const bool rowCut = delegate->isCut(list, list->model()->index(row, 0));
+                QVERIFY2(showsName == rowCut, qPrintable(item->text()));
+                if (rowCut)
+                    cut << item->text();
+            }
+        }
+        QToolTip::hideText();
+        if (language == Language::English) {
+            QCOMPARE(cut, (QStringList{"Start/Stop ScreenSharing(TencentMeeting)",
+                                       "Start/Stop LocalRecording(TencentMeeting)",
+                                       "ActivateMeetingWindow(TencentMeeting)"}));
+        }
+
+        FormMacroPopup popup;
+        auto *content = popup.findChild<QListWidget *>(QStringLiteral("lwContent"));
+        QVERIFY(content);
+        key->mode = Constants::MODE_SHORTCUT;
+        for (int row = 0; row < 32; ++row) {
+            key->setModeValue(Constants::MODE_SHORTCUT, row);
+            popup.setKeyName(key->name);
+            popup.show();
+            QCOMPARE(content->count(), 1);
+            QListWidgetItem *item = content->item(0);
+            QVERIFY(content->wordWrap());
+            const QRect rect = content->visualItemRect(item);
+            // The style keeps a few pixels each side of the text.
+            const QRect wrapped = QFontMetrics(content->font())
+                                      .boundingRect(QRect(0, 0, rect.width() - 8, 1000), Qt::TextWordWrap, item->text());
+            QVERIFY2(wrapped.width() <= rect.width() && wrapped.height() <= rect.height()
+                         && content->viewport()->rect().contains(rect),
+                     qPrintable(item->text()));
+        }
     }
 
     // The diagnostics dialogs as they open, with a keyboard and a receiver

@@ -498,7 +498,11 @@ private slots:
                                                << QString::fromUtf8("😀");
         QTest::newRow("emoji in the basic plane") << 5 << 0x26A1ll << "EN" << "Emoji" << hidden
                                                   << QString::fromUtf8("⚡");
-        QTest::newRow("emoji 0") << 5 << 0ll << "EN" << "Emoji" << hidden << QString("");
+        // What read-back gives for an emoji number the table lacks.
+        QTest::newRow("emoji 0") << 5 << 0ll << "EN" << "Emoji"
+                                 << QStringList{"Not clear which emoji: it is not in the emoji table.",
+                                                "Choose it again."}
+                                 << none;
         // A settings file without the emoji's number gave back a byte that
         // two emoji end in.
         QTest::newRow("emoji unclear") << 5 << 0x1Dll << "EN" << "Emoji"

@@ -3,6 +3,7 @@
 // through translation, under the right context (the source texts are lookup
 // keys, typos and leading blanks included); the English one is empty.
 #include <QtTest>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -23,16 +24,16 @@ struct ContextMessages
 const std::vector<ContextMessages> &catalogue()
 {
     static const std::vector<ContextMessages> all{
-        {"DeviceSetup", {"A keyboard is plugged in, but Orvane may not open it (%1: %2).\n\nInstall the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the keyboard in again:\n\nsudo cp build/70-orvane.rules /etc/udev/rules.d/\nsudo udevadm control --reload && sudo udevadm trigger\n\nThe rule gives access to the user at the active local seat only.", "A keyboard is plugged in, but Orvane could not open it (%1)."}},
+        {"DeviceSetup", {"A keyboard is plugged in, but Orvane may not open it (%1: %2).", "A keyboard is plugged in, but Orvane could not open it (%1).", "A receiver is plugged in, but Orvane may not open it (%1: %2).", "A receiver is plugged in, but Orvane could not open it (%1).", "A firmware loader (a keyboard or receiver in update mode) is plugged in, but Orvane may not open it (%1: %2).", "A firmware loader (a keyboard or receiver in update mode) is plugged in, but Orvane could not open it (%1).", "Install the udev rule 70-orvane.rules that the build writes next to the build tree, then plug the device in again:\n\nsudo cp build/70-orvane.rules /etc/udev/rules.d/\nsudo udevadm control --reload && sudo udevadm trigger\n\nThe rule gives access to the user at the active local seat only."}},
         {"MainWindow", {" Backlit", " Coding", " Download All", " Macro", " Open", " Save", "Auto Update Firmware", "Backlit", "Cancel", "Coding", "Diagnostic", "Dongle", "Dongle Information", "Download", "Firmware Update", "Firmware update", "Firmware updating", "It's already the latest version.", "Keyboard", "Keyboard Information", "Keyboard model number does not match!", "Load Factory Default", "Load factory default?", "Macro", "No backlit is programmed.", "No coding is programmed.", "No keyboard is plugged!", "Open", "Retrieve Keyboard", "Save", "The firmware update was successful.", "Update Firmware", "Update Successfully", "Update failed", "Update successfully", "firmware updating", "A firmware update is running. Please wait until it has ended.", "The firmware update failed: %1", "Loading the factory default failed (%1).", "The firmware version could not be read. Please try again in a moment.", "The update service announced %1 files for a firmware of %2 parts.", "No folder for the downloaded firmware could be made.", "The downloaded file %1 is not a firmware image: %2", "The downloaded file %1 could not be saved: %2", "The firmware update failed with file %1: %2", "The firmware update failed.", "The receiver is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Dongle).", "The keyboard is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Keyboard).", "The update was not applied: the receiver keeps its firmware.", "The update was not applied: the keyboard keeps its firmware.", "The receiver cannot be updated while the keyboard is in update mode.", "The keyboard cannot be updated while the receiver is in update mode.", "%1 of %2 files were applied before the failure.", "The receiver runs the firmware they brought.", "The keyboard runs the firmware they brought."}},
         {"FormBacklit", {"Backlit Effect", "Breathing", "ColorCycle", "Custom", "Dimming", "Donwload", "Explosion", "Fast", "Interactive Effect", "Laser", "No backlit is programmed.", "NoEffect", "OFF", "Preview", "RandomColor", "Slow", "SteadyColor", "Update successfully", "no keyboard is plugged!"}},
         {"FormCoding", {"Add", "All Keys", "Color:", "Delete", "DeleteAll", "Download", "Effect:", "No coding is preview", "No coding is programmed.", "Please select a key first.", "Preview", "Repeat:", "Select the items that you need to delete first", "Single Key(Choose a key below)", "Update Successfully", "Wait", "ms", "no keyboard is plugged!", "time(s) [0:Forever]"}},
         {"DialogKeyboardInfo", {"Battery Charging Status", "Bluetooth BT1", "Bluetooth BT2", "Bluetooth BT3", "Charging not supported", "Connection Profile", "Disconnected", "Factory Default", "Function Key Direct", "Hot keys", "Keyboard Connected", "Keyboard Information", "Last Wireless Connection", "MAC Address", "NA", "OS Setting", "System Log Message"}},
-        {"DialogMacro", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63)."}},
-        {"DialogMacroEmoji", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63)."}},
+        {"DialogMacro", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63).", "This macro has %1 steps. The keyboard keeps all of them, but a settings file keeps only the first %2."}},
+        {"DialogMacroEmoji", {"Cancel", "Default", "Disabled", "Emoji", "Macro", "Multimedia", "No key named %1 on this keyboard.", "OK", "Please entry macro key first.", "Please select a multimedia key first.", "Please select a shortcut key first.", "Please stop recording first.", "Shortcut", "The macro is too long (%1 bytes, at most 63).", "This macro has %1 steps. The keyboard keeps all of them, but a settings file keeps only the first %2."}},
         {"FormBoot", {"Error", "KeyboardInfo", "Model:", "No keyboard is plugged!", "Open", "Proceed", "Quit", "Select a keyboard", "Select a keyboard model!"}},
         {"FormMacroMacro", {"Delete", "Delete a key", "Delete all key", "Record", "Select the items that you need to delete first", "Stop"}},
-        {"FormMacroPopup", {"Default", "Disabled", "Emoji", "Macro", "Multimedia", "Shortcut", "Not clear which emoji: the settings file kept only part of it. It is one of these:", "Choose it again."}},
+        {"FormMacroPopup", {"Default", "Disabled", "Emoji", "Macro", "Multimedia", "Shortcut", "Not clear which emoji: the settings file kept only part of it. It is one of these:", "Choose it again.", "Not clear which emoji: it is not in the emoji table."}},
         {"DialogReceiverInfo", {"Dongle Information", "NA", "RF Receiver Address:", "RF Receiver Version:"}},
         {"FormKeyboard96", {"Delete"}},
         {"FormMacroEmoji", {"Please scan left side QR code for more details."}},
@@ -142,20 +143,46 @@ const QStringList &sourceFolders()
     return folders;
 }
 
-// Every (context, source text) that lupdate finds in the sources: each tr(),
-// translate() and QT_TRANSLATE_NOOP() and each translatable text of the
-// designer forms.
-QList<QPair<QString, QString>> lupdateMessages(const QString &folder)
+// The project's own translating wrappers: a function that passes its
+// literal argument through translation under contexts chosen at run time.
+// lupdate reads each call of it as a tr() of the class it is called in, and
+// the check looks the text up under every context it is shown in.
+struct Wrapper
 {
-    const QString ts = folder + QStringLiteral("/sources.ts");
+    const char *function;     // the wrapper's name, as called
+    const char *classContext; // the class lupdate puts its calls under
+    QStringList shownIn;      // the contexts it translates in
+};
+const std::vector<Wrapper> &wrappers()
+{
+    // MacroAssignDialog::text() translates in the class on show.
+    static const std::vector<Wrapper> all{{"text", "MacroAssignDialog", {"DialogMacro", "DialogMacroEmoji"}}};
+    return all;
+}
+
+// Every (context, source text) that lupdate finds in `folders` of `sourceDir`:
+// each tr(), translate() and QT_TRANSLATE_NOOP(), each call of a wrapper and
+// each translatable text of the designer forms. A wrapper's texts stand
+// under each context it translates in. Empty when lupdate fails.
+QList<QPair<QString, QString>> lupdateMessages(const QString &sourceDir, const QStringList &folders,
+                                               const QString &outFolder)
+{
+    const QString ts = outFolder + QStringLiteral("/sources.ts");
     QProcess lupdate;
-    lupdate.setWorkingDirectory(QStringLiteral(ORVANE_SOURCE_DIR));
-    lupdate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{"-silent", "-no-obsolete", "-locations", "none", "-I", "."};
-    args << sourceFolders() << QStringLiteral("-ts") << ts;
+    lupdate.setWorkingDirectory(sourceDir);
+    QStringList aliases;
+    for (const Wrapper &wrapper : wrappers())
+        aliases << QStringLiteral("tr+=") + QLatin1String(wrapper.function);
+    QStringList args{"-silent", "-no-obsolete", "-locations", "none", "-I", ".", "-tr-function-alias",
+                     aliases.join(QLatin1Char(','))};
+    args << folders << QStringLiteral("-ts") << ts;
     lupdate.start(QStringLiteral(ORVANE_LUPDATE), args);
-    if (!lupdate.waitForFinished(120000) || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0)
+    // Its warnings about other calls of the wrappers' names (text() of a
+    // widget) say nothing here; they are shown only when it fails.
+    if (!lupdate.waitForFinished(120000) || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0) {
+        qInfo().noquote() << lupdate.readAllStandardError();
         return {};
+    }
 
     QList<QPair<QString, QString>> messages;
     QFile file(ts);
@@ -171,12 +198,20 @@ QList<QPair<QString, QString>> lupdateMessages(const QString &folder)
         const auto name = xml.name();
         if (name == QLatin1String("TS") || name == QLatin1String("context") || name == QLatin1String("message"))
             continue;
-        if (name == QLatin1String("name"))
+        if (name == QLatin1String("name")) {
             context = xml.readElementText();
-        else if (name == QLatin1String("source"))
-            messages.append({context, xml.readElementText()});
-        else
+        } else if (name == QLatin1String("source")) {
+            const QString source = xml.readElementText();
+            QStringList contexts{context};
+            for (const Wrapper &wrapper : wrappers()) {
+                if (context == QLatin1String(wrapper.classContext))
+                    contexts = wrapper.shownIn;
+            }
+            for (const QString &shownIn : qAsConst(contexts))
+                messages.append({shownIn, source});
+        } else {
             xml.skipCurrentElement();
+        }
     }
     return messages;
 }
@@ -203,6 +238,20 @@ bool shownAsWritten(const QString &context, const QString &source)
         {"FormBacklit", {"Brightness", "Color", "Speed"}},   // tooltips
     };
     return asWritten.value(context).contains(source);
+}
+
+// "context | source" of each text of `messages` that `chinese` has no entry
+// for, apart from those shown as written.
+QStringList missingEntries(const QList<QPair<QString, QString>> &messages, const QTranslator &chinese)
+{
+    QStringList missing;
+    for (const auto &[context, source] : messages) {
+        if (shownAsWritten(context, source))
+            continue;
+        if (chinese.translate(context.toUtf8().constData(), source.toUtf8().constData()).isEmpty())
+            missing << QStringLiteral("%1 | %2").arg(context, source);
+    }
+    return missing;
 }
 
 } // namespace
@@ -241,7 +290,7 @@ private slots:
                 expected << QString::fromLatin1(c.context) + QLatin1Char('|') + QString::fromUtf8(source);
         }
         QCOMPARE(int(catalogue().size()), 22);
-        QCOMPARE(messages, 221);
+        QCOMPARE(messages, 229);
 
         const QMap<quint8, QByteArray> blocks = qmBlocks(resource(QStringLiteral(":/Tessaline_CN.qm")));
         QVERIFY(blocks.contains(0x69));
@@ -412,17 +461,12 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QList<QPair<QString, QString>> messages = lupdateMessages(folder.path());
+        const QList<QPair<QString, QString>> messages =
+            lupdateMessages(QStringLiteral(ORVANE_SOURCE_DIR), sourceFolders(), folder.path());
         QVERIFY2(!messages.isEmpty(), "lupdate found nothing (is qttools5-dev-tools installed?)");
 
-        QStringList missing;
-        for (const auto &[context, source] : messages) {
-            if (shownAsWritten(context, source))
-                continue;
-            if (m_chinese.translate(context.toUtf8().constData(), source.toUtf8().constData()).isEmpty())
-                missing << QStringLiteral("%1 | %2").arg(context, source);
-        }
-        for (const QString &line : qAsConst(missing))
+        const QStringList missing = missingEntries(messages, m_chinese);
+        for (const QString &line : missing)
             qInfo().noquote() << "no Chinese entry:" << line;
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts have no Chinese entry").arg(missing.size())));
 
@@ -437,6 +481,51 @@ private slots:
         QVERIFY(found.contains(QStringLiteral("FormCoding|No coding is programmed.")));
         QVERIFY(found.contains(QStringLiteral("LedScripts|Script %1 is too long (%2 lines, at most %3).")));
         QVERIFY(found.contains(QStringLiteral("MainWindow|Firmware Update")));
+        // A sentence that only the assignment dialogs' wrapper passes on.
+        for (const char *context : {"DialogMacro", "DialogMacroEmoji"}) {
+            QVERIFY(found.contains(QLatin1String(context)
+                                   + QStringLiteral("|This macro has %1 steps. The keyboard keeps all of them, but a "
+                                                    "settings file keeps only the first %2.")));
+        }
+    }
+
+    // The check on a small source of its own: a sentence passed through the
+    // assignment dialogs' wrapper without an entry is found under both
+    // dialogs' contexts, as is one passed to tr(); the texts that have
+    // their entries are not listed.
+    void checkFindsMissingEntries()
+    {
+        QTemporaryDir sources;
+        QVERIFY(sources.isValid());
+        QDir().mkpath(sources.filePath(QStringLiteral("macro")));
+        QFile fixture(sources.filePath(QStringLiteral("macro/fixture.cpp")));
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(R"(
+QString MacroAssignDialog::text(const char *source) const
+{
+    return QCoreApplication::translate(metaObject()->className(), source);
+}
+void MacroAssignDialog::check()
+{
+    fail(text("Please stop recording first."));
+    fail(text("A wrapped sentence without an entry."));
+    const QString name = ui->lbKey->text();
+}
+void FormCoding::check()
+{
+    fail(tr("No coding is programmed."));
+    fail(tr("A sentence without an entry."));
+}
+)");
+        fixture.close();
+
+        QTemporaryDir out;
+        QStringList missing =
+            missingEntries(lupdateMessages(sources.path(), {QStringLiteral("macro")}, out.path()), m_chinese);
+        missing.sort();
+        QCOMPARE(missing, (QStringList{"DialogMacro | A wrapped sentence without an entry.",
+                                       "DialogMacroEmoji | A wrapped sentence without an entry.",
+                                       "FormCoding | A sentence without an entry."}));
     }
 
     // Installed in the application the way start-up does it.

@@ -553,7 +553,8 @@ void paintLogo(QPainter &p, const QSize &size, int)
 
 // 1200 x 750, transparent: brand heading, a lit keyboard, and a light panel
 // behind the model list and buttons that the start window places at
-// (411..791, 650..682).
+// (411..791, 650..682). The start window shows it in both languages, so it
+// carries no words but the brand's name.
 void paintWelcome(QPainter &p, const QSize &size, int)
 {
     const qreal w = size.width();
@@ -581,16 +582,7 @@ void paintWelcome(QPainter &p, const QSize &size, int)
     const QRectF ink = word.boundingRect();
     p.drawPath(word.translated(left + markSize + spacing - ink.left(), mark.center().y() - ink.center().y()));
 
-    p.setBrush(kSlate);
-    p.drawPath(centredText(QStringLiteral("键盘配置工具  ·  Keyboard Configuration Utility"),
-                           Face::Cjk, 21, QPointF(w / 2, 157)));
-
-    const QRectF board = drawKeyboard(p, QRectF(180, 196, w - 360, 360), compactLayout());
-
-    // Small feature line under the keyboard.
-    p.setBrush(kSlate);
-    p.drawPath(centredText(QStringLiteral("宏  ·  背光  ·  编码  ·  固件更新"), Face::Cjk, 17,
-                           QPointF(w / 2, board.bottom() + 42)));
+    drawKeyboard(p, QRectF(180, 196, w - 360, 360), compactLayout());
 
     // Panel behind the model list and the buttons.
     const QRectF panel(386, 638, 430, 56);
