@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,8 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcViews, "orvane.views")
@@ -119,6 +122,73 @@ private:
     QPointer<QGraphicsOpacityEffect> m_fade;
 };
 
+// A key's button reaches over the whole cap the picture draws round it: a
+// press on the cap beside the button (on the key's LED frame or the cap's
+// rim) lands on the front picture or the key container and comes here, and
+// a release on the same cap clicks the button. A press on a button itself
+// never comes here: the button takes it. Caps reach over no other key's
+// button, frame or cap (views/geometry/keycaps.h). Owned by the container.
+class CapReach : public QObject
+{
+public:
+    CapReach(QWidget *keyContainer, const QList<QToolButton *> &buttons, const std::vector<QRect> &caps)
+        : QObject(keyContainer)
+    {
+        for (int i = 0; i < buttons.size() && i < int(caps.size()); ++i) {
+            if (!caps[std::size_t(i)].isNull())
+                m_caps.append({caps[std::size_t(i)], buttons.at(i)});
+        }
+        keyContainer->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            m_pressed = buttonAt(mouse->pos());
+            if (!m_pressed)
+                return false;
+            event->accept();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton || !m_pressed)
+                return false;
+            const QPointer<QToolButton> pressed = std::exchange(m_pressed, nullptr);
+            if (buttonAt(mouse->pos()) == pressed)
+                pressed->click(); // a disabled button does nothing
+            event->accept();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QToolButton *buttonAt(const QPoint &pos) const
+    {
+        for (const Cap &cap : m_caps) {
+            if (cap.rect.contains(pos))
+                return cap.button;
+        }
+        return nullptr;
+    }
+
+    struct Cap
+    {
+        QRect rect;
+        QPointer<QToolButton> button;
+    };
+    QVector<Cap> m_caps;
+    QPointer<QToolButton> m_pressed;
+};
+
 // The case a pixel smaller on every side, so that the clip's rounding
 // stays inside the case the pictures draw.
 QPainterPath caseOutline(const QRect &rect, int radius)
@@ -206,6 +276,7 @@ void KeyboardViewEngine::build(const Widgets &widgets, Builder builder)
     if (m_widgets.backPicture)
         m_widgets.backPicture->hide();
     m_widgets.keyContainer->move(0, 0);
+    new CapReach(m_widgets.keyContainer, m_widgets.buttons, m_profile.keyCaps);
     if (m_widgets.lbBack) {
         m_widgets.lbBack->move(m_profile.backdropAt);
         m_widgets.lbBack->lower();

@@ -57,7 +57,8 @@ public:
     // Construction after the form is set up: connects every button's
     // clicked() to the view's showDialogMacro(), fills the key registry with
     // `builder`, appends the frames to the class list, hides the back
-    // picture and moves the key container to the view's origin.
+    // picture, moves the key container to the view's origin and lets each
+    // key button reach over its key's cap (the profile's `keyCaps`).
     void build(const Widgets &widgets, Builder builder);
     // The preview members, created by the view after build(); `keptMovie`
     // is the view's movie member for kept-movie classes (the profile's

@@ -15,14 +15,15 @@ namespace {
 const char *const Generic = ":/images/Effect_%1.gif";
 
 // The T view of `form` over `preview`, its one-key laser from `laser`.
-Profile tSeries(const ViewGeometry::FormGeometry &form, int keyCount, const QRect &preview, const char *laser,
-                FnWiring fn)
+Profile tSeries(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyCaps &caps, int keyCount,
+                const QRect &preview, const char *laser, FnWiring fn)
 {
     Profile p;
     p.className = form.className;
     const ViewGeometry::Rect box = ViewGeometry::caseInView(form);
     p.caseRect = QRect(box.x, box.y, box.width, box.height);
     p.caseRadius = ViewGeometry::caseShape(form).radius;
+    p.keyCaps = keyCaps(form, caps);
     p.keyCount = keyCount;
     p.unpickable = {"btnFn", "btnM1", "btnM2", "btnM3", "btnM4"};
     p.walkCount = keyCount;
@@ -65,27 +66,29 @@ const char *const T325Laser = ":/images/t325argb/laser.gif";
 
 const Profile &formKeyboardT71A()
 {
-    static const Profile profile =
-        tSeries(ViewGeometry::T71AForm, 99, T71APreview, ":/images/laser.gif", FnWiring::Disabled);
+    static const Profile profile = tSeries(ViewGeometry::T71AForm, ViewGeometry::T71ACaps, 99, T71APreview,
+                                           ":/images/laser.gif", FnWiring::Disabled);
     return profile;
 }
 
 const Profile &formT325Emoji()
 {
-    static const Profile profile = tSeries(ViewGeometry::T325EmojiForm, 108, T325Preview, T325Laser, FnWiring::Disabled);
+    static const Profile profile = tSeries(ViewGeometry::T325EmojiForm, ViewGeometry::T325Caps, 108, T325Preview,
+                                           T325Laser, FnWiring::Disabled);
     return profile;
 }
 
 const Profile &formT325EmojiA()
 {
-    static const Profile profile = tSeries(ViewGeometry::T325EmojiAForm, 108, T325Preview, T325Laser, FnWiring::Disabled);
+    static const Profile profile = tSeries(ViewGeometry::T325EmojiAForm, ViewGeometry::T325Caps, 108, T325Preview,
+                                           T325Laser, FnWiring::Disabled);
     return profile;
 }
 
 const Profile &formT325RGB()
 {
-    static const Profile profile =
-        tSeries(ViewGeometry::T325RGBForm, 108, T325Preview, T325Laser, FnWiring::DisabledColourTest);
+    static const Profile profile = tSeries(ViewGeometry::T325RGBForm, ViewGeometry::T325Caps, 108, T325Preview,
+                                           T325Laser, FnWiring::DisabledColourTest);
     return profile;
 }
 

@@ -10,6 +10,11 @@
 
 #include <vector>
 
+namespace ViewGeometry {
+struct FormGeometry;
+struct KeyCaps;
+} // namespace ViewGeometry
+
 namespace ViewProfiles {
 
 enum class BlinkForm {
@@ -65,6 +70,12 @@ struct Profile
     QRect caseRect;
     int caseRadius = 0;
 
+    // The key caps the picture draws, in key order and in the coordinates
+    // of the key buttons (a null rectangle: the key has no cap). A key's
+    // button reaches over its whole cap: a click on the cap beside the
+    // button, on the key's LED frame or the cap's rim, clicks the button.
+    std::vector<QRect> keyCaps;
+
     // Backlight preview.
     QRect previewRect;      // the overlay for every shown effect
     bool showOverlayOnStop; // every preview call makes the overlay visible
@@ -90,6 +101,10 @@ const Profile &formKeyboardT71A();
 const Profile &formT325Emoji();
 const Profile &formT325EmojiA();
 const Profile &formT325RGB();
+
+// The caps of `form`'s picture, one per key in key order; a null rectangle
+// for a key that does not lie on the picture.
+std::vector<QRect> keyCaps(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyCaps &caps);
 
 // The rule for `effect`, or the rule for -1.
 const PictureRule &pictureRule(const std::vector<PictureRule> &rules, int effect);

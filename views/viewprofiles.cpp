@@ -6,6 +6,7 @@
 #include "views/geometry/gn59ugeometry.h"
 #include "views/geometry/gn59ygeometry.h"
 #include "views/geometry/gn71ygeometry.h"
+#include "views/geometry/keycaps.h"
 #include "views/geometry/w71geometry.h"
 
 namespace ViewProfiles {
@@ -38,6 +39,22 @@ PictureRule layered(int effect, const char *path, QRect image, QRect mask, bool 
 
 } // namespace
 
+std::vector<QRect> keyCaps(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyCaps &caps)
+{
+    std::vector<QRect> rects;
+    rects.reserve(form.keyCount);
+    for (std::size_t i = 0; i < form.keyCount; ++i) {
+        const ViewGeometry::KeyRow &key = form.keys[i];
+        if (!ViewGeometry::keyOnPicture(form, key)) {
+            rects.emplace_back();
+            continue;
+        }
+        const ViewGeometry::Rect r = ViewGeometry::capInKeyContainer(form, key, caps);
+        rects.emplace_back(r.x, r.y, r.width, r.height);
+    }
+    return rects;
+}
+
 const PictureRule &pictureRule(const std::vector<PictureRule> &rules, int effect)
 {
     const PictureRule *fallback = nullptr;
@@ -57,6 +74,7 @@ const Profile &formKeyboard96()
         Profile p;
         p.className = "FormKeyboard96";
         setCase(p, ViewGeometry::W71Form);
+        p.keyCaps = keyCaps(ViewGeometry::W71Form, ViewGeometry::W71Caps);
         p.keyCount = 99;
         p.unpickable = {"btnM1", "btnM2", "btnM3", "btnM4", "btnFn"};
         p.walkCount = 99;
@@ -96,6 +114,7 @@ const Profile &formKeyboardGN71Y()
         Profile p = formKeyboard96();
         p.className = "FormKeyboardGN71Y";
         setCase(p, ViewGeometry::GN71YForm);
+        p.keyCaps = keyCaps(ViewGeometry::GN71YForm, ViewGeometry::GN71YCaps);
         p.pickDebug = false;
         p.fn = FnWiring::DisabledColourTest;
 
@@ -126,6 +145,7 @@ const Profile &formKeyboardGN374u()
         Profile p;
         p.className = "FormKeyboardGN374u";
         setCase(p, ViewGeometry::GN374uForm);
+        p.keyCaps = keyCaps(ViewGeometry::GN374uForm, ViewGeometry::GN374uCaps);
         p.keyCount = 102;
         p.unpickable = {"btnDel", "btnMenu", "btnFn"};
         p.walkCount = 102;
@@ -169,6 +189,12 @@ const Profile &formKeyboardGN59u()
         Profile p;
         p.className = "FormKeyboardGN59u";
         setCase(p, ViewGeometry::GN59uForm);
+        // M1 to M3 have their caps on the small picture beside the main one,
+        // round their frames.
+        p.keyCaps = keyCaps(ViewGeometry::GN59uForm, ViewGeometry::GN59uCaps);
+        const std::vector<QRect> side = keyCaps(ViewGeometry::GN59uSideForm, ViewGeometry::GN59uSideCaps);
+        for (std::size_t i = 0; i < side.size(); ++i)
+            p.keyCaps[ViewGeometry::GN59uSideFirst + i] = side[i];
         p.keyCount = 87;
         p.unpickable = {"btnFn", "btnM1", "btnM2", "btnM3"};
         p.walkCount = 84;
@@ -208,6 +234,7 @@ const Profile &formKeyboardGN59Y()
         Profile p;
         p.className = "FormKeyboardGN59Y";
         setCase(p, ViewGeometry::GN59YForm);
+        p.keyCaps = keyCaps(ViewGeometry::GN59YForm, ViewGeometry::GN59YCaps);
         p.keyCount = 82;
         p.unpickable = {"btnM1", "btnM2", "btnM3", "btnFN"};
         p.walkCount = 82;

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cmath>
+
 #include "macro/macropagegeometry.h"
 #include "views/geometry/caseshape.h"
 #include "views/geometry/gn374ugeometry.h"
@@ -55,6 +57,22 @@ Played play(const QString &path)
         played.delays << reader.nextImageDelay();
     }
     return played;
+}
+
+// WCAG's relative luminance of an opaque colour, and the contrast ratio of
+// two luminances (1 to 21).
+qreal luminance(QRgb c)
+{
+    const auto linear = [](int v) {
+        const qreal s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+qreal contrast(qreal la, qreal lb)
+{
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 // Share of the image's pixels with alpha 0 and with alpha 255.
@@ -344,6 +362,86 @@ private slots:
             }
             QVERIFY2(drawn >= 2, key.button);
         }
+    }
+
+    // A legend stays readable on every colour its key shows: the dark face
+    // of an unlit key and every light the backlight page offers, white and
+    // pale custom colours included. Over the lit face, the legend's ink and
+    // the two pixels round it contrast plainly (WCAG's 4.5 : 1, between the
+    // median luminances): a light legend shows against a dark face, and
+    // against any pale one by a dark outline of its own.
+    void legendsReadableOnEveryLight_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<const ViewGeometry::FormGeometry *>("form");
+        QTest::addColumn<QColor>("face");
+        const QVector<QPair<QString, QColor>> faces{
+            {"unlit", PictureGen::unlitFace()}, {"white", QColor("#FFFFFF")},   {"yellow", QColor("#FFFF00")},
+            {"cyan", QColor("#00FFFF")},        {"green", QColor("#00FF00")},   {"magenta", QColor("#FF00FF")},
+            {"red", QColor("#FF0000")},         {"blue", QColor("#0000FF")},    {"pale peach", QColor("#FFE4C4")},
+            {"pale blue", QColor("#C8DCFF")},   {"grey", QColor("#808080")},
+        };
+        for (const PictureGen::InteractivePicture &picture : PictureGen::interactivePictures()) {
+            for (const auto &face : faces) {
+                const QString row = QStringLiteral("%1 %2").arg(QLatin1String(picture.form->className), face.first);
+                QTest::newRow(qPrintable(row)) << QString::fromLatin1(picture.front) << picture.form << face.second;
+            }
+        }
+    }
+    void legendsReadableOnEveryLight()
+    {
+        QFETCH(QString, path);
+        QFETCH(const ViewGeometry::FormGeometry *, form);
+        QFETCH(QColor, face);
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const qreal scaleY = qreal(picture.height()) / form->pictureRect.height;
+        // The picture over its lit frames.
+        QImage lit(picture.size(), QImage::Format_RGB32);
+        lit.fill(face);
+        QPainter(&lit).drawImage(0, 0, picture);
+
+        const PictureGen::KeycapStyle &caps = PictureGen::capsOf(*form);
+        const QTransform toPicture = QTransform::fromScale(1, scaleY);
+        QStringList faint;
+        for (std::size_t i = 0; i < form->keyCount; ++i) {
+            const ViewGeometry::KeyRow &key = form->keys[i];
+            if (!*key.legend || !ViewGeometry::keyOnPicture(*form, key))
+                continue;
+            const QPainterPath legend = toPicture.map(PictureGen::keyLegend(*form, key, caps));
+            // The legend's ink, and the legend with its ring, over the
+            // legend's box.
+            const QRect box = legend.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3) & picture.rect();
+            QImage ink(box.size(), QImage::Format_Grayscale8), ringed(box.size(), QImage::Format_Grayscale8);
+            for (QImage *mask : {&ink, &ringed}) {
+                mask->fill(0);
+                QPainter p(mask);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.translate(-box.topLeft());
+                p.fillPath(legend, Qt::white);
+                if (mask == &ringed)
+                    p.strokePath(legend, QPen(Qt::white, 4));
+            }
+            QVector<qreal> inked, round;
+            for (int y = 0; y < box.height(); ++y) {
+                for (int x = 0; x < box.width(); ++x) {
+                    const qreal l = luminance(lit.pixel(box.topLeft() + QPoint(x, y)));
+                    if (qGray(ink.pixel(x, y)) >= 128)
+                        inked << l;
+                    else if (qGray(ink.pixel(x, y)) == 0 && qGray(ringed.pixel(x, y)) >= 128)
+                        round << l;
+                }
+            }
+            QVERIFY2(inked.size() > 0 && round.size() > 0, key.button);
+            const auto median = [](QVector<qreal> &v) {
+                std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+                return v.at(v.size() / 2);
+            };
+            const qreal ratio = contrast(median(inked), median(round));
+            if (ratio < 4.5)
+                faint << QStringLiteral("%1 (%2 : 1)").arg(QLatin1String(key.button)).arg(ratio, 0, 'f', 1);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
 
     // The macro page's strips: the legends of a row of keys stand on one

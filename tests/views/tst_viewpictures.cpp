@@ -1,10 +1,13 @@
 // Every interactive keyboard view as the user sees it, in the area of the
-// main window's keyboard-view stack: a key picked for a custom backlight
-// slot lights its own key on the picture, and a preview colours the keys
-// but nothing outside the keyboard's case, wherever the preview places its
-// overlay labels.
+// main window's keyboard-view stack: what the picture draws over each key is
+// what a click there picks, a key picked for a custom backlight slot lights
+// its own key on the picture, and a preview colours the keys but nothing
+// outside the keyboard's case, wherever the preview places its overlay
+// labels.
 #include "app/mainwindow.h"
+#include "backlitkeyboard.h"
 #include "lighting/formbacklit.h"
+#include "lighting/formcoding.h"
 #include "model/keyboard.h"
 #include "views/formkeyboard96.h"
 #include "views/formkeyboardgn374u.h"
@@ -75,6 +78,21 @@ bool isRed(QRgb c)
     return qRed(c) >= 160 && qGreen(c) <= 90 && qBlue(c) <= 90;
 }
 
+// The picture a label shows, as it shows it (stretched to the label), on a
+// clear ground: its alpha says where the picture covers what lies beneath.
+QImage shownPicture(QLabel *label)
+{
+    QImage image(label->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+QRect pixels(const QRectF &r)
+{
+    return QRect(QPoint(qFloor(r.left()), qFloor(r.top())), QPoint(qCeil(r.right()) - 1, qCeil(r.bottom()) - 1));
+}
+
 QPainterPath caseOutline(const ViewGeometry::FormGeometry &form)
 {
     const ViewGeometry::Rect r = ViewGeometry::caseInView(form);
@@ -87,6 +105,7 @@ QPainterPath caseOutline(const ViewGeometry::FormGeometry &form)
 } // namespace
 
 Q_DECLARE_METATYPE(const Model *)
+Q_DECLARE_METATYPE(SingleKey *)
 
 class TestViewPictures : public QObject
 {
@@ -105,6 +124,11 @@ private:
         m_stack->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_stack.get()));
     }
+    // A click as the user makes it, at a point of the view.
+    void clickAt(const QPoint &inView)
+    {
+        QTest::mouseClick(m_stack->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_view->mapTo(m_stack.get(), inView));
+    }
     QImage shot() const
     {
         return m_stack->grab(QRect(QPoint(0, 0), StackSize)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -113,6 +137,7 @@ private:
 private slots:
     void initTestCase()
     {
+        qRegisterMetaType<SingleKey *>();
         QFile sheet(QStringLiteral(":/style.qss"));
         QVERIFY(sheet.open(QIODevice::ReadOnly));
         qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
@@ -140,6 +165,147 @@ private slots:
         QTest::addColumn<const Model *>("model");
         for (const Model &model : Models)
             QTest::newRow(model.row) << &model;
+    }
+
+    // What each picture draws over a key is that key's. Its window, where
+    // the front picture is clear (but for the legend), lies on the key's own
+    // LED frame and on no other, so that the key's light fills it and no
+    // neighbour's shows in it; and a click anywhere on the key's cap (its
+    // window and legend included) clicks that key's button and no other. A
+    // picture drawn a few pixels off its keys fails here.
+    void capsPickTheirKeys_data() { models_data(); }
+    void capsPickTheirKeys()
+    {
+        QFETCH(const Model *, model);
+        makeView(*model);
+        QStringList clicked;
+        for (QToolButton *button : m_view->findChildren<QToolButton *>()) {
+            connect(button, &QToolButton::clicked, this, [&clicked, button] { clicked << button->objectName(); });
+        }
+        QMap<QString, QRect> frames; // by object name, in the view
+        for (QFrame *frame : m_view->findChildren<QFrame *>(QRegularExpression("^fr\\d+_\\d+$")))
+            frames.insert(frame->objectName(), QRect(frame->mapTo(m_view, QPoint(0, 0)), frame->size()));
+
+        // The main picture, and the GN59u's side keys on their own.
+        QVector<const ViewGeometry::FormGeometry *> forms{model->form};
+        if (model->form == &ViewGeometry::GN59uForm)
+            forms << &ViewGeometry::GN59uSideForm;
+        QStringList failures;
+        int keys = 0;
+        for (const ViewGeometry::FormGeometry *form : qAsConst(forms)) {
+            QLabel *label = nullptr;
+            auto *container = m_view->findChild<QWidget *>(QLatin1String(form->keyContainer));
+            QVERIFY(container);
+            for (QLabel *l : container->findChildren<QLabel *>()) {
+                if (l->styleSheet().contains(QLatin1String(form->frontPicture)))
+                    label = l;
+            }
+            QVERIFY2(label, form->frontPicture);
+            const QImage shown = shownPicture(label);
+            const QPoint at = label->mapTo(m_view, QPoint(0, 0));
+            const PictureGen::KeycapStyle &caps = PictureGen::capsOf(*form);
+            for (std::size_t i = 0; i < form->keyCount; ++i) {
+                const ViewGeometry::KeyRow &key = form->keys[i];
+                if (!ViewGeometry::keyOnPicture(*form, key))
+                    continue;
+                ++keys;
+                const QString name = QLatin1String(key.button);
+                const QRectF window = PictureGen::keyWindow(*form, key, caps);
+                const QRectF legend = PictureGen::keyLegend(*form, key, caps).boundingRect();
+                const QRectF cap = PictureGen::capRect(*form, key, caps);
+
+                // Drawn where the generator says: clear inside the window
+                // but for the legend and its outline, the cap round it.
+                const QRect inside = pixels(window).adjusted(2, 2, -2, -2);
+                const QRect inkArea = pixels(legend).adjusted(-3, -3, 3, 3);
+                int covered = 0, ink = 0;
+                for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                    for (int x = inside.left(); x <= inside.right(); ++x) {
+                        const int alpha = qAlpha(shown.pixel(x, y));
+                        if (inkArea.contains(x, y))
+                            ink += alpha >= 160;
+                        else
+                            covered += alpha > 16;
+                    }
+                }
+                const QRect round = pixels(window).adjusted(-2, -2, 2, 2);
+                int open = 0;
+                const auto seeThrough = [&](int x, int y) { return qAlpha(shown.pixel(x, y)) < 240 ? 1 : 0; };
+                for (int x = round.left(); x <= round.right(); ++x)
+                    open += seeThrough(x, round.top()) + seeThrough(x, round.bottom());
+                for (int y = round.top(); y <= round.bottom(); ++y)
+                    open += seeThrough(round.left(), y) + seeThrough(round.right(), y);
+                if (covered > 0 || open > 0 || (*key.legend && ink == 0))
+                    failures << QStringLiteral("%1 drawn off its window (%2 covered, %3 open round it, %4 ink)")
+                                    .arg(name).arg(covered).arg(open).arg(ink);
+
+                // On its own frame and on no other.
+                const QRectF inView = window.translated(at);
+                if (!QRectF(frames.value(QLatin1String(key.frame))).contains(inView))
+                    failures << name + QStringLiteral(" window off its frame");
+                for (auto f = frames.cbegin(); f != frames.cend(); ++f) {
+                    if (f.key() != QLatin1String(key.frame) && QRectF(f.value()).intersects(inView))
+                        failures << name + QStringLiteral(" window over ") + f.key();
+                }
+
+                // A click anywhere on the cap clicks the key's button.
+                const QRect w = pixels(inView), c = pixels(cap.translated(at));
+                QVector<QPoint> points{
+                    w.topLeft() + QPoint(1, 1), w.topRight() + QPoint(-1, 1), w.bottomLeft() + QPoint(1, -1),
+                    w.bottomRight() - QPoint(1, 1), w.center(),
+                    QPoint(c.center().x(), c.top() + 1), QPoint(c.center().x(), c.bottom() - 1),
+                    QPoint(c.left() + 1, c.center().y()), QPoint(c.right() - 1, c.center().y()),
+                    c.topLeft() + QPoint(2, 2), c.topRight() + QPoint(-2, 2), c.bottomLeft() + QPoint(2, -2),
+                    c.bottomRight() - QPoint(2, 2),
+                };
+                if (*key.legend)
+                    points << pixels(legend.translated(at)).center();
+                auto *button = m_view->findChild<QToolButton *>(name);
+                QVERIFY2(button, key.button);
+                const QStringList expected = button->isEnabled() ? QStringList{name} : QStringList();
+                for (const QPoint &p : points) {
+                    clicked.clear();
+                    clickAt(p);
+                    if (clicked != expected)
+                        failures << QStringLiteral("%1 at (%2, %3) clicks %4").arg(name).arg(p.x()).arg(p.y())
+                                        .arg(clicked.join(QLatin1Char(' ')));
+                }
+            }
+        }
+        QVERIFY(keys >= int(model->form->keyCount) - 3);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 20).join(QStringLiteral("; "))));
+    }
+
+    // The GN71Y's LED frames lie right of its buttons: a click on a key's
+    // window beside its button picks that key, on the coding page and for a
+    // custom backlight slot alike.
+    void gn71yWindowBesideItsButtonPicks()
+    {
+        makeView(Models[1]);
+        QCOMPARE(Models[1].form, &ViewGeometry::GN71YForm);
+        const int index = 37; // Q
+        const ViewGeometry::KeyRow &q = ViewGeometry::GN71YKeys[index];
+        QCOMPARE(QByteArray(q.button), QByteArray("btnQ"));
+        const ViewGeometry::Rect f = ViewGeometry::frameInKeyContainer(ViewGeometry::GN71YForm, q);
+        const QPoint beside(f.right() - 4, f.y + f.height / 2);
+        QVERIFY(!QRect(q.buttonRect.x, q.buttonRect.y, q.buttonRect.width, q.buttonRect.height).contains(beside));
+
+        MainWindow::sg_selectedMode = 3;
+        FormCoding::m_legend.clear();
+        FormCoding::m_defaultScanCode = -1;
+        clickAt(beside);
+        QCOMPARE(FormCoding::m_legend, QStringLiteral("Q"));
+        QCOMPARE(FormCoding::m_defaultScanCode, 20);
+
+        MainWindow::sg_selectedMode = 2;
+        FormBacklit::s_enableSelect = true;
+        QSignalSpy picked(m_view, SIGNAL(sendSelectedKey(bool,SingleKey*)));
+        clickAt(beside);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.at(0).at(0).toBool(), true);
+        QCOMPARE(picked.at(0).at(1).value<SingleKey *>(), MainWindow::sg_keyboard->keys.at(index));
+        QCOMPARE(FormKeyboardGN71Y::m_backlitList.at(index)->styleSheet(), FormBacklit::s_backlitColor);
+        FormKeyboardGN71Y::clearBacklitColor();
     }
 
     // A key picked red on a custom slot: its key turns red over a good part

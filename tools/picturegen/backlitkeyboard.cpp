@@ -27,23 +27,28 @@ const QColor CaseTop(0x2A, 0x33, 0x44);
 const QColor CaseBottom(0x1A, 0x20, 0x2C);
 const QColor Plate(0x0E, 0x12, 0x1A);
 const QColor LegendInk(0xE6, 0xEA, 0xF0);
-const QColor LegendHalo(0x08, 0x0A, 0x10, 170);
+const QColor LegendOutline(0x04, 0x05, 0x08);
 
 constexpr qreal CapRadius = 5;
-constexpr qreal GapBand = 2.5;   // round each cap, where the gaps are clear
 constexpr qreal WindowRim = 2;    // of the LED frame, under the cap
 constexpr qreal CapRim = 3;       // of the cap round its window, at least
 constexpr qreal WindowRadius = 3;
-constexpr qreal LegendInset = 3;  // from the window's upper left
-constexpr qreal WordInset = 2;    // of a word, from the window's left
+constexpr qreal LegendInset = 2;  // from the window's upper left
+constexpr qreal WordInset = 1;    // of a word, from the window's left
 constexpr qreal LetterSize = 14;  // pixel size of a one-character legend
 constexpr qreal MarkSize = 18;   // of a punctuation mark
 constexpr qreal WordSize = 11.5;  // of a longer one, at most
 constexpr qreal LeastSize = 9;
+constexpr qreal OutlineWidth = 3.6; // round a legend, half of it outside the ink
 
 QRectF toRectF(const ViewGeometry::Rect &r)
 {
     return QRectF(r.x, r.y, r.width, r.height);
+}
+
+QRectF frameInPicture(const FormGeometry &form, const KeyRow &key)
+{
+    return toRectF(ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, key)));
 }
 
 QRectF labelRect(const FormGeometry &form)
@@ -55,26 +60,31 @@ QRectF labelRect(const FormGeometry &form)
 
 const QVector<InteractivePicture> &interactivePictures()
 {
-    // Caps round each key's button and frame, by a margin wide enough to
-    // look like keys and narrow enough that no two caps touch; a band round
-    // each cap clear (0) or translucent where the overlay shows between the
-    // keys.
+    // Caps round each key's button and frame (views/geometry/keycaps.h);
+    // a band round each cap clear (0) or translucent where the overlay shows
+    // between the keys.
     static const QVector<InteractivePicture> all{
-        {":/images/W71Y-US-Effect.png", &ViewGeometry::W71Form, {4, 3, 255}},
-        {":/images/GN71Y.png", &ViewGeometry::GN71YForm, {4, 3, 255, false, KeycapStyle::Frame}},
-        {":/images/GN374u.png", &ViewGeometry::GN374uForm, {3, 3, 255}},
-        {":/images/GN59u.png", &ViewGeometry::GN59uForm, {1, 1, 0}},
-        {":/images/GN59Y.png", &ViewGeometry::GN59YForm, {1, 1, 255, false, KeycapStyle::Button}},
-        {":/images/T71A.png", &ViewGeometry::T71AForm, {2, 2, 0}},
-        {":/images/T325A_emoji.png", &ViewGeometry::T325EmojiForm, {6, 3, 0, true}},
-        {":/images/T325A_emoji_pro.png", &ViewGeometry::T325EmojiAForm, {6, 3, 230}},
-        {":/images/T325ARGB.png", &ViewGeometry::T325RGBForm, {6, 3, 255}},
+        {":/images/W71Y-US-Effect.png", &ViewGeometry::W71Form, {ViewGeometry::W71Caps, 255}},
+        {":/images/GN71Y.png", &ViewGeometry::GN71YForm, {ViewGeometry::GN71YCaps, 255}},
+        {":/images/GN374u.png", &ViewGeometry::GN374uForm, {ViewGeometry::GN374uCaps, 255}},
+        {":/images/GN59u.png", &ViewGeometry::GN59uForm, {ViewGeometry::GN59uCaps, 0}},
+        {":/images/GN59Y.png", &ViewGeometry::GN59YForm, {ViewGeometry::GN59YCaps, 255}},
+        {":/images/T71A.png", &ViewGeometry::T71AForm, {ViewGeometry::T71ACaps, 0}},
+        // The T325A's caps leave wider gaps (a narrower margin keeps the
+        // apostrophe's cap off Enter's): a wider band fills them.
+        {":/images/T325A_emoji.png", &ViewGeometry::T325EmojiForm, {ViewGeometry::T325Caps, 0, true, 3.5}},
+        {":/images/T325A_emoji_pro.png", &ViewGeometry::T325EmojiAForm, {ViewGeometry::T325Caps, 230, false, 3.5}},
+        {":/images/T325ARGB.png", &ViewGeometry::T325RGBForm, {ViewGeometry::T325Caps, 255, false, 3.5}},
     };
     return all;
 }
 
 const KeycapStyle &capsOf(const FormGeometry &form)
 {
+    // M1 to M3 beside the GN59u's picture, on a small picture of their own.
+    static const KeycapStyle gn59uSide{ViewGeometry::GN59uSideCaps, 255};
+    if (&form == &ViewGeometry::GN59uSideForm)
+        return gn59uSide;
     for (const InteractivePicture &picture : interactivePictures()) {
         if (picture.form == &form)
             return picture.caps;
@@ -87,21 +97,37 @@ QColor unlitFace()
     return QColor(QRgb(ViewGeometry::UnlitKeyRgb));
 }
 
-QRectF capRect(const FormGeometry &form, const KeyRow &keyRow, const KeycapStyle &style)
+QRectF capRect(const FormGeometry &form, const KeyRow &key, const KeycapStyle &style)
 {
-    QRectF key = toRectF(ViewGeometry::keyInPicture(form, keyRow));
-    if (style.around == KeycapStyle::Button)
-        key = toRectF(ViewGeometry::inPicture(form, keyRow.buttonRect));
-    else if (style.around == KeycapStyle::Frame)
-        key = toRectF(ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, keyRow)));
-    return key.adjusted(-style.marginX, -style.marginY, style.marginX, style.marginY);
+    return toRectF(ViewGeometry::inPicture(form, ViewGeometry::capInKeyContainer(form, key, style.shape)));
 }
 
 QRectF keyWindow(const FormGeometry &form, const KeyRow &key, const KeycapStyle &style)
 {
-    const QRectF frame = toRectF(ViewGeometry::inPicture(form, ViewGeometry::frameInKeyContainer(form, key)));
     const QRectF cap = capRect(form, key, style).adjusted(CapRim, CapRim, -CapRim, -CapRim - 1);
-    return frame.adjusted(WindowRim, WindowRim, -WindowRim, -WindowRim).intersected(cap);
+    QRectF window = frameInPicture(form, key).adjusted(WindowRim, WindowRim, -WindowRim, -WindowRim).intersected(cap);
+    // Where LED frames overlap, a neighbour's frame lies over part of this
+    // one: the window ends where that frame begins, on the side that keeps
+    // the most of it.
+    for (std::size_t i = 0; i < form.keyCount; ++i) {
+        const KeyRow &other = form.keys[i];
+        const QRectF o = frameInPicture(form, other);
+        if (qstrcmp(other.frame, key.frame) == 0 || !window.intersects(o))
+            continue;
+        const QRectF kept[] = {
+            QRectF(window.topLeft(), QPointF(o.left(), window.bottom())),
+            QRectF(QPointF(o.right(), window.top()), window.bottomRight()),
+            QRectF(window.topLeft(), QPointF(window.right(), o.top())),
+            QRectF(QPointF(window.left(), o.bottom()), window.bottomRight()),
+        };
+        QRectF largest;
+        for (const QRectF &k : kept) {
+            if (k.isValid() && k.width() * k.height() > largest.width() * largest.height())
+                largest = k;
+        }
+        window = largest;
+    }
+    return window;
 }
 
 QPainterPath keyLegend(const FormGeometry &form, const KeyRow &key, const KeycapStyle &style, qreal *pixelSize)
@@ -179,8 +205,9 @@ void paintBacklitKeyboard(QPainter &p, const QSize &size, const FormGeometry &fo
         p.setBrush(gap);
         for (std::size_t i = 0; i < form.keyCount; ++i) {
             if (ViewGeometry::keyOnPicture(form, form.keys[i]))
-                p.drawRoundedRect(capRect(form, form.keys[i], style).adjusted(-GapBand, -GapBand, GapBand, GapBand),
-                                  CapRadius + GapBand, CapRadius + GapBand);
+                p.drawRoundedRect(capRect(form, form.keys[i], style)
+                                      .adjusted(-style.gapBand, -style.gapBand, style.gapBand, style.gapBand),
+                                  CapRadius + style.gapBand, CapRadius + style.gapBand);
         }
         p.restore();
     }
@@ -197,8 +224,8 @@ void paintBacklitKeyboard(QPainter &p, const QSize &size, const FormGeometry &fo
         p.drawRoundedRect(cap, CapRadius, CapRadius);
     }
 
-    // The windows over the frames, after every cap: a cap's margin may
-    // reach over a neighbour's frame.
+    // The windows over the frames, after every cap: where frames overlap,
+    // a cap lies over part of its neighbours' frames.
     p.save();
     if (windows == KeyWindows::Clear)
         p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -209,14 +236,14 @@ void paintBacklitKeyboard(QPainter &p, const QSize &size, const FormGeometry &fo
     }
     p.restore();
 
-    // Light legends with a dark halo: readable on the dark unlit face and
-    // on every colour a frame or a preview fills the window with, white
-    // included.
+    // Light legends with a solid dark outline: the ink stands out on the
+    // dark unlit face and on saturated light, the outline on white and on
+    // every pale colour a frame or a preview fills the window with.
     for (std::size_t i = 0; i < form.keyCount; ++i) {
         if (!ViewGeometry::keyOnPicture(form, form.keys[i]))
             continue;
         const QPainterPath legend = keyLegend(form, form.keys[i], style);
-        p.strokePath(legend, QPen(LegendHalo, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.strokePath(legend, QPen(LegendOutline, OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.fillPath(legend, LegendInk);
     }
     p.restore();

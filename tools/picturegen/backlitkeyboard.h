@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include "views/geometry/caseshape.h"
+#include "views/geometry/keycaps.h"
 #include "views/geometry/viewgeometry.h"
 
 class QPainter;
@@ -27,24 +28,21 @@ namespace PictureGen {
 
 struct KeycapStyle
 {
-    qreal marginX;   // cap beyond the key's button and frame
-    qreal marginY;
+    // Where the caps lie, shared with the views: a key's button reaches
+    // over its whole cap (views/geometry/keycaps.h).
+    ViewGeometry::KeyCaps shape;
     int gapAlpha;    // a narrow band round each cap: 255 opaque, 0 clear
     bool clearTopRow = false; // the picture's top pixel row clear
-    // What the cap lies round: the key's button and LED frame together; the
-    // button alone, where frames are larger than their buttons and would
-    // make neighbouring caps overlap; or the frame alone, where frames sit
-    // well off their buttons' centres (still inside the buttons), so that
-    // each cap is centred on its window.
-    enum Around { ButtonAndFrame, Button, Frame } around = ButtonAndFrame;
+    qreal gapBand = 2.5;      // the band's width
 };
 
 enum class KeyWindows { Clear, Lit };
 
 // In the picture label's pixels (the label may stretch the picture).
 QRectF capRect(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key, const KeycapStyle &style);
-// The window of a key's cap: its LED frame less a narrow rim, and at least
-// the cap's own rim inside the cap.
+// The window of a key's cap: its LED frame less a narrow rim, at least the
+// cap's own rim inside the cap, and clear of every other key's LED frame
+// (where frames overlap, a neighbour's frame would show in the window).
 QRectF keyWindow(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key, const KeycapStyle &style);
 // The legend of `key` as it is filled, and its font's pixel size.
 QPainterPath keyLegend(const ViewGeometry::FormGeometry &form, const ViewGeometry::KeyRow &key,
@@ -67,7 +65,8 @@ struct InteractivePicture
     KeycapStyle caps;
 };
 const QVector<InteractivePicture> &interactivePictures();
-// The caps of `form`'s pictures (one of the nine forms).
+// The caps of `form`'s pictures (one of the nine forms, or the GN59u's side
+// keys).
 const KeycapStyle &capsOf(const ViewGeometry::FormGeometry &form);
 
 } // namespace PictureGen

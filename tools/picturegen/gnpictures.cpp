@@ -51,16 +51,14 @@ void paintGn59u(QPainter &p, const QSize &size, int)
 // M1 to M3 beside the GN59u's picture: caps round their frames in the same
 // look, clear windows over the frames (shown over them) and, beneath the
 // frames, the same drawing with its windows filled.
-const KeycapStyle Gn59uSideCaps{4, 4, 255};
-
 void paintGn59uSide(QPainter &p, const QSize &size, int)
 {
-    paintBacklitKeyboard(p, size, ViewGeometry::GN59uSideForm, Gn59uSideCaps, KeyWindows::Clear);
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59uSideForm, capsOf(ViewGeometry::GN59uSideForm), KeyWindows::Clear);
 }
 
 void paintGn59uSideBack(QPainter &p, const QSize &size, int)
 {
-    paintBacklitKeyboard(p, size, ViewGeometry::GN59uSideForm, Gn59uSideCaps, KeyWindows::Lit);
+    paintBacklitKeyboard(p, size, ViewGeometry::GN59uSideForm, capsOf(ViewGeometry::GN59uSideForm), KeyWindows::Lit);
 }
 
 // The GN59Y's front and backdrop are one drawing: the same caps and

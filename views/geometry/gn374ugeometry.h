@@ -7,6 +7,7 @@
 // and print their macro names on the picture.
 #pragma once
 
+#include "views/geometry/keycaps.h"
 #include "views/geometry/viewgeometry.h"
 
 namespace ViewGeometry {
@@ -149,5 +150,8 @@ inline constexpr int GN374uRowStarts[] = {0, 15, 31, 48, 65, 78, 91, 102};
 
 static_assert(std::size(GN374uKeys) == 102, "the GN374u has 102 keys");
 static_assert(isWellFormed(GN374uKeys, GN374uRowStarts), "GN374u key list: names, rows or overlaps");
+
+inline constexpr KeyCaps GN374uCaps{3, 3};
+static_assert(capsStayOnTheirKeys(GN374uForm, GN374uCaps), "GN374u key caps reach over other keys");
 
 } // namespace ViewGeometry

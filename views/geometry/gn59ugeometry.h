@@ -7,6 +7,7 @@
 // `widgetContainer` lies at the origin.
 #pragma once
 
+#include "views/geometry/keycaps.h"
 #include "views/geometry/keylistrules.h"
 
 namespace ViewGeometry {
@@ -138,6 +139,9 @@ static_assert(std::size(GN59uKeys) == 87, "the GN59u has 87 keys");
 inline constexpr KeyListRules GN59uRules = {{{84, 85}, {85, 86}}, 2, false, {}, 0};
 static_assert(isWellFormed(GN59uKeys, GN59uRowStarts, GN59uRules), "GN59u key list: names, rows or overlaps");
 
+inline constexpr KeyCaps GN59uCaps{1, 1};
+static_assert(capsStayOnTheirKeys(GN59uForm, GN59uCaps), "GN59u key caps reach over other keys");
+
 // Derived from the table above: the keys M1 to M3 as the small picture of
 // their own right of the main one shows them, with caps round their LED
 // frames (their buttons lie elsewhere, in the column above). Its form has
@@ -184,5 +188,8 @@ inline constexpr FormGeometry GN59uSideForm = {
 static_assert(GN59uSideKeys[0].frame[2] == '6' && GN59uSideKeys[2].legend[1] == '3', "M1 to M3 beside the picture");
 static_assert(GN59uSideForm.pictureRect.x >= GN59uForm.pictureRect.x + GN59uForm.pictureRect.width,
               "the side keys lie right of the picture");
+
+inline constexpr KeyCaps GN59uSideCaps{4, 4};
+static_assert(capsStayOnTheirKeys(GN59uSideForm, GN59uSideCaps), "GN59u side key caps reach over each other");
 
 } // namespace ViewGeometry

@@ -8,6 +8,7 @@
 // "PU", "Hm", "PD" and "End". Key buttons get no font.
 #pragma once
 
+#include "views/geometry/keycaps.h"
 #include "views/geometry/keylistrules.h"
 
 namespace ViewGeometry {
@@ -131,5 +132,8 @@ inline constexpr int GN59YRowStarts[] = {0, 14, 29, 44, 58, 72, 82};
 static_assert(std::size(GN59YKeys) == 82, "the GN59Y has 82 keys");
 inline constexpr KeyListRules GN59YRules = {{}, 0, true, {{80, 81}}, 1};
 static_assert(isWellFormed(GN59YKeys, GN59YRowStarts, GN59YRules), "GN59Y key list: names, rows or overlaps");
+
+inline constexpr KeyCaps GN59YCaps{0, 0, KeyCaps::Button};
+static_assert(capsStayOnTheirKeys(GN59YForm, GN59YCaps), "GN59Y key caps reach over other keys");
 
 } // namespace ViewGeometry

@@ -6,6 +6,7 @@
 // right of their buttons' centres. Every key button is Arial 9.
 #pragma once
 
+#include "views/geometry/keycaps.h"
 #include "views/geometry/viewgeometry.h"
 
 namespace ViewGeometry {
@@ -145,5 +146,8 @@ inline constexpr int GN71YRowStarts[] = {0, 18, 36, 54, 70, 87, 99};
 
 static_assert(std::size(GN71YKeys) == 99, "the GN71Y has 99 keys");
 static_assert(isWellFormed(GN71YKeys, GN71YRowStarts), "GN71Y key list: names, rows or overlaps");
+
+inline constexpr KeyCaps GN71YCaps{4, 3};
+static_assert(capsStayOnTheirKeys(GN71YForm, GN71YCaps), "GN71Y key caps reach over other keys");
 
 } // namespace ViewGeometry

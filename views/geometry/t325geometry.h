@@ -11,6 +11,7 @@
 // (x - 10, y - 11) in the view, its centre inside its own button.
 #pragma once
 
+#include "views/geometry/keycaps.h"
 #include "views/geometry/viewgeometry.h"
 
 namespace ViewGeometry {
@@ -252,5 +253,11 @@ static_assert(framesCentredInButtons(T325EmojiAKeys.rows, T325EmojiAForm.frameOf
               "T325A Emoji Pro frame off its button");
 static_assert(isCreationOrder(T325Keys, T325RGBButtonCreation, false), "T325A RGB button creation order");
 static_assert(isCreationOrder(T325Keys, T325RGBFrameCreation, true), "T325A RGB frame creation order");
+
+// One cap shape serves the three T325A pictures.
+inline constexpr KeyCaps T325Caps{5, 3};
+static_assert(capsStayOnTheirKeys(T325EmojiForm, T325Caps), "T325A Emoji key caps reach over other keys");
+static_assert(capsStayOnTheirKeys(T325EmojiAForm, T325Caps), "T325A Emoji Pro key caps reach over other keys");
+static_assert(capsStayOnTheirKeys(T325RGBForm, T325Caps), "T325A RGB key caps reach over other keys");
 
 } // namespace ViewGeometry

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "views/geometry/gn71ygeometry.h"
+#include "views/geometry/keycaps.h"
 #include "views/geometry/viewgeometry.h"
 
 namespace ViewGeometry {
@@ -96,5 +97,8 @@ inline constexpr int T71ARowStarts[] = {0, 18, 36, 54, 70, 87, 99};
 static_assert(std::size(T71AFrameRects) == 99, "the T71A has 99 LED frames");
 static_assert(isWellFormed(T71AKeys.rows, T71ARowStarts), "T71A key list: names, rows or overlaps");
 static_assert(framesCentredInButtons(T71AKeys.rows, T71AForm.frameOffset), "T71A frame off its button");
+
+inline constexpr KeyCaps T71ACaps{2, 2};
+static_assert(capsStayOnTheirKeys(T71AForm, T71ACaps), "T71A key caps reach over other keys");
 
 } // namespace ViewGeometry

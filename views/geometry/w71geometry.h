@@ -4,6 +4,7 @@
 // the row of their top edge.
 #pragma once
 
+#include "views/geometry/keycaps.h"
 #include "views/geometry/viewgeometry.h"
 
 namespace ViewGeometry {
@@ -145,5 +146,8 @@ inline constexpr int W71RowStarts[] = {0, 18, 36, 54, 70, 87, 99};
 
 static_assert(std::size(W71Keys) == 99, "the W71 has 99 keys");
 static_assert(isWellFormed(W71Keys, W71RowStarts), "W71 key list: names, rows or overlaps");
+
+inline constexpr KeyCaps W71Caps{4, 3};
+static_assert(capsStayOnTheirKeys(W71Form, W71Caps), "W71 key caps reach over other keys");
 
 } // namespace ViewGeometry
