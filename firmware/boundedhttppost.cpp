@@ -107,10 +107,10 @@ BoundedHttpPost::~BoundedHttpPost()
     m_socket->abort();
 }
 
-void BoundedHttpPost::fail(Failure failure, const QString &detail)
+bool BoundedHttpPost::end()
 {
     if (m_ended)
-        return;
+        return false;
     m_ended = true;
     m_phase = Phase::Done;
     m_deadline->stop();
@@ -118,6 +118,13 @@ void BoundedHttpPost::fail(Failure failure, const QString &detail)
     m_socket->abort();
     m_pending.clear();
     m_at = 0;
+    return true;
+}
+
+void BoundedHttpPost::fail(Failure failure, const QString &detail)
+{
+    if (!end())
+        return;
     m_body.clear();
     qCDebug(lcUpdateService).noquote() << "reply given up:" << failure << detail;
     emit failed(failure, detail);
@@ -125,15 +132,8 @@ void BoundedHttpPost::fail(Failure failure, const QString &detail)
 
 void BoundedHttpPost::finish()
 {
-    if (m_ended)
+    if (!end())
         return;
-    m_ended = true;
-    m_phase = Phase::Done;
-    m_deadline->stop();
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_pending.clear();
-    m_at = 0;
     emit replied(m_status, m_reason, m_body);
 }
 

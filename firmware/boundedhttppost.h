@@ -70,6 +70,9 @@ private:
 
     void onReadyRead();
     void onDisconnected();
+    // Stops the deadline and the socket and drops what was buffered; false
+    // when the exchange had ended already.
+    bool end();
     void fail(Failure failure, const QString &detail);
     void finish();
     // Takes one line (without its line end) from m_pending; false when no
