@@ -228,7 +228,12 @@ void apply(Keyboard &keyboard, const Contents &contents)
                 key->setEmojiCode(carried.code);
                 continue;
             }
-            key->setEmojiCode(emojiFromLowByte(record.value));
+            // Byte 00 is the one emoji that ends in it, but also what a
+            // number the table lacks leaves; beside steps of the key's own
+            // no number was carried to tell them apart, so it stays unclear
+            // rather than becoming that emoji.
+            const bool ownSteps = !record.steps.isEmpty();
+            key->setEmojiCode(ownSteps && record.value == 0 ? record.value : emojiFromLowByte(record.value));
         } else {
             key->setModeValue(record.mode, record.value);
         }

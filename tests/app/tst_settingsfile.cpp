@@ -838,7 +838,7 @@ private slots:
                                         << hex("0004 0204");
         // Number 32 is 0xD83DDE1D; a value byte that disagrees wins.
         QTest::newRow("number disagrees with the byte")
-            << record(2, 5, 0x00, hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1")) << 0xD83DDE00u << false
+            << record(2, 5, 0x01, hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1")) << 0xD83DDE01u << false
             << hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1");
         QTest::newRow("number not in the table")
             << record(2, 5, 0x1D, hex("006D 026D 0101 00E1 0061 0261 0061 0261 02E1")) << 0x1Du << true
@@ -890,9 +890,9 @@ private slots:
 
         const QByteArray abc = hex("0004 0204 0005 0205 0006 0206");
         const int none = int(MacroRecords::Refusal::None);
-        // Number 01, the one emoji that ends in 00; number 32 shares 1D with 73.
+        // Number 02, the one emoji that ends in 01; number 32 shares 1D with 73.
         QTest::newRow("own steps, byte of one emoji")
-            << 0xD83DDE00u << abc << 0xD83DDE00u << false << abc << none;
+            << 0xD83DDE01u << abc << 0xD83DDE01u << false << abc << none;
         QTest::newRow("own steps, byte of several emoji")
             << 0xD83DDE1Du << abc << 0x1Du << true << abc << int(MacroRecords::Refusal::EmojiUnclear);
         QTest::newRow("no steps, byte of one emoji") << 0xD83DDE00u << QByteArray() << 0xD83DDE00u << false
@@ -905,6 +905,13 @@ private slots:
         // What read-back gives for an emoji number the table lacks.
         QTest::newRow("number the table lacks") << 0u << QByteArray() << 0u << true << QByteArray()
                                                 << int(MacroRecords::Refusal::EmojiUnknown);
+        // Byte 00 beside steps of its own: number 01 (the one emoji that
+        // ends in 00) and a number the table lacks write the same record,
+        // which must not download as number 01.
+        QTest::newRow("own steps, byte 00") << 0xD83DDE00u << abc << 0u << true << abc
+                                            << int(MacroRecords::Refusal::EmojiUnknown);
+        QTest::newRow("own steps, number the table lacks")
+            << 0u << abc << 0u << true << abc << int(MacroRecords::Refusal::EmojiUnknown);
     }
     void emojiKeysRoundTrip()
     {
