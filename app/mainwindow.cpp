@@ -715,12 +715,21 @@ bool MainWindow::refuseWhileOtherInUpdateMode(int deviceType)
     return true;
 }
 
+bool MainWindow::readDongleVersionBefore(QString &version)
+{
+    char buffer[FirmwareVersionCapacity] = {};
+    const bool read = getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0;
+    version = decodeVersionText(buffer, FirmwareVersionCapacity);
+    if (read)
+        UpdateMode::noteVersion(1, version);
+    return read;
+}
+
 void MainWindow::noteVersionBefore(int deviceType)
 {
     if (deviceType == 1) {
-        char buffer[FirmwareVersionCapacity] = {};
-        if (getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0)
-            UpdateMode::noteVersion(1, decodeVersionText(buffer, FirmwareVersionCapacity));
+        QString version;
+        readDongleVersionBefore(version);
     } else if (get_ISP_PID() == NO_DEVICE_PID) {
         // With a loader attached the poll reads the loader's version.
         UpdateMode::noteVersion(0, m_firmwareVersion);
@@ -940,14 +949,12 @@ void MainWindow::on_update()
     if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(deviceType))
         return;
     bool versionRead = true;
-    m_onlineRecovery = UpdateMode::isIn(deviceType);
-    if (m_onlineRecovery) {
+    if (UpdateMode::isIn(deviceType)) {
         // In its loader, which answers with a version of its own: the
         // service is asked with the version the device had before.
         m_updatePid = deviceType == 1 ? DONGLE_PID : g_pid;
         m_versionName = UpdateMode::versionBefore(deviceType);
         if (UpdateServiceClient::downloadParts(m_versionName).isEmpty()) {
-            m_onlineRecovery = false;
             Prompts::critical(this, UpdateFirmwareTitle, updateModeText(deviceType));
             return;
         }
@@ -956,12 +963,8 @@ void MainWindow::on_update()
             Prompts::critical(this, UpdateFirmwareTitle, tr("No dongle is plugged!"));
             return;
         }
-        char buffer[FirmwareVersionCapacity] = {};
-        versionRead = getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0;
+        versionRead = readDongleVersionBefore(m_versionName);
         m_updatePid = DONGLE_PID;
-        m_versionName = decodeVersionText(buffer, FirmwareVersionCapacity);
-        if (versionRead)
-            UpdateMode::noteVersion(1, m_versionName);
     } else {
         if (!HelperUtils::isJoinKeyboard()) {
             Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
@@ -1009,8 +1012,9 @@ void MainWindow::abortOnlineUpdate(const QString &why)
     }
     closeFlashDialog();
     endFirmwareWork();
+    // Nothing was flashed: a device in its loader before is in it still.
     const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
-    const bool recovery = std::exchange(m_onlineRecovery, false);
+    const bool recovery = UpdateMode::isIn(deviceType);
     Prompts::critical(this, tr("Firmware Update"),
                       recovery ? why + QStringLiteral("\n\n") + updateModeText(deviceType) : why);
 }
@@ -1027,10 +1031,10 @@ void MainWindow::onVersionNumResponse(int count)
         closeFlashDialog();
         endFirmwareWork();
         // Nothing newer than what the device had: it stays in its loader.
-        const bool recovery = std::exchange(m_onlineRecovery, false);
+        const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
         QString text = tr("It's already the latest version.");
-        if (recovery)
-            text += QStringLiteral("\n\n") + updateModeText(m_updatePid == DONGLE_PID ? 1 : 0);
+        if (UpdateMode::isIn(deviceType))
+            text += QStringLiteral("\n\n") + updateModeText(deviceType);
         Prompts::information(this, tr("Firmware Update"), text);
         return;
     }
@@ -1150,7 +1154,6 @@ void MainWindow::onUpdateTaskOver(bool ok)
     // The RF id step and the read-back still belong to the update: the
     // dialog stays and everything else is refused until they are over.
     std::function<void()> tell;
-    m_onlineRecovery = false;
     getVersion(false);
     if (!ok) {
         // The device may still be in its loader: no RF id step, no read-back.

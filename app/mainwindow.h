@@ -283,6 +283,9 @@ private:
     // Notes the version `deviceType` reports as itself as an update of it
     // begins (the receiver is asked), for an online update that recovers it.
     void noteVersionBefore(int deviceType);
+    // Reads the receiver's version into `version` and notes it so; false
+    // when the receiver does not answer.
+    bool readDongleVersionBefore(QString &version);
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;
@@ -335,9 +338,6 @@ private:
     QStringList m_downloadedFiles;
     // The online list's first failure ("" when every file went in).
     QString m_onlineFailure;
-    // The online update is one of a device in update mode, asked for with
-    // the version it had before.
-    bool m_onlineRecovery = false;
     bool m_firmwareBusy = false;
     QPointer<QProgressDialog> m_flashDialog;
     QPointer<QThread> m_flashThread;

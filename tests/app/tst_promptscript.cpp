@@ -300,17 +300,25 @@ private slots:
         Qt::TextFormat boxFormat = Qt::AutoText;
         QString boxText;
         QList<Qt::TextFormat> labelFormats;
-        QTimer::singleShot(0, [&] {
-            shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!shown)
+        // Looks until the box is up, so that it is always answered.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *open = qobject_cast<QMessageBox *>(widget);
+                if (!open || !open->isVisible())
+                    continue;
+                answer.stop();
+                shown = open;
+                boxFormat = open->textFormat();
+                boxText = open->text();
+                for (QLabel *label : open->findChildren<QLabel *>())
+                    if (label->text() == text)
+                        labelFormats << label->textFormat();
+                open->accept();
                 return;
-            boxFormat = shown->textFormat();
-            boxText = shown->text();
-            for (QLabel *label : shown->findChildren<QLabel *>())
-                if (label->text() == text)
-                    labelFormats << label->textFormat();
-            shown->accept();
+            }
         });
+        answer.start(0);
         Prompts::message(nullptr, request);
         Prompts::setResponder(before);
 

@@ -148,6 +148,8 @@ private slots:
         MainWindow::sg_selectedMode = 0;
         FormBacklit::s_enableSelect = false;
         FormBacklit::s_backlitColor = QStringLiteral("background-color:#FF0000");
+        FormCoding::m_legend.clear();
+        FormCoding::m_defaultScanCode = -1;
     }
     void cleanup()
     {
@@ -291,8 +293,6 @@ private slots:
         QVERIFY(!QRect(q.buttonRect.x, q.buttonRect.y, q.buttonRect.width, q.buttonRect.height).contains(beside));
 
         MainWindow::sg_selectedMode = 3;
-        FormCoding::m_legend.clear();
-        FormCoding::m_defaultScanCode = -1;
         clickAt(beside);
         QCOMPARE(FormCoding::m_legend, QStringLiteral("Q"));
         QCOMPARE(FormCoding::m_defaultScanCode, 20);
