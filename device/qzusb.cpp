@@ -659,20 +659,50 @@ std::unique_ptr<QEvent> copyOfInput(const QEvent *event)
     return std::make_unique<QEvent>(*event);
 }
 
+// Whether `object` is the device link's: its backend or below it (the udev
+// monitor's notifier).
+bool ofDeviceLink(const QObject *object)
+{
+    const QObject *backend = hidBackend();
+    for (; backend && object; object = object->parent()) {
+        if (object == backend)
+            return true;
+    }
+    return false;
+}
+
+// Keys that press the focused button, a dialog's default button or close a
+// dialog: kept, they would act late.
+bool activates(const QEvent *event)
+{
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Select:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What reaches the GUI thread while it waits for device work.
 //
-// Socket notifiers (the udev monitor's among them) wait until the work has
-// ended: the glib event dispatcher serves them despite
-// QEventLoop::ExcludeSocketNotifiers, so one that fires is disabled here and
-// enabled again afterwards, when it fires for what is still to be read.
+// The link's own socket notifiers (the udev monitor's) wait until the work
+// has ended: the glib event dispatcher serves notifiers whatever the event
+// loop's flags, so one of the link's that fires is disabled here and enabled
+// again afterwards, when it fires for what is still to be read. Other
+// notifiers (the window system's connection among them) go on.
 //
 // At the wait's own level (a box opened meanwhile takes its input as usual):
 // key presses and releases, and pointer enter, leave and hover events, are
 // kept and posted to their receivers in their order once the wait has ended,
 // so that no typed key is lost and no hover reaction (a popup) comes up in
-// the middle of the work; clicks, wheel, drags, shortcuts and other input
-// are dropped, so that nothing acts late or twice; and a window closed from
-// the window system stays open.
+// the middle of the work; clicks, wheel, drags, shortcuts, the keys that
+// press a button or close a dialog, and other input are dropped, so that
+// nothing acts late or twice; and a window closed from the window system
+// stays open.
 class WaitGate : public QObject
 {
 public:
@@ -682,7 +712,7 @@ public:
     {
         if (event->type() == QEvent::SockAct) {
             auto *notifier = qobject_cast<QSocketNotifier *>(receiver);
-            if (!notifier)
+            if (!notifier || !ofDeviceLink(notifier))
                 return false;
             notifier->setEnabled(false);
             m_notifiers.append(notifier);
@@ -698,6 +728,10 @@ public:
             return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            if (activates(event))
+                return true;
+            m_kept.push_back({receiver, copyOfInput(event)});
+            return true;
         case QEvent::Enter:
         case QEvent::Leave:
         case QEvent::HoverEnter:
@@ -810,11 +844,11 @@ int runDeviceWork(const std::function<int()> &work)
         doneSignal.notify_all();
     });
     // Paints, window-system events and queued calls go on; user input waits
-    // or is dropped, and timers and socket notifiers (the version poll, the
-    // udev monitor, other timed work that may talk to a device) wait until
-    // the work has ended (the gate holds the notifiers, which the glib
-    // dispatcher serves whatever the flags say).
-    loop.exec(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    // or is dropped, and timers and the link's socket notifiers (the version
+    // poll, the udev monitor, other timed work that may talk to a device)
+    // wait until the work has ended (the gate holds the notifiers, whatever
+    // the event dispatcher).
+    loop.exec(QEventLoop::X11ExcludeTimers);
     {
         // The loop may also have ended because the application quits: the
         // work writes into the caller's buffers, so it is waited for all the

@@ -297,13 +297,16 @@ void setReplyPolling(int maxPolls, std::chrono::milliseconds interval, int guiMa
 // returns its result. Called on the GUI thread, the work runs on the link's
 // exchange thread with the GUI thread's reply budget, while the GUI thread
 // waits in an event loop: paints, window-system events and queued calls are
-// delivered; key presses and releases, and pointer enter, leave and hover
-// events, are kept and posted to their receivers, in their order, once the
-// wait has ended; other user input (clicks, wheel, drags, shortcuts) is
-// dropped (unless a box opened meanwhile takes it); timers and socket
-// notifiers wait until the work has ended (whatever the event dispatcher:
-// a notifier that fires meanwhile is disabled and enabled again after the
-// wait, and fires then); attach and removal notices change no role before
+// delivered; key presses and releases (but for the keys that press a
+// button or close a window: Space, Return, Enter, Escape, Select), and
+// pointer enter, leave and hover events, are kept and posted to their
+// receivers, in their order, once the wait has ended; other user input
+// (clicks, wheel, drags, shortcuts, those keys) is dropped (unless a box
+// opened meanwhile takes it); timers and the link's own socket notifiers
+// (those below hidBackend(): the udev monitor's) wait until the work has
+// ended (whatever the event dispatcher: one that fires meanwhile is disabled
+// and enabled again after the wait, and fires then), while other notifiers
+// (the window system's connection among them) are served; attach and removal notices change no role before
 // the work has ended (see DeviceOperation); and a window closed from the
 // window system stays open. The hooks of setGuiWaitHooks run around the
 // wait. Device work that a queued call starts during the wait is given up

@@ -723,46 +723,70 @@ private slots:
     }
 
     // The event dispatcher the tests run with (glib, Qt's default) serves
-    // socket notifiers inside a loop run with ExcludeSocketNotifiers: a
-    // notifier on a pipe written during device work must fire only once the
-    // work has ended, and then once.
+    // socket notifiers inside a loop run with ExcludeSocketNotifiers. A
+    // notifier of the link's (below its backend, as the udev monitor's is)
+    // on a pipe written during device work fires only once the work has
+    // ended, and then once; any other (the window system's connection) is
+    // served meanwhile.
     void socketNotifierWaitsForDeviceWork()
     {
-        int fds[2];
-        QCOMPARE(::pipe(fds), 0);
-        std::atomic<int> fired{0};
+        struct Pipe
         {
-            QSocketNotifier notifier(fds[0], QSocketNotifier::Read);
-            connect(&notifier, &QSocketNotifier::activated, [&] {
-                char byte;
-                if (::read(fds[0], &byte, 1) == 1)
-                    ++fired;
-            });
-            int firedDuringWork = -1;
-            bool turned = false;
-            const int result = runDeviceWork([&] {
+            int fds[2] = {-1, -1};
+            std::atomic<int> fired{0};
+            std::unique_ptr<QSocketNotifier> notifier;
+            ~Pipe()
+            {
+                notifier.reset();
+                ::close(fds[0]);
+                ::close(fds[1]);
+            }
+            bool open(QObject *parent)
+            {
+                if (::pipe(fds) != 0)
+                    return false;
+                notifier = std::make_unique<QSocketNotifier>(fds[0], QSocketNotifier::Read, parent);
+                QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] {
+                    char byte;
+                    if (::read(fds[0], &byte, 1) == 1)
+                        ++fired;
+                });
+                return true;
+            }
+            bool write()
+            {
                 const char byte = 'x';
-                if (::write(fds[1], &byte, 1) != 1)
-                    return -1;
-                // Two turns of the wait after the write: a notifier it
-                // served would have fired by now.
-                turned = guiTurn() && guiTurn();
-                firedDuringWork = fired;
-                return 0;
-            });
-            QCOMPARE(result, 0);
-            QVERIFY(turned);
-            QCOMPARE(firedDuringWork, 0);
-            QVERIFY(notifier.isEnabled());
-            QTRY_COMPARE(fired.load(), 1);
-        }
-        ::close(fds[0]);
-        ::close(fds[1]);
+                return ::write(fds[1], &byte, 1) == 1;
+            }
+        };
+        Pipe link;
+        Pipe other;
+        QVERIFY(link.open(hidBackend()));
+        QVERIFY(other.open(nullptr));
+
+        int linkFiredDuringWork = -1;
+        bool otherServed = false;
+        const int result = runDeviceWork([&] {
+            if (!link.write() || !other.write())
+                return -1;
+            // Turns of the wait after the writes: a notifier it serves fires
+            // meanwhile.
+            for (int turn = 0; turn < 200 && !otherServed; ++turn)
+                otherServed = guiTurn() && other.fired == 1;
+            linkFiredDuringWork = link.fired;
+            return 0;
+        });
+        QCOMPARE(result, 0);
+        QVERIFY(otherServed);
+        QCOMPARE(linkFiredDuringWork, 0);
+        QVERIFY(link.notifier->isEnabled());
+        QTRY_COMPARE(link.fired.load(), 1);
     }
 
     // Input during device work: key presses and releases, pointer enter and
     // leave reach their receiver once the work has ended, in their order;
-    // clicks and the wheel are dropped.
+    // clicks, the wheel and the keys that press a button or close a dialog
+    // are dropped.
     void inputDuringDeviceWork()
     {
         EventRecorder recorder;
@@ -784,6 +808,11 @@ private slots:
                     QCoreApplication::postEvent(&recorder, new QWheelEvent(QPointF(1, 1), QPointF(1, 1), QPoint(),
                                                                            QPoint(0, 120), Qt::NoButton,
                                                                            Qt::NoModifier, Qt::NoScrollPhase, false));
+                    // Keys that would press a button or close a dialog late.
+                    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                            QCoreApplication::postEvent(&recorder, new QKeyEvent(type, key, Qt::NoModifier));
+                    }
                     QCoreApplication::postEvent(&recorder, new QKeyEvent(QEvent::KeyPress, Qt::Key_B,
                                                                          Qt::NoModifier, QStringLiteral("b")));
                 },

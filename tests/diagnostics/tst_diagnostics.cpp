@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -763,15 +764,19 @@ private slots:
     {
         Devices devices;
         DialogBluetoothTest dialog;
-        devices.keyboard->state()->keyBurst = [&dialog](const QByteArray &keys) {
+        dialog.show();
+        // Posted to the dialog's window, as the window system delivers keys:
+        // the window hands them to the widget that holds the keyboard grab.
+        QWindow *window = dialog.windowHandle();
+        QVERIFY(window);
+        devices.keyboard->state()->keyBurst = [window](const QByteArray &keys) {
             for (char usage : keys) {
                 const auto key = Qt::Key(Qt::Key_A + usage - 4);
                 const QString text(QChar('a' + usage - 4));
-                QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-                QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
             }
         };
-        dialog.show();
         dialog.findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
         QTRY_COMPARE(label(dialog, "lbCheck3")->text(), QStringLiteral("成功"));
         QVERIFY(!QWidget::keyboardGrabber());

@@ -155,7 +155,9 @@ struct Wrapper
 };
 const std::vector<Wrapper> &wrappers()
 {
-    // MacroAssignDialog::text() translates in the class on show.
+    // MacroAssignDialog::text() translates in the class on show. Every text
+    // lupdate files under the class is taken as the wrapper's, so the class
+    // has no tr() of its own: one would be checked under these contexts.
     static const std::vector<Wrapper> all{{"text", "MacroAssignDialog", {"DialogMacro", "DialogMacroEmoji"}}};
     return all;
 }
