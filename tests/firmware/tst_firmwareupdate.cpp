@@ -70,6 +70,14 @@ bool runUntil(const std::function<bool()> &done)
     return true;
 }
 
+// Triggers the window's update entry `action` and runs the event loop until
+// the update has ended; false after the hang guard.
+bool runUpdate(MainWindow &window, const QString &action)
+{
+    window.findChild<QAction *>(action)->trigger();
+    return runUntil([&window] { return !window.isFirmwareBusy(); });
+}
+
 // The command bytes the bus carried, as "0966:A5" tokens, in order.
 QStringList busCommands(const SimulatedBackend &backend)
 {
@@ -776,8 +784,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     const QString action = receiver ? QStringLiteral("actionDongle") : QStringLiteral("actionKeyboard");
     const QByteArray bad = imageOf(kind, Small * sizeFactor);
     prompts.queueFile(writeFile(QStringLiteral("bad.bin"), bad));
-    window.findChild<QAction *>(action)->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, action));
     verifyNothingLeft(window);
     // Whatever happened, the status bar's version is read again.
     auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll"));
@@ -824,8 +831,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     m_link->backend()->clearBusCommandLog();
     const QByteArray good = imageOf(FirmwareImage::Kind::Application, Small, 11);
     prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
-    window.findChild<QAction *>(action)->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, action));
     QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
     const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
     QCOMPARE(flash, good);
@@ -1050,8 +1056,7 @@ void TestFirmwareUpdate::onlineFlashFailure()
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
     quietWindow(window, prompts);
 
-    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
     QCOMPARE(prompts.summaries(),
              QStringList{QStringLiteral("Firmware Update|The firmware update failed with file 1: writing the flash: "
                                         "the device answered 1\n\nThe keyboard is in update mode now. Updating it "
@@ -1066,8 +1071,7 @@ void TestFirmwareUpdate::onlineFlashFailure()
     prompts.clear();
     const QByteArray good = StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin"));
     prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
-    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboard")));
     QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
     QCOMPARE(keyboard->state()->flash.application, good);
     QCOMPARE(get_USB_PID(), int(W71));
@@ -1125,8 +1129,7 @@ void TestFirmwareUpdate::onlineReceiverRfId()
     MainWindow window;
     quietWindow(window, prompts);
 
-    window.findChild<QAction *>(QStringLiteral("actionDongleAuto"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionDongleAuto")));
     QCOMPARE(prompts.summaries(), boxes);
     verifyNothingLeft(window);
     QCOMPARE(rx->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LX1.00.bin")));
@@ -1176,8 +1179,7 @@ void TestFirmwareUpdate::onlineServiceFailures()
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
     quietWindow(window, prompts);
 
-    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
     QCOMPARE(prompts.messages.size(), 1);
     QVERIFY2(prompts.summaries().first().startsWith(box), qPrintable(prompts.summaries().first()));
     QCOMPARE(prompts.messages.first().icon, latest ? QMessageBox::Information : QMessageBox::Critical);
@@ -1231,8 +1233,7 @@ void TestFirmwareUpdate::boundedServiceReplies()
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
     quietWindow(window, prompts);
 
-    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
     QCOMPARE(prompts.messages.size(), 1);
     const QString summary = prompts.summaries().first();
     if (box.endsWith(QLatin1Char('$')))
@@ -1408,8 +1409,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode()
     const QString autoActions[] = {QStringLiteral("actionKeyboardAuto"), QStringLiteral("actionDongleAuto")};
 
     prompts.queueFile(writeFile(QStringLiteral("first.bin"), imageOf(FirmwareImage::Kind::Application, flashBytes)));
-    window.findChild<QAction *>(actions[stranded])->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, actions[stranded]));
     QCOMPARE(get_ISP_PID(), 1);
     QVERIFY2(prompts.summaries().value(0).endsWith(updateModeText(stranded)), qPrintable(prompts.summaries().value(0)));
     stopVersionPoll(window);
@@ -1518,8 +1518,7 @@ void TestFirmwareUpdate::onlineListFailsAtALaterFile()
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
     quietWindow(window, prompts);
 
-    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
     QCOMPARE(prompts.summaries(), QStringList{box});
     verifyNothingLeft(window);
     QVERIFY(tempFolderEmpty());
@@ -1537,8 +1536,7 @@ void TestFirmwareUpdate::onlineListFailsAtALaterFile()
     stopVersionPoll(window);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("firmwareLabel"))->text(), QStringLiteral("ISP1.00"));
     prompts.clear();
-    window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
     QCOMPARE(prompts.summaries(), QStringList());
     const QList<StandInUpdateService::Request> requests = service.requests();
     QCOMPARE(requests.size(), 6);
@@ -1566,8 +1564,7 @@ void TestFirmwareUpdate::lateLoaderMeansUpdateMode()
     const QByteArray image = imageOf(FirmwareImage::Kind::Application, Small, 11);
     const QString path = writeFile(QStringLiteral("firmware.bin"), image);
     prompts.queueFile(path);
-    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboard")));
     stopVersionPoll(window);
     QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("Update Firmware|The firmware update failed: waiting for "
                                                              "the firmware loader\n\n")
@@ -1591,8 +1588,7 @@ void TestFirmwareUpdate::lateLoaderMeansUpdateMode()
 
     prompts.clear();
     prompts.queueFile(path);
-    window.findChild<QAction *>(QStringLiteral("actionKeyboard"))->trigger();
-    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboard")));
     stopVersionPoll(window);
     QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
     QCOMPARE(loaderFrames(*m_link->backend()), QStringLiteral("0001:A0 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF"));
