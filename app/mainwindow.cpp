@@ -699,8 +699,23 @@ QString MainWindow::updateModeText(int deviceType) const
                                 "recovers it (Keyboard → Update Firmware → Keyboard).");
 }
 
-QString MainWindow::otherInUpdateModeText(int deviceType) const
+QString MainWindow::otherInUpdateModeText(int deviceType, int blocker) const
 {
+    if (blocker == UpdateMode::Unknown) {
+        // A loader this run knows nothing of, while the device chosen is
+        // attached as itself: it is another device's.
+        return deviceType == 1
+                   ? tr("The receiver cannot be updated while another device is in update mode: the receiver is "
+                        "attached as itself, so the firmware loader attached belongs to a keyboard.")
+                         + QStringLiteral("\n\n")
+                         + tr("Updating that keyboard with its right firmware file recovers it (Keyboard → Update "
+                              "Firmware → Keyboard); or unplug it and plug it in again.")
+                   : tr("The keyboard cannot be updated while another device is in update mode: the keyboard is "
+                        "attached as itself, so the firmware loader attached belongs to another device.")
+                         + QStringLiteral("\n\n")
+                         + tr("Updating that device with its right firmware file recovers it (Keyboard → Update "
+                              "Firmware → Dongle for the receiver); or unplug it and plug it in again.");
+    }
     const QString refusal = deviceType == 1
                                 ? tr("The receiver cannot be updated while the keyboard is in update mode.")
                                 : tr("The keyboard cannot be updated while the receiver is in update mode.");
@@ -709,10 +724,32 @@ QString MainWindow::otherInUpdateModeText(int deviceType) const
 
 bool MainWindow::refuseWhileOtherInUpdateMode(int deviceType)
 {
-    if (UpdateMode::blockedBy(deviceType) == UpdateMode::None)
+    const int blocker = UpdateMode::blockedBy(deviceType);
+    if (blocker == UpdateMode::None)
         return false;
-    Prompts::critical(this, UpdateFirmwareTitle, otherInUpdateModeText(deviceType));
+    Prompts::critical(this, UpdateFirmwareTitle, otherInUpdateModeText(deviceType, blocker));
     return true;
+}
+
+QString MainWindow::deviceChangedText(const RoleChange &change) const
+{
+    const bool left = change.kind == RoleChangeKind::Left;
+    switch (change.role) {
+    case HANDLE_ISP:
+        return change.kind == RoleChangeKind::Came
+                   ? tr("A device in update mode was plugged in after the update was chosen: nothing was sent.")
+                   : tr("The device in update mode was unplugged or replaced after the update was chosen: nothing "
+                        "was sent.");
+    case HANDLE_DONGLE:
+        return left ? tr("The receiver was unplugged after the update was chosen: nothing was sent.")
+                    : tr("A receiver was plugged in after the update was chosen: nothing was sent. Choose the "
+                         "update again to update the receiver attached now.");
+    case HANDLE_KEYBOARD:
+    default:
+        return left ? tr("The keyboard was unplugged after the update was chosen: nothing was sent.")
+                    : tr("A keyboard was plugged in after the update was chosen: nothing was sent. Choose the "
+                         "update again to update the keyboard attached now.");
+    }
 }
 
 bool MainWindow::readDongleVersionBefore(QString &version)
@@ -740,7 +777,9 @@ QString MainWindow::flashFailureText(int deviceType, const QString &what, const 
                                      int total)
 {
     if (result.step == FlashStep::OtherInUpdateMode)
-        return otherInUpdateModeText(deviceType);
+        return otherInUpdateModeText(deviceType, result.code);
+    if (result.step == FlashStep::DeviceChanged)
+        return deviceChangedText(result.change);
     QString aftermath;
     if (applied > 0)
         aftermath = tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total) + QLatin1Char(' ');
@@ -792,6 +831,11 @@ void MainWindow::closeFlashDialog()
 
 // ---- Manual update and factory reset ----
 
+// An update goes to the device attached when its menu entry was chosen: the
+// roles are noted before the file dialog (in which devices may come and go),
+// and the update is refused before its first command when they changed
+// hands meanwhile.
+
 void MainWindow::onUpdateFirmware()
 {
     if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(0))
@@ -800,12 +844,13 @@ void MainWindow::onUpdateFirmware()
         Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
         return;
     }
+    const RoleSnapshot chosen = takeRoleSnapshot();
     const QString path = Prompts::getOpenFileName(this, QStringLiteral("update fireware"), QDir::homePath(),
                                                   QStringLiteral("Fireware File(*.bin)"));
     qCDebug(lcMainWindow) << "fileName:" << path;
     if (path.isEmpty())
         return;
-    startManualUpdate(0, path);
+    startManualUpdate(0, path, chosen);
 }
 
 void MainWindow::onUpdateDongle()
@@ -814,16 +859,21 @@ void MainWindow::onUpdateDongle()
     // the loader's handle.
     if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(1))
         return;
+    const RoleSnapshot chosen = takeRoleSnapshot();
     const QString path = Prompts::getOpenFileName(this, QStringLiteral("update fireware"), QDir::homePath(),
                                                   QStringLiteral("Fireware File(*.bin)"));
     qCDebug(lcMainWindow) << "fileName:" << path;
     if (path.isEmpty())
         return;
-    startManualUpdate(1, path);
+    startManualUpdate(1, path, chosen);
 }
 
-void MainWindow::startManualUpdate(int deviceType, const QString &path)
+void MainWindow::startManualUpdate(int deviceType, const QString &path, const RoleSnapshot &chosen)
 {
+    if (const RoleChange change = roleChangeSince(chosen, FlashProcedure::targetRoles(deviceType))) {
+        Prompts::critical(this, UpdateFirmwareTitle, deviceChangedText(change));
+        return;
+    }
     // A pipe or a device would never end, an oversized file is never read:
     // refused before anything starts.
     const FirmwareImage::Verdict verdict = FlashProcedure::checkFile(path);
@@ -831,14 +881,20 @@ void MainWindow::startManualUpdate(int deviceType, const QString &path)
         FlashResult refused;
         refused.step = FlashStep::Image;
         refused.code = int(verdict);
-        // A device in its loader stays there.
-        refused.updateMode = get_ISP_PID() != NO_DEVICE_PID;
+        // A device in its loader stays there; a loader that is not its own
+        // says nothing of it.
+        refused.updateMode = UpdateMode::mayBeIn(deviceType);
         Prompts::critical(this, UpdateFirmwareTitle,
                           flashFailureText(deviceType, tr("The firmware update failed: %1").arg(refused.describe()),
                                            refused));
         return;
     }
-    noteVersionBefore(deviceType);
+    {
+        // The receiver's version is read from the receiver chosen: no role
+        // changes hands until it has been.
+        const DeviceOperation operation;
+        noteVersionBefore(deviceType);
+    }
     beginFirmwareWork();
     QProgressDialog *dialog = openFlashDialog(tr("firmware updating"), deviceType == 0);
     connect(dialog, &QDialog::finished, this, &MainWindow::onUpdateDialogFinished);
@@ -847,6 +903,9 @@ void MainWindow::startManualUpdate(int deviceType, const QString &path)
     thread->setObjectName(QStringLiteral("flashThread"));
     auto *worker = new FirmwareUpdate(path, deviceType);
     worker->setObjectName(QStringLiteral("flashWorker"));
+    // Checked again as the flash begins, with the link held up to its
+    // first commands.
+    worker->expectRoles(chosen);
     worker->moveToThread(thread);
     m_flashThread = thread;
     auto result = std::make_shared<FlashResult>();
@@ -928,11 +987,35 @@ void MainWindow::onResetFirmware()
         Prompts::critical(this, QStringLiteral("Error"), tr("Keyboard model number does not match!"));
         return;
     }
+    // The reset goes to the keyboard asked about, or to none: devices may
+    // come and go while the question is open.
+    const RoleSnapshot asked = takeRoleSnapshot();
     if (Prompts::question(this, QStringLiteral("reset"), tr("Load factory default?"),
                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const int result = Vell_LoadFactoryDefault();
-    qCDebug(lcMainWindow) << "result:" << result;
+    QString refusal;
+    int result = 0;
+    {
+        // From the checks to the last command, no role changes hands.
+        const DeviceOperation operation;
+        if (const RoleChange change = roleChangeSince(asked, {HANDLE_KEYBOARD})) {
+            refusal = change.kind == RoleChangeKind::Left
+                          ? tr("The keyboard was unplugged while the question was open: nothing was sent.")
+                          : tr("Another keyboard was plugged in while the question was open: nothing was sent. "
+                               "Choose Load Factory Default again to reset the keyboard attached now.");
+        } else if (!HelperUtils::isJoinKeyboard()) {
+            refusal = tr("No keyboard is plugged!");
+        } else if (get_USB_PID() != g_pid) {
+            refusal = tr("Keyboard model number does not match!");
+        } else {
+            result = Vell_LoadFactoryDefault();
+            qCDebug(lcMainWindow) << "result:" << result;
+        }
+    }
+    if (!refusal.isEmpty()) {
+        Prompts::critical(this, QStringLiteral("Error"), refusal);
+        return;
+    }
     // Success stays silent; a refusal or a lost exchange is told.
     if (result != 0)
         Prompts::critical(this, QStringLiteral("Error"), tr("Loading the factory default failed (%1).").arg(result));
@@ -948,38 +1031,17 @@ void MainWindow::on_update()
     const int deviceType = action == QLatin1String("actionDongleAuto") ? 1 : 0;
     if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(deviceType))
         return;
-    bool versionRead = true;
-    if (UpdateMode::isIn(deviceType)) {
-        // In its loader, which answers with a version of its own: the
-        // service is asked with the version the device had before.
-        m_updatePid = deviceType == 1 ? DONGLE_PID : g_pid;
-        m_versionName = UpdateMode::versionBefore(deviceType);
-        if (UpdateServiceClient::downloadParts(m_versionName).isEmpty()) {
-            Prompts::critical(this, UpdateFirmwareTitle, updateModeText(deviceType));
-            return;
-        }
-    } else if (deviceType == 1) {
-        if (!HelperUtils::isJoinDongle()) {
-            Prompts::critical(this, UpdateFirmwareTitle, tr("No dongle is plugged!"));
-            return;
-        }
-        versionRead = readDongleVersionBefore(m_versionName);
-        m_updatePid = DONGLE_PID;
-    } else {
-        if (!HelperUtils::isJoinKeyboard()) {
-            Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
-            return;
-        }
-        m_updatePid = g_pid;
-        m_versionName = m_firmwareVersion;
-        noteVersionBefore(0);
+    QString refusal;
+    {
+        // The update is for the device attached now: its checks and its
+        // version read talk to it alone, and its roles are noted for the
+        // look before the first flash command.
+        const DeviceOperation operation;
+        m_updateRoles = takeRoleSnapshot();
+        refusal = prepareOnlineUpdate(deviceType);
     }
-    m_fileCount = 0;
-    m_downloadCount = 0;
-    qCDebug(lcMainWindow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
-    if (!versionRead || UpdateServiceClient::downloadParts(m_versionName).isEmpty()) {
-        Prompts::critical(this, UpdateFirmwareTitle,
-                          tr("The firmware version could not be read. Please try again in a moment."));
+    if (!refusal.isEmpty()) {
+        Prompts::critical(this, UpdateFirmwareTitle, refusal);
         return;
     }
 
@@ -991,14 +1053,46 @@ void MainWindow::on_update()
         m_transport->deleteLater();
     m_transport = new UpdateServiceClient(UpdateServiceSettings::load(), this);
     connect(m_transport, &UpdateServiceClient::versionCountReady, this, &MainWindow::onVersionNumResponse);
-    connect(m_transport, &UpdateServiceClient::versionCountFailed, this, &MainWindow::abortOnlineUpdate);
+    connect(m_transport, &UpdateServiceClient::versionCountFailed, this,
+            [this](const QString &why) { abortOnlineUpdate(why); });
     connect(m_transport, &UpdateServiceClient::fileReady, this, &MainWindow::on_response);
     connect(m_transport, &UpdateServiceClient::fileFailed, this,
             [this](const QString &fileName, const QString &why) { abortOnlineUpdate(QStringLiteral("%1: %2").arg(fileName, why)); });
     m_transport->requestVersionCount(m_versionName);
 }
 
-void MainWindow::abortOnlineUpdate(const QString &why)
+QString MainWindow::prepareOnlineUpdate(int deviceType)
+{
+    m_fileCount = 0;
+    m_downloadCount = 0;
+    bool versionRead = true;
+    if (UpdateMode::mayBeIn(deviceType)) {
+        // In its loader, which answers with a version of its own: the
+        // service is asked with the version the device had before, and
+        // without one not at all.
+        m_updatePid = deviceType == 1 ? DONGLE_PID : g_pid;
+        m_versionName = UpdateMode::versionBefore(deviceType);
+        if (UpdateServiceClient::downloadParts(m_versionName).isEmpty())
+            return updateModeText(deviceType);
+    } else if (deviceType == 1) {
+        if (!HelperUtils::isJoinDongle())
+            return tr("No dongle is plugged!");
+        versionRead = readDongleVersionBefore(m_versionName);
+        m_updatePid = DONGLE_PID;
+    } else {
+        if (!HelperUtils::isJoinKeyboard())
+            return tr("No keyboard is plugged!");
+        m_updatePid = g_pid;
+        m_versionName = m_firmwareVersion;
+        noteVersionBefore(0);
+    }
+    qCDebug(lcMainWindow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
+    if (!versionRead || UpdateServiceClient::downloadParts(m_versionName).isEmpty())
+        return tr("The firmware version could not be read. Please try again in a moment.");
+    return {};
+}
+
+void MainWindow::abortOnlineUpdate(const QString &why, bool tellUpdateMode)
 {
     qCDebug(lcMainWindow).noquote() << "online update stopped:" << why;
     m_pendingParts.clear();
@@ -1014,7 +1108,7 @@ void MainWindow::abortOnlineUpdate(const QString &why)
     endFirmwareWork();
     // Nothing was flashed: a device in its loader before is in it still.
     const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
-    const bool recovery = UpdateMode::isIn(deviceType);
+    const bool recovery = tellUpdateMode && UpdateMode::mayBeIn(deviceType);
     Prompts::critical(this, tr("Firmware Update"),
                       recovery ? why + QStringLiteral("\n\n") + updateModeText(deviceType) : why);
 }
@@ -1033,7 +1127,7 @@ void MainWindow::onVersionNumResponse(int count)
         // Nothing newer than what the device had: it stays in its loader.
         const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
         QString text = tr("It's already the latest version.");
-        if (UpdateMode::isIn(deviceType))
+        if (UpdateMode::mayBeIn(deviceType))
             text += QStringLiteral("\n\n") + updateModeText(deviceType);
         Prompts::information(this, tr("Firmware Update"), text);
         return;
@@ -1102,13 +1196,19 @@ void MainWindow::startOnlineFlash()
     for (int j = 1; j <= m_fileCount; ++j)
         qCDebug(lcMainWindow).nospace() << "current_time:" << QDateTime::currentDateTime() << ",index:" << j
                                         << ",fileCount:" << m_fileCount;
+    const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
+    // The files go to the device the update was chosen for, or to none.
+    if (const RoleChange change = roleChangeSince(m_updateRoles, FlashProcedure::targetRoles(deviceType))) {
+        abortOnlineUpdate(deviceChangedText(change), false);
+        return;
+    }
     if (m_transport) {
         m_transport->deleteLater();
         m_transport = nullptr;
     }
-    const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
     auto *thread = new UpdateFirmwareThread(m_downloadedFiles, deviceType, this);
     thread->setObjectName(QStringLiteral("flashThread"));
+    thread->expectRoles(m_updateRoles);
     m_flashThread = thread;
     m_onlineFailure.clear();
     auto ok = std::make_shared<bool>(false);

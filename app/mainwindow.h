@@ -4,6 +4,8 @@
 // menus and the status bar with the keyboard's firmware version.
 #pragma once
 
+#include "device/qzusb.h"
+
 #include <QChar>
 #include <QMainWindow>
 #include <QMap>
@@ -253,15 +255,20 @@ private:
     bool refuseWhileBusy();
     void beginFirmwareWork();
     void endFirmwareWork();
-    // Manual update of the keyboard (0) or the receiver (1) from a file.
-    void startManualUpdate(int deviceType, const QString &path);
+    // Manual update of the keyboard (0) or the receiver (1) from a file, for
+    // the device that held `chosen` (the roles when the update was chosen).
+    void startManualUpdate(int deviceType, const QString &path, const RoleSnapshot &chosen);
     void finishManualUpdate(int deviceType, const FlashResult &result);
     // The window-modal progress dialog of a flash; it cannot be dismissed
     // until closeFlashDialog().
     QProgressDialog *openFlashDialog(const QString &label, bool withCancelButton);
     void closeFlashDialog();
-    // Online update: a failure before flashing ends it with a box.
-    void abortOnlineUpdate(const QString &why);
+    // Online update: a failure before flashing ends it with a box (which
+    // adds that the device is in update mode when it may be).
+    void abortOnlineUpdate(const QString &why, bool tellUpdateMode = true);
+    // The online update's checks and version before its first request, for
+    // the device attached now; the refusal's box text, empty when it goes on.
+    QString prepareOnlineUpdate(int deviceType);
     void requestNextDownload();
     void startOnlineFlash();
     // The receiver's RF id after an online update: checked, and rewritten
@@ -279,7 +286,10 @@ private:
     // recover it) an update of `deviceType` while the other device's loader,
     // left in update mode, is attached.
     bool refuseWhileOtherInUpdateMode(int deviceType);
-    QString otherInUpdateModeText(int deviceType) const;
+    QString otherInUpdateModeText(int deviceType, int blocker) const;
+    // That the device chosen for an update left or was replaced before the
+    // update began (nothing was sent).
+    QString deviceChangedText(const RoleChange &change) const;
     // Notes the version `deviceType` reports as itself as an update of it
     // begins (the receiver is asked), for an online update that recovers it.
     void noteVersionBefore(int deviceType);
@@ -326,6 +336,8 @@ private:
     // The keyboard's firmware version text as the poll last read it.
     QString m_firmwareVersion;
     int m_updatePid = 0;
+    // The roles when the online update was chosen: its device.
+    RoleSnapshot m_updateRoles;
     int m_fileCount = 0;
     int m_downloadCount = 0;
     // The client of the update service (recreated on every version check,

@@ -369,6 +369,46 @@ int Initialize_HID(void *context)
     return 0;
 }
 
+RoleSnapshot takeRoleSnapshot()
+{
+    RoleSnapshot snapshot;
+    for (int role = 0; role < 3; ++role) {
+        snapshot.devices[role] = *hidHandleTable[role];
+        snapshot.attaches[role] = g_attachCounts[role];
+    }
+    return snapshot;
+}
+
+RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<HidHandleType> roles)
+{
+    for (HidHandleType role : roles) {
+        if (role > HANDLE_ISP)
+            continue;
+        const HidDeviceRef was = before.devices[role];
+        const HidDeviceRef now = *hidHandleTable[role];
+        RoleChangeKind kind = RoleChangeKind::None;
+        if (was && !now)
+            kind = RoleChangeKind::Left;
+        else if (!was && now)
+            kind = RoleChangeKind::Came;
+        else if (was != now || (now && g_attachCounts[role] != before.attaches[role]))
+            kind = RoleChangeKind::Replaced;
+        if (kind != RoleChangeKind::None)
+            return RoleChange{role, kind};
+    }
+    return {};
+}
+
+bool attachedAsItself(HidHandleType role)
+{
+    if (role == HANDLE_DONGLE)
+        return dongleIOHIDDeviceRef != nullptr;
+    if (role != HANDLE_KEYBOARD)
+        return false;
+    const int pid = usb_pid;
+    return (myIOHIDDeviceRef && pid != NO_DEVICE_PID && pid != int(ISP_PID)) || state().keyboardBehindLoader;
+}
+
 bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_t *out)
 {
     if (!device || !key || !out)

@@ -11,6 +11,8 @@ void FirmwareUpdate::process()
 {
     FlashProcedure procedure(FlashProcedure::Carrier::Single, m_deviceType, m_pacer,
                              [this](int p, int size) { emit finished(p, size); });
+    if (m_expectedRoles)
+        procedure.expectRoles(*m_expectedRoles);
     const FlashResult result = procedure.run(m_file);
     emit done(result);
 }

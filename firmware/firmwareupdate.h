@@ -4,8 +4,12 @@
 
 #include "flashresult.h"
 
+#include "device/qzusb.h"
+
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class Pacer;
 
@@ -19,6 +23,10 @@ public:
     // The clock of the procedure's pauses (default Pacer::current()). Set
     // before the thread starts.
     void setPacer(Pacer *pacer) { m_pacer = pacer; }
+    // The roles when the update was chosen: the file goes to the device that
+    // held them, or to none (FlashProcedure::expectRoles). Set before the
+    // thread starts.
+    void expectRoles(const RoleSnapshot &roles) { m_expectedRoles = roles; }
     QString file() const { return m_file; }
     int deviceType() const { return m_deviceType; }
 
@@ -36,4 +44,5 @@ private:
     const QString m_file;
     const int m_deviceType;
     Pacer *m_pacer = nullptr;
+    std::optional<RoleSnapshot> m_expectedRoles;
 };

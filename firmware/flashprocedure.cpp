@@ -132,7 +132,7 @@ bool FlashProcedure::fails(FlashStep step, int result) const
     if (failed)
         qCDebug(lcFlashing, "%s", rule->logLine);
     else if (result > 0)
-        qCDebug(lcFlashing, "status %d tolerated at %s", result, qPrintable(FlashResult{step}.stepName()));
+        qCDebug(lcFlashing, "status %d tolerated at %s", result, qPrintable(failure(step).stepName()));
     return failed;
 }
 
@@ -168,22 +168,42 @@ FlashResult FlashProcedure::run(const QString &path)
     return result;
 }
 
+std::initializer_list<HidHandleType> FlashProcedure::targetRoles(int deviceType)
+{
+    static constexpr std::initializer_list<HidHandleType> keyboard{HANDLE_ISP, HANDLE_KEYBOARD};
+    static constexpr std::initializer_list<HidHandleType> receiver{HANDLE_ISP, HANDLE_DONGLE};
+    return deviceType == HANDLE_DONGLE ? receiver : keyboard;
+}
+
 FlashResult FlashProcedure::probe(const QString &path)
 {
     qCDebug(lcFlashing, "Dongle update %s", path.toLocal8Bit().constData());
+    // From the look at the roles to the last command of the probe, no role
+    // changes hands: the commands go to the device looked at. The probe
+    // takes no pause.
+    const DeviceLinkLock link;
     if (m_carrier == Carrier::List)
         qCDebug(lcFlashing).nospace() << "isp_pid: " << get_ISP_PID();
+    if (m_expectedRoles) {
+        if (const RoleChange change = roleChangeSince(*m_expectedRoles, targetRoles(m_deviceType))) {
+            qCDebug(lcFlashing, "the device chosen for the update has changed (role %d): refused", int(change.role));
+            FlashResult refused = failure(FlashStep::DeviceChanged);
+            refused.change = change;
+            return refused;
+        }
+    }
     m_startedInLoader = get_ISP_PID() != NO_DEVICE_PID;
     m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
     m_productId = m_deviceType == HANDLE_DONGLE ? int(DONGLE_PID) : get_USB_PID();
     m_wasAttached = !m_startedInLoader && ownDeviceAttached(m_deviceType);
 
-    // The loader attached is the other device's, left in update mode by an
-    // earlier run: it would take this image.
+    // The loader attached is not this device's (the other device's, left in
+    // update mode by an earlier run, or another's while this device is
+    // attached as itself): it would take this image.
     const int stranded = UpdateMode::blockedBy(m_deviceType);
     if (m_startedInLoader && stranded != UpdateMode::None) {
         qCDebug(lcFlashing, "the attached loader is the %s's: refused",
-                stranded == HANDLE_DONGLE ? "receiver" : "keyboard");
+                stranded == HANDLE_DONGLE ? "receiver" : stranded == HANDLE_KEYBOARD ? "keyboard" : "other device");
         return failure(FlashStep::OtherInUpdateMode, stranded);
     }
 
@@ -408,7 +428,7 @@ bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
 
 bool FlashProcedure::recover(const FlashResult &result)
 {
-    if (result.step == FlashStep::OtherInUpdateMode)
+    if (result.step == FlashStep::OtherInUpdateMode || result.step == FlashStep::DeviceChanged)
         return false;   // nothing was sent: the device is as it was
     if (m_startedInLoader || m_eraseBegan) {
         // The flash may be half written: the loader stays, for the next run.

@@ -22,8 +22,16 @@
 // A run that finds the loader already attached starts in it: no J2734
 // switch, no bank or profile-tag command and no wait, but the enter command
 // goes to the loader's handle and its flash size is checked against the
-// image as for a device. While the loader attached is the other device's,
-// left in update mode (UpdateMode), the run is refused before any command.
+// image as for a device. While the loader attached is not this device's (the
+// other device's, left in update mode, or one whose device this run does not
+// know while this device is attached as itself: UpdateMode::blockedBy), the
+// run is refused before any command.
+//
+// A run given the roles of the moment the update was chosen (expectRoles)
+// goes to that device or to none: when the device (or the loader) holding
+// them has left or another has taken its place by the probe, it is refused
+// before any command. The probe holds the link from that look to its last
+// command, so that no role changes hands in between.
 // Every run tells UpdateMode where it left the device. What is known of a
 // device's flash size (from an earlier enter reply in this process) refuses
 // an image of another size before any command.
@@ -46,6 +54,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Pacer;
 
@@ -68,7 +77,16 @@ public:
     // deviceType: 0 keyboard, 1 receiver. `pacer` may be null (Pacer::current()).
     FlashProcedure(Carrier carrier, int deviceType, Pacer *pacer, Reporter report);
 
+    // The roles when the update was chosen: the device to flash is the one
+    // that held them (the device's own role and the loader's). Set before run().
+    void expectRoles(const RoleSnapshot &roles) { m_expectedRoles = roles; }
+
     FlashResult run(const QString &path);
+
+    // The roles that say which device an update of `deviceType` goes to:
+    // the loader's first (a loader that attaches takes the keyboard role
+    // too), then the device's own.
+    static std::initializer_list<HidHandleType> targetRoles(int deviceType);
 
     // Why a path cannot be a firmware file, judged without reading it: not
     // a regular file (a pipe, a device, a link to one), or too large.
@@ -105,6 +123,8 @@ private:
     const int m_deviceType;
     Pacer *m_pacer;
     Reporter m_report;
+
+    std::optional<RoleSnapshot> m_expectedRoles;
 
     // Working state of one run.
     FirmwareImage m_image;

@@ -27,6 +27,9 @@ QString FlashResult::stepName() const
     case FlashStep::OtherInUpdateMode:
         name = QT_TRANSLATE_NOOP("FlashResult", "checking which device the firmware loader belongs to");
         break;
+    case FlashStep::DeviceChanged:
+        name = QT_TRANSLATE_NOOP("FlashResult", "checking that the device is the one chosen");
+        break;
     }
     return QCoreApplication::translate("FlashResult", name);
 }
@@ -43,8 +46,11 @@ QString FlashResult::describe() const
     case FlashStep::DeviceWait:
         return stepName();
     case FlashStep::OtherInUpdateMode:
-        return code == 1 ? QCoreApplication::translate("FlashResult", "the receiver is in update mode")
-                         : QCoreApplication::translate("FlashResult", "the keyboard is in update mode");
+        return code == 1   ? QCoreApplication::translate("FlashResult", "the receiver is in update mode")
+               : code == 0 ? QCoreApplication::translate("FlashResult", "the keyboard is in update mode")
+                           : QCoreApplication::translate("FlashResult", "another device is in update mode");
+    case FlashStep::DeviceChanged:
+        return QCoreApplication::translate("FlashResult", "the device changed after the update was chosen");
     case FlashStep::SizeCheck:
         return QCoreApplication::translate("FlashResult", "%1: the device expects %2 KB").arg(stepName()).arg(code);
     default:

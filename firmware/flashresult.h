@@ -2,6 +2,8 @@
 // step that failed with what its command returned.
 #pragma once
 
+#include "device/qzusb.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -23,7 +25,10 @@ enum class FlashStep {
     DeviceWait,        // the device never came back after the reset
     LeaveJ2734,        // 0xA9 [0]
     OtherInUpdateMode, // refused before any command: the attached loader is
-                       // the other device's, left in update mode
+                       // the other device's, left in update mode, or one
+                       // whose device is attached as itself
+    DeviceChanged,     // refused before any command: the device chosen for
+                       // the update left or was replaced meanwhile
 };
 
 struct FlashResult
@@ -32,7 +37,8 @@ struct FlashResult
     // What the failing step's command returned (negative: transport failure,
     // else the device's status); for SizeCheck the flash size in KiB the
     // device reported; for Image the FirmwareImage::Verdict; for
-    // OtherInUpdateMode the device in update mode (0 keyboard, 1 receiver).
+    // OtherInUpdateMode the device in update mode (0 keyboard, 1 receiver,
+    // UpdateMode::Unknown another device).
     int code = 0;
     // The block being written when BankSwitch or Write failed, else -1.
     int block = -1;
@@ -43,6 +49,8 @@ struct FlashResult
     // wait. Otherwise the device keeps the firmware it had (it was restarted
     // out of the loader, or never entered it).
     bool updateMode = false;
+    // For DeviceChanged: which role changed hands, and how.
+    RoleChange change = {};
 
     bool ok() const { return step == FlashStep::None; }
     // The failed step in words, for the user ("erasing the flash").

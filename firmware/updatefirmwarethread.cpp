@@ -18,6 +18,10 @@ FlashResult UpdateFirmwareThread::update(QString file)
 {
     FlashProcedure procedure(FlashProcedure::Carrier::List, m_deviceType, m_pacer,
                              [this](int p, int size) { emit finished(p, size); });
+    if (m_expectedRoles) {
+        procedure.expectRoles(*m_expectedRoles);
+        m_expectedRoles.reset();   // the first file only
+    }
     return procedure.run(file);
 }
 

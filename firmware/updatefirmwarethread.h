@@ -13,8 +13,12 @@
 
 #include "flashresult.h"
 
+#include "device/qzusb.h"
+
 #include <QStringList>
 #include <QThread>
+
+#include <optional>
 
 class Pacer;
 
@@ -29,6 +33,11 @@ public:
 
     // The clock of the pauses (default Pacer::current()). Set before start().
     void setPacer(Pacer *pacer) { m_pacer = pacer; }
+    // The roles when the update was chosen: the first file goes to the
+    // device that held them, or none does (FlashProcedure::expectRoles).
+    // The files after it follow the device through its restarts. Set before
+    // start().
+    void expectRoles(const RoleSnapshot &roles) { m_expectedRoles = roles; }
 
     // The procedure for one file of the list.
     FlashResult update(QString file);
@@ -47,4 +56,5 @@ private:
     QStringList m_filePaths;
     int32_t m_deviceType;
     Pacer *m_pacer = nullptr;
+    std::optional<RoleSnapshot> m_expectedRoles;
 };

@@ -56,13 +56,22 @@ void leave(int deviceType)
 
 int blockedBy(int deviceType)
 {
+    if (!validType(deviceType) || !loaderAttached())
+        return None;
     const int stranded = device();
-    return stranded != None && stranded != deviceType && loaderAttached() ? stranded : None;
+    if (stranded != None)
+        return stranded != deviceType ? stranded : None;
+    return attachedAsItself(HidHandleType(deviceType)) ? Unknown : None;
 }
 
 bool isIn(int deviceType)
 {
     return device() == deviceType && loaderAttached();
+}
+
+bool mayBeIn(int deviceType)
+{
+    return validType(deviceType) && loaderAttached() && blockedBy(deviceType) == None;
 }
 
 void noteVersion(int deviceType, const QString &version)

@@ -3,9 +3,12 @@
 // reported as itself.
 //
 // While that loader is attached, the other device may not be flashed: the
-// loader would take its image (refused before any command). An online update
-// of the device in update mode asks the service with the version the device
-// had before, not with the loader's own version text.
+// loader would take its image (refused before any command). A loader whose
+// device this run does not know (one attached when the application started,
+// say) is not the device's that is attached as itself: that device may not
+// be flashed either while it is there. An online update of a device in
+// update mode asks the service with the version the device had before, never
+// with the loader's own version text.
 //
 // One device at a time: the latest failure counts. Remembered until that
 // device's flash succeeds. Process-wide; any thread.
@@ -16,6 +19,8 @@
 namespace UpdateMode {
 
 constexpr int None = -1;
+// A device this run did not leave in update mode (blockedBy only).
+constexpr int Unknown = 2;
 
 // 0 keyboard, 1 receiver, None.
 int device();
@@ -24,13 +29,17 @@ int device();
 void enter(int deviceType);
 void leave(int deviceType);
 
-// The device in update mode when its loader is attached and it is not
-// `deviceType` (flashing `deviceType` would write into that loader); None
-// otherwise.
+// While a loader is attached that is not `deviceType`'s (flashing
+// `deviceType` would write into it): the device in update mode when that is
+// the other one, Unknown when this run left no device in update mode and
+// `deviceType` is attached as itself. None otherwise.
 int blockedBy(int deviceType);
 // True while `deviceType` is the device in update mode and a loader is
 // attached.
 bool isIn(int deviceType);
+// True while a loader is attached that may be `deviceType`'s: it is not
+// blocked by it (see blockedBy). An update of `deviceType` goes into it.
+bool mayBeIn(int deviceType);
 
 // The firmware version text `deviceType` last reported as itself, noted when
 // an update of it began (empty when none was).

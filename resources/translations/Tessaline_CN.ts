@@ -764,6 +764,54 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The keyboard runs the firmware they brought.</source>
         <translation>键盘运行这些文件带来的固件。</translation>
     </message>
+    <message>
+        <source>The receiver cannot be updated while another device is in update mode: the receiver is attached as itself, so the firmware loader attached belongs to a keyboard.</source>
+        <translation>另一设备处于更新模式时无法更新无线接收器：无线接收器正以自身身份连接，因此已连接的固件加载器属于某个键盘。</translation>
+    </message>
+    <message>
+        <source>Updating that keyboard with its right firmware file recovers it (Keyboard → Update Firmware → Keyboard); or unplug it and plug it in again.</source>
+        <translation>用正确的固件文件更新该键盘即可恢复（键盘 → 更新固件 → 键盘）；也可将其拔下后重新插入。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while another device is in update mode: the keyboard is attached as itself, so the firmware loader attached belongs to another device.</source>
+        <translation>另一设备处于更新模式时无法更新键盘：键盘正以自身身份连接，因此已连接的固件加载器属于另一设备。</translation>
+    </message>
+    <message>
+        <source>Updating that device with its right firmware file recovers it (Keyboard → Update Firmware → Dongle for the receiver); or unplug it and plug it in again.</source>
+        <translation>用正确的固件文件更新该设备即可恢复（无线接收器：键盘 → 更新固件 → 无线接收器）；也可将其拔下后重新插入。</translation>
+    </message>
+    <message>
+        <source>A device in update mode was plugged in after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后插入了一个处于更新模式的设备：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The device in update mode was unplugged or replaced after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后，处于更新模式的设备被拔下或更换：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The receiver was unplugged after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后无线接收器被拔下：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>A receiver was plugged in after the update was chosen: nothing was sent. Choose the update again to update the receiver attached now.</source>
+        <translation>选择更新后插入了一个无线接收器：未发送任何内容。请重新选择更新，以更新当前连接的无线接收器。</translation>
+    </message>
+    <message>
+        <source>The keyboard was unplugged after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后键盘被拔下：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>A keyboard was plugged in after the update was chosen: nothing was sent. Choose the update again to update the keyboard attached now.</source>
+        <translation>选择更新后插入了一个键盘：未发送任何内容。请重新选择更新，以更新当前连接的键盘。</translation>
+    </message>
+    <message>
+        <source>The keyboard was unplugged while the question was open: nothing was sent.</source>
+        <translation>询问期间键盘被拔下：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in while the question was open: nothing was sent. Choose Load Factory Default again to reset the keyboard attached now.</source>
+        <translation>询问期间插入了另一个键盘：未发送任何内容。请重新选择“恢复出厂设置”，以重置当前连接的键盘。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareImage</name>
@@ -869,6 +917,18 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>%1: the device answered %2</source>
         <translation>%1：设备返回 %2</translation>
+    </message>
+    <message>
+        <source>checking that the device is the one chosen</source>
+        <translation>确认设备为所选设备</translation>
+    </message>
+    <message>
+        <source>another device is in update mode</source>
+        <translation>另一设备处于更新模式</translation>
+    </message>
+    <message>
+        <source>the device changed after the update was chosen</source>
+        <translation>选择更新后设备已更换</translation>
     </message>
 </context>
 <context>

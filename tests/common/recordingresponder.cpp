@@ -51,6 +51,8 @@ void RecordingResponder::clear()
 Prompts::MessageAnswer RecordingResponder::answerMessage(const Prompts::MessageRequest &request)
 {
     messages.append(request);
+    if (whileOpen)
+        whileOpen();
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     if (request.defaultButton != QMessageBox::NoButton)
@@ -65,6 +67,8 @@ Prompts::MessageAnswer RecordingResponder::answerMessage(const Prompts::MessageR
 QString RecordingResponder::answerFile(const Prompts::FileRequest &request)
 {
     files.append(request);
+    if (whileOpen)
+        whileOpen();
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 

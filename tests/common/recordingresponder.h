@@ -7,6 +7,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 class RecordingResponder : public Prompts::Responder
 {
 public:
@@ -23,6 +25,11 @@ public:
     // Answers for the next colour dialogs (nullopt = Cancel). When none is
     // queued: Cancel.
     void queueColor(std::optional<QColor> colour);
+
+    // Runs as each prompt comes, after it is recorded and before it is
+    // answered: what happens while the box or dialog is open (a device
+    // plugged in, say).
+    std::function<void()> whileOpen;
 
     QList<Prompts::MessageRequest> messages;
     QList<Prompts::FileRequest> files;

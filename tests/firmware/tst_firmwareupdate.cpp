@@ -132,6 +132,20 @@ QString updateModeText(int deviceType)
                                             "firmware file recovers it (Keyboard → Update Firmware → Keyboard).");
 }
 
+// The commands a device was sent, but for the version reads of the poll.
+QString commandsBesidesPoll(const SimulatedDevice *device)
+{
+    QStringList commands;
+    if (!device)
+        return {};
+    for (const auto &frame : device->commandLog()) {
+        if (frame.command() != 0xA6)
+            commands << QStringLiteral("%1").arg(frame.command(), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    commands.removeDuplicates();
+    return commands.join(QLatin1Char(' '));
+}
+
 QByteArray framePayload(const SimulatedBackend &backend, uint8_t command)
 {
     for (const auto &entry : backend.busCommandLog())
@@ -444,6 +458,11 @@ private slots:
     void onlineListFailsAtALaterFile_data();
     void onlineListFailsAtALaterFile();
     void lateLoaderMeansUpdateMode();
+
+    void deviceChangesWhileItsDialogIsOpen_data();
+    void deviceChangesWhileItsDialogIsOpen();
+    void loaderFoundAtStartUp_data();
+    void loaderFoundAtStartUp();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -1595,6 +1614,264 @@ void TestFirmwareUpdate::lateLoaderMeansUpdateMode()
     QCOMPARE(keyboard->state()->flash.application, image);
     QVERIFY(rx->state()->flash.application.isEmpty());
     QCOMPARE(get_USB_PID(), int(W71));
+}
+
+// ---------------------------------------------------------------------------
+
+// Devices that come and go while the question, the file dialog or the
+// service exchange of an operation is open: the operation goes to the
+// device it was chosen for, or to none, with a box that says which device
+// changed. Nothing changed: as ever.
+void TestFirmwareUpdate::deviceChangesWhileItsDialogIsOpen_data()
+{
+    QTest::addColumn<QString>("operation");   // reset, keyboard, receiver, online
+    QTest::addColumn<QString>("change");      // none, keyboard (another plugged in), receiver, leaves
+    QTest::addColumn<QStringList>("boxes");   // after the question, when there is one
+    QTest::addColumn<bool>("done");           // the chosen device got the operation
+    QTest::addColumn<int>("keyboardAfter");   // the keyboard role's product ID afterwards
+
+    const int gn59y = 0x084D;
+    const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString keyboardCame = QStringLiteral("A keyboard was plugged in after the update was chosen: nothing was "
+                                                "sent. Choose the update again to update the keyboard attached now.");
+    const QString keyboardLeft =
+        QStringLiteral("The keyboard was unplugged after the update was chosen: nothing was sent.");
+
+    QTest::newRow("reset, nothing changes") << "reset" << "none" << QStringList() << true << int(W71);
+    QTest::newRow("reset, another keyboard")
+        << "reset" << "keyboard"
+        << QStringList{"Error|Another keyboard was plugged in while the question was open: nothing was sent. Choose "
+                       "Load Factory Default again to reset the keyboard attached now."}
+        << false << gn59y;
+    QTest::newRow("reset, the keyboard leaves")
+        << "reset" << "leaves"
+        << QStringList{"Error|The keyboard was unplugged while the question was open: nothing was sent."} << false
+        << NO_DEVICE_PID;
+
+    QTest::newRow("keyboard, nothing changes") << "keyboard" << "none" << QStringList{success} << true << int(W71);
+    QTest::newRow("keyboard, another keyboard")
+        << "keyboard" << "keyboard" << QStringList{"Update Firmware|" + keyboardCame} << false << gn59y;
+    QTest::newRow("keyboard, the keyboard leaves")
+        << "keyboard" << "leaves" << QStringList{"Update Firmware|" + keyboardLeft} << false << NO_DEVICE_PID;
+
+    QTest::newRow("receiver, nothing changes") << "receiver" << "none" << QStringList{success} << true << int(W71);
+    // Another keyboard is not the receiver's business.
+    QTest::newRow("receiver, another keyboard") << "receiver" << "keyboard" << QStringList{success} << true << gn59y;
+    QTest::newRow("receiver, another receiver")
+        << "receiver" << "receiver"
+        << QStringList{"Update Firmware|A receiver was plugged in after the update was chosen: nothing was sent. "
+                       "Choose the update again to update the receiver attached now."}
+        << false << int(W71);
+    QTest::newRow("receiver, the receiver leaves")
+        << "receiver" << "leaves"
+        << QStringList{"Update Firmware|The receiver was unplugged after the update was chosen: nothing was sent."}
+        << false << int(W71);
+
+    QTest::newRow("online, nothing changes") << "online" << "none" << QStringList() << true << int(W71);
+    QTest::newRow("online, another keyboard")
+        << "online" << "keyboard" << QStringList{"Firmware Update|" + keyboardCame} << false << gn59y;
+    QTest::newRow("online, the keyboard leaves")
+        << "online" << "leaves" << QStringList{"Firmware Update|" + keyboardLeft} << false << NO_DEVICE_PID;
+}
+
+void TestFirmwareUpdate::deviceChangesWhileItsDialogIsOpen()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, change);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, done);
+    QFETCH(int, keyboardAfter);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00");
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    const bool forReceiver = operation == QLatin1String("receiver");
+    SimulatedDevice *chosen = forReceiver ? static_cast<SimulatedDevice *>(rx) : keyboard;
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+    for (SimulatedDevice *device : m_link->backend()->devices())
+        device->clearFrameLog();
+
+    SimulatedDevice *newcomer = nullptr;
+    auto makeChange = [&] {
+        if (change == QLatin1String("keyboard"))
+            newcomer = m_link->plug(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y"));
+        else if (change == QLatin1String("receiver"))
+            newcomer = m_link->plug(std::make_unique<SimulatedReceiver>());
+        else if (change == QLatin1String("leaves"))
+            m_link->unplug(chosen);
+    };
+    const QByteArray image =
+        imageOf(FirmwareImage::Kind::Application, (forReceiver ? 32 : 64) * 1024, 11);
+    if (operation == QLatin1String("online")) {
+        // The service is asked first; the device changes meanwhile.
+        window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
+        QVERIFY(window.isFirmwareBusy());
+        makeChange();
+    } else {
+        prompts.whileOpen = [&] {
+            makeChange();
+            prompts.whileOpen = nullptr;
+        };
+        if (operation == QLatin1String("reset")) {
+            prompts.queueAnswer(QMessageBox::Yes);
+            window.findChild<QAction *>(QStringLiteral("actionLoad_Factory_Default"))->trigger();
+        } else {
+            prompts.queueFile(writeFile(QStringLiteral("firmware.bin"), image));
+            window.findChild<QAction *>(forReceiver ? QStringLiteral("actionDongle")
+                                                    : QStringLiteral("actionKeyboard"))
+                ->trigger();
+            QCOMPARE(prompts.files.size(), 1);
+        }
+    }
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+
+    QStringList shown = prompts.summaries();
+    if (operation == QLatin1String("reset"))
+        QCOMPARE(shown.takeFirst(), QStringLiteral("reset|Load factory default?"));
+    QCOMPARE(shown, boxes);
+    if (operation == QLatin1String("reset")) {
+        QCOMPARE(keyboard->state()->factoryResets, done ? 1 : 0);
+    } else {
+        const QByteArray expected =
+            operation == QLatin1String("online") ? StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin")) : image;
+        const SimulatedFlash &flash = forReceiver ? rx->state()->flash : keyboard->state()->flash;
+        QCOMPARE(flash.application == expected, done);
+        QVERIFY(tempFolderEmpty());
+    }
+    // Frames: none to a device the operation was not chosen for, none at all
+    // when it was refused.
+    if (!done)
+        QCOMPARE(commandsBesidesPoll(chosen), QString());
+    if (newcomer)
+        QCOMPARE(commandsBesidesPoll(newcomer), QString());
+    if (chosen != keyboard)
+        QCOMPARE(commandsBesidesPoll(keyboard), QString());
+    if (chosen != rx && operation != QLatin1String("reset") && operation != QLatin1String("online"))
+        QCOMPARE(commandsBesidesPoll(rx), QString());
+    // The roles as the notices left them.
+    QCOMPARE(get_USB_PID(), keyboardAfter);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+}
+
+// A loader already attached when the application starts, whose device the
+// run does not know. A device attached as itself is not in its loader: an
+// update of it is refused before its file is asked for (whichever of the two
+// came first), and the box says another device is in update mode. A device
+// not attached as itself may be the loader's: a manual update goes into the
+// loader; an online one, with no version of the device's own known, never
+// asks with the loader's and gives the update-mode text.
+void TestFirmwareUpdate::loaderFoundAtStartUp_data()
+{
+    QTest::addColumn<int>("chosen");          // 0 keyboard, 1 receiver
+    QTest::addColumn<bool>("asItself");       // the chosen device is attached as itself
+    QTest::addColumn<bool>("loaderFirst");    // the loader attached before the devices
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("frames");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString flashed = QStringLiteral("0001:A0 0001:A5 0001:A4 0001:A1*1024 0001:A8 0001:AF");
+    const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString keyboardRefused = QStringLiteral(
+        "Update Firmware|The keyboard cannot be updated while another device is in update mode: the keyboard is "
+        "attached as itself, so the firmware loader attached belongs to another device.\n\nUpdating that device "
+        "with its right firmware file recovers it (Keyboard → Update Firmware → Dongle for the receiver); or "
+        "unplug it and plug it in again.");
+    const QString receiverRefused = QStringLiteral(
+        "Update Firmware|The receiver cannot be updated while another device is in update mode: the receiver is "
+        "attached as itself, so the firmware loader attached belongs to a keyboard.\n\nUpdating that keyboard "
+        "with its right firmware file recovers it (Keyboard → Update Firmware → Keyboard); or unplug it and plug "
+        "it in again.");
+
+    for (bool online : {false, true}) {
+        const char *how = online ? "online" : "manual";
+        for (bool loaderFirst : {true, false}) {
+            const char *order = loaderFirst ? "loader first" : "loader last";
+            QTest::addRow("keyboard as itself, %s, %s", order, how)
+                << 0 << true << loaderFirst << online << "" << QStringList{keyboardRefused};
+            QTest::addRow("receiver as itself, %s, %s", order, how)
+                << 1 << true << loaderFirst << online << "" << QStringList{receiverRefused};
+        }
+        QTest::addRow("keyboard not attached, %s", how)
+            << 0 << false << true << online << (online ? "" : flashed)
+            << QStringList{online ? "Update Firmware|" + updateModeText(0) : success};
+        QTest::addRow("receiver not attached, %s", how)
+            << 1 << false << true << online << (online ? "" : flashed)
+            << QStringList{online ? "Update Firmware|" + updateModeText(1) : success};
+    }
+}
+
+void TestFirmwareUpdate::loaderFoundAtStartUp()
+{
+    QFETCH(int, chosen);
+    QFETCH(bool, asItself);
+    QFETCH(bool, loaderFirst);
+    QFETCH(bool, online);
+    QFETCH(QString, frames);
+    QFETCH(QStringList, boxes);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedLoader *loader = nullptr;
+    auto plugLoader = [&] {
+        loader = m_link->plug(std::make_unique<SimulatedLoader>());
+        loader->flash().applicationKB = 64;
+    };
+    if (loaderFirst)
+        plugLoader();
+    // The device not chosen is attached as itself; the chosen one too, or not.
+    SimulatedKeyboard *keyboard = chosen == 1 || asItself ? plugW71(64) : nullptr;
+    SimulatedReceiver *rx =
+        chosen == 0 || asItself ? m_link->plug(std::make_unique<SimulatedReceiver>()) : nullptr;
+    if (!loaderFirst)
+        plugLoader();
+    QCOMPARE(get_ISP_PID(), 1);
+    RecordingResponder prompts;
+    MainWindow window;
+    // The poll reads whatever holds the keyboard role: the loader's own
+    // version when it is the loader.
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    const QByteArray image = imageOf(FirmwareImage::Kind::Application, 64 * 1024, 11);
+    if (online) {
+        window.findChild<QAction *>(chosen == 1 ? QStringLiteral("actionDongleAuto")
+                                                : QStringLiteral("actionKeyboardAuto"))
+            ->trigger();
+    } else {
+        prompts.queueFile(writeFile(QStringLiteral("firmware.bin"), image));
+        window.findChild<QAction *>(chosen == 1 ? QStringLiteral("actionDongle") : QStringLiteral("actionKeyboard"))
+            ->trigger();
+    }
+    QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+
+    QCOMPARE(loaderFrames(*m_link->backend()), frames);
+    QCOMPARE(prompts.summaries(), boxes);
+    // A device attached as itself is refused before its file is asked for;
+    // the service is never asked with the loader's version.
+    QCOMPARE(prompts.files.size(), !online && !asItself ? 1 : 0);
+    QVERIFY(service.requests().isEmpty());
+    if (frames.isEmpty()) {
+        QCOMPARE(get_ISP_PID(), 1);
+        QCOMPARE(loader->flash().eraseCount, 0);
+    } else {
+        QCOMPARE(loader->flash().application, image);
+    }
+    // The devices attached as themselves are untouched.
+    if (keyboard)
+        QCOMPARE(keyboard->state()->flash.eraseCount, 0);
+    if (rx)
+        QCOMPARE(rx->state()->flash.eraseCount, 0);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

@@ -27,6 +27,7 @@
 Q_DECLARE_METATYPE(FirmwareImage::Kind)
 Q_DECLARE_METATYPE(FirmwareImage::Verdict)
 Q_DECLARE_METATYPE(FlashStep)
+Q_DECLARE_METATYPE(RoleChangeKind)
 Q_DECLARE_METATYPE(SimulatedFamilyDevice::CommandFault)
 
 namespace {
@@ -158,6 +159,8 @@ private slots:
     void j2734KeyboardNeverBack();
     void leftoverLoader_data();
     void leftoverLoader();
+    void goesToTheChosenDeviceOnly_data();
+    void goesToTheChosenDeviceOnly();
 
     void listFlashesEveryFileInOrder();
     void listStopsAtFirstFailure();
@@ -171,8 +174,9 @@ private:
         FlashResult result;
         bool done = false;
     };
-    // Flashes `path` with a FirmwareUpdate on a thread of its own.
-    Outcome flashSingle(const QString &path, int deviceType);
+    // Flashes `path` with a FirmwareUpdate on a thread of its own; for the
+    // device that held `chosen`, when given.
+    Outcome flashSingle(const QString &path, int deviceType, const RoleSnapshot *chosen = nullptr);
     QString writeFile(const QString &name, const QByteArray &bytes);
     SimulatedKeyboard *plugW71(int applicationKB = 64);
 
@@ -224,11 +228,13 @@ SimulatedKeyboard *TestFlashing::plugW71(int applicationKB)
     return m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", state));
 }
 
-TestFlashing::Outcome TestFlashing::flashSingle(const QString &path, int deviceType)
+TestFlashing::Outcome TestFlashing::flashSingle(const QString &path, int deviceType, const RoleSnapshot *chosen)
 {
     Outcome outcome;
     QThread thread;
     auto *worker = new FirmwareUpdate(path, deviceType);
+    if (chosen)
+        worker->expectRoles(*chosen);
     worker->moveToThread(&thread);
     connect(&thread, &QThread::started, worker, &FirmwareUpdate::process);
     connect(worker, &FirmwareUpdate::finished, this, [&outcome](int p, int size) { outcome.reports.append({p, size}); });
@@ -310,8 +316,8 @@ void TestFlashing::userTextsTranslated()
 {
     QStringList english;
     QList<FlashResult> results;
-    for (int step = int(FlashStep::Open); step <= int(FlashStep::OtherInUpdateMode); ++step) {
-        for (int code : {-1, 3}) {
+    for (int step = int(FlashStep::Open); step <= int(FlashStep::DeviceChanged); ++step) {
+        for (int code : {-1, 2, 3}) {
             results.append(FlashResult{FlashStep(step), code});
             english << results.last().stepName() + QLatin1Char('|') + results.last().describe();
         }
@@ -716,26 +722,36 @@ void TestFlashing::leftoverLoader_data()
     QTest::addColumn<QString>("commands");
     QTest::addColumn<bool>("updateMode");
     QTest::addColumn<int>("strandedAfter");
+    QTest::addColumn<int>("asItself");   // the device attached as itself beside the loader, or None
 
     using K = FirmwareImage::Kind;
     const int none = UpdateMode::None;
     QTest::newRow("nothing remembered, right size")
         << 0 << none << K::Application << Small << FlashStep::None
-        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none;
+        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << none;
     QTest::newRow("keyboard's loader, right size")
         << 0 << 0 << K::Application << Small << FlashStep::None
-        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none;
+        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << none;
     QTest::newRow("keyboard's loader, half the size")
-        << 0 << 0 << K::Application << Small / 2 << FlashStep::SizeCheck << "0001:A0" << true << 0;
+        << 0 << 0 << K::Application << Small / 2 << FlashStep::SizeCheck << "0001:A0" << true << 0 << none;
     QTest::newRow("keyboard's loader, twice the size")
-        << 0 << 0 << K::Application << 2 * Small << FlashStep::SizeCheck << "0001:A0" << true << 0;
+        << 0 << 0 << K::Application << 2 * Small << FlashStep::SizeCheck << "0001:A0" << true << 0 << none;
     QTest::newRow("keyboard's loader, loader-region image")
         << 0 << 0 << K::LoaderRegion << 4096 << FlashStep::None
-        << "0001:A5 0001:AA 0001:A6 0001:A4 0001:A1*64 0001:A8 0001:AF" << false << none;
+        << "0001:A5 0001:AA 0001:A6 0001:A4 0001:A1*64 0001:A8 0001:AF" << false << none << none;
     QTest::newRow("keyboard's loader, a receiver image")
-        << 1 << 0 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << 0;
+        << 1 << 0 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << 0 << none;
     QTest::newRow("receiver's loader, a keyboard image")
-        << 0 << 1 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << 1;
+        << 0 << 1 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << 1 << none;
+    // Nothing remembered, but the device is attached as itself: the loader
+    // is another's, whichever attached first.
+    QTest::newRow("nothing remembered, the keyboard attached as itself")
+        << 0 << none << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << none << 0;
+    QTest::newRow("nothing remembered, the receiver attached as itself")
+        << 1 << none << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << none << 1;
+    QTest::newRow("nothing remembered, the receiver attached as itself, a keyboard image")
+        << 0 << none << K::Application << Small << FlashStep::None
+        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << 1;
 }
 
 void TestFlashing::leftoverLoader()
@@ -748,7 +764,13 @@ void TestFlashing::leftoverLoader()
     QFETCH(QString, commands);
     QFETCH(bool, updateMode);
     QFETCH(int, strandedAfter);
+    QFETCH(int, asItself);
 
+    if (asItself == 0)
+        plugW71(SmallKB);
+    else if (asItself == 1)
+        m_link->plug(std::make_unique<SimulatedReceiver>());
+    m_link->backend()->clearBusCommandLog();
     auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
     loader->flash().applicationKB = SmallKB;
     UpdateMode::enter(stranded);
@@ -770,9 +792,70 @@ void TestFlashing::leftoverLoader()
         if (step == FlashStep::SizeCheck)
             QCOMPARE(outcome.result.code, SmallKB);
         else
-            QCOMPARE(outcome.result.code, stranded);
+            QCOMPARE(outcome.result.code, stranded != UpdateMode::None ? stranded : UpdateMode::Unknown);
         QCOMPARE(get_ISP_PID(), 1);
     }
+}
+
+// A run for the device that held the roles when the update was chosen: when
+// that device (or the loader) left or another took its place by the probe,
+// nothing is sent; another device's role changing hands is no concern of it.
+void TestFlashing::goesToTheChosenDeviceOnly_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<QString>("change");   // none, keyboard, receiver, loader, leaves
+    QTest::addColumn<int>("role");         // the role reported as changed, -1 none
+    QTest::addColumn<RoleChangeKind>("kind");
+
+    QTest::newRow("keyboard, nothing changes") << 0 << "none" << -1 << RoleChangeKind::None;
+    QTest::newRow("keyboard, another keyboard") << 0 << "keyboard" << int(HANDLE_KEYBOARD) << RoleChangeKind::Replaced;
+    QTest::newRow("keyboard, it leaves") << 0 << "leaves" << int(HANDLE_KEYBOARD) << RoleChangeKind::Left;
+    QTest::newRow("keyboard, a loader comes") << 0 << "loader" << int(HANDLE_ISP) << RoleChangeKind::Came;
+    QTest::newRow("keyboard, a receiver comes") << 0 << "receiver" << -1 << RoleChangeKind::None;
+    QTest::newRow("receiver, nothing changes") << 1 << "none" << -1 << RoleChangeKind::None;
+    QTest::newRow("receiver, another receiver") << 1 << "receiver" << int(HANDLE_DONGLE) << RoleChangeKind::Replaced;
+    QTest::newRow("receiver, it leaves") << 1 << "leaves" << int(HANDLE_DONGLE) << RoleChangeKind::Left;
+    QTest::newRow("receiver, a keyboard comes") << 1 << "keyboard" << -1 << RoleChangeKind::None;
+}
+
+void TestFlashing::goesToTheChosenDeviceOnly()
+{
+    QFETCH(int, deviceType);
+    QFETCH(QString, change);
+    QFETCH(int, role);
+    QFETCH(RoleChangeKind, kind);
+
+    SimulatedKeyboard *keyboard = plugW71(SmallKB);
+    auto *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    rx->state()->flash.applicationKB = SmallKB;
+    const RoleSnapshot chosen = takeRoleSnapshot();
+    SimulatedDevice *device = deviceType == 1 ? static_cast<SimulatedDevice *>(rx) : keyboard;
+    if (change == QLatin1String("keyboard"))
+        m_link->plug(std::make_unique<SimulatedKeyboard>(uint16_t(0x084D), "GN59Y"));
+    else if (change == QLatin1String("receiver"))
+        m_link->plug(std::make_unique<SimulatedReceiver>());
+    else if (change == QLatin1String("loader"))
+        m_link->plug(std::make_unique<SimulatedLoader>());
+    else if (change == QLatin1String("leaves"))
+        m_link->unplug(device);
+    m_link->backend()->clearBusCommandLog();
+
+    const QByteArray image = imageOf(FirmwareImage::Kind::Application, Small);
+    const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), image), deviceType, &chosen);
+
+    if (role < 0) {
+        QVERIFY(outcome.result.ok());
+        const SimulatedFlash &flash = deviceType == 1 ? rx->state()->flash : keyboard->state()->flash;
+        QCOMPARE(flash.application, image);
+        return;
+    }
+    QCOMPARE(outcome.result.step, FlashStep::DeviceChanged);
+    QCOMPARE(int(outcome.result.change.role), role);
+    QCOMPARE(outcome.result.change.kind, kind);
+    QVERIFY(!outcome.result.updateMode);
+    QVERIFY(outcome.reports.isEmpty());
+    QCOMPARE(sequence(m_link->backend()->busCommandLog()), QString());
+    QCOMPARE(UpdateMode::device(), UpdateMode::None);
 }
 
 // ---------------------------------------------------------------------------
