@@ -52,13 +52,28 @@ QByteArray header(quint8 flag)
     return bytes;
 }
 
+// The record's value byte: the low byte of the mode's value. An emoji the
+// table lacks would leave a byte that may be a table emoji's (byte 00 of a
+// number read back from the keyboard is 😀's); it gets one that no table
+// emoji ends in instead, so that opening finds no emoji in it whether or not
+// the key has steps of its own. A bare byte that several emoji share stays,
+// the same unclear choice between them.
+quint8 valueByte(const SingleKey &key)
+{
+    const auto low = quint8(key.modeValue(key.mode) & 0xFF);
+    if (key.mode != Constants::MODE_EMOJI || !CodeTables::emojiNumber(key.emojiCode()).isEmpty()
+        || !MacroRecords::emojiCandidates(key).isEmpty())
+        return low;
+    return SettingsFile::unknownEmojiByte();
+}
+
 QByteArray keyRecord(const SingleKey &key)
 {
     QByteArray record(SettingsFile::RecordSize, Fill);
     record[0] = char(key.macroIndex);
     record[1] = 0;
     record[2] = char(key.mode);
-    record[3] = char(key.modeValue(key.mode) & 0xFF);
+    record[3] = char(valueByte(key));
     // An emoji key without steps of its own carries its emoji's number in
     // them (digits 0 for an emoji the table lacks). Steps of its own, such as
     // a macro kept for a later switch back, are written as they are, and so
@@ -201,6 +216,29 @@ quint32 emojiFromLowByte(quint8 value)
     return codes.size() == 1 ? codes.first() : value;
 }
 
+quint8 unknownEmojiByte()
+{
+    // Taken from the emoji table, searched from FF down: most of the table's
+    // emoji sit at the low end of their Unicode blocks (the emoticons from
+    // U+1F600 on, bytes 00 to 4F), so a byte near the top is the least
+    // likely to be taken by an emoji added later, which would make the files
+    // written before open as that emoji. Should every byte be taken, one
+    // that several emoji share still opens as no single emoji (only a table
+    // of 256 emoji, each with a byte of its own, would leave neither).
+    static const quint8 byte = [] {
+        for (int low = 0xFF; low >= 0; --low) {
+            if (MacroRecords::emojiCodesWithLowByte(quint8(low)).isEmpty())
+                return quint8(low);
+        }
+        for (int low = 0xFF; low >= 0; --low) {
+            if (MacroRecords::emojiCodesWithLowByte(quint8(low)).size() > 1)
+                return quint8(low);
+        }
+        return quint8(0xFF);
+    }();
+    return byte;
+}
+
 void apply(Keyboard &keyboard, const Contents &contents)
 {
     keyboard.backlitLists = contents.backlitLists;
@@ -228,12 +266,7 @@ void apply(Keyboard &keyboard, const Contents &contents)
                 key->setEmojiCode(carried.code);
                 continue;
             }
-            // Byte 00 is the one emoji that ends in it, but also what a
-            // number the table lacks leaves; beside steps of the key's own
-            // no number was carried to tell them apart, so it stays unclear
-            // rather than becoming that emoji.
-            const bool ownSteps = !record.steps.isEmpty();
-            key->setEmojiCode(ownSteps && record.value == 0 ? record.value : emojiFromLowByte(record.value));
+            key->setEmojiCode(emojiFromLowByte(record.value));
         } else {
             key->setModeValue(record.mode, record.value);
         }

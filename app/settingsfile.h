@@ -27,7 +27,10 @@
 // of this read the record as before, and opening takes the emoji from them.
 // An emoji key with steps of its own (a macro kept for a switch back) keeps
 // them in the file, and opening falls back on the value byte, as for a
-// record without steps (an older file).
+// record without steps (an older file): a byte that exactly one table emoji
+// ends in gives that emoji. So an emoji the table lacks is written with a
+// byte that no table emoji ends in (unknownEmojiByte), never with a byte
+// that could be read as a table emoji.
 //
 // Opening is all or nothing: the whole file is read and checked before the
 // registry is touched, so a damaged file changes nothing.
@@ -109,6 +112,12 @@ void apply(Keyboard &keyboard, const Contents &contents);
 // code of the table whose low byte it is, or `value` itself when none or
 // several have it.
 quint32 emojiFromLowByte(quint8 value);
+
+// The value byte saved for an emoji key whose code the emoji table lacks
+// (such as the 0 that read-back gives for a number the table lacks): the
+// highest byte that no table emoji ends in, so that opening gives an emoji
+// that is not in the table, with or without steps of the key's own.
+quint8 unknownEmojiByte();
 
 // Saves `keyboard` to `path`, replacing the file only once all of it is
 // written. Failures are told in a box parented to `parent` (through the

@@ -392,7 +392,8 @@ private slots:
                                                 << 0xD83DDE1Du << QStringList();
         QTest::newRow("emoji, three with that byte") << int(Constants::MODE_EMOJI) << 0xD83DDE4Cu << QByteArray()
                                                      << 0xD83DDE4Cu << QStringList();
-        QTest::newRow("emoji, no table emoji") << int(Constants::MODE_EMOJI) << 0x2603u << QByteArray() << 0x03u
+        // Saved as the highest byte no table emoji ends in.
+        QTest::newRow("emoji, no table emoji") << int(Constants::MODE_EMOJI) << 0x2603u << QByteArray() << 0xFFu
                                                << QStringList();
     }
 
@@ -832,6 +833,8 @@ private slots:
         QTest::addColumn<bool>("unclear");
         QTest::addColumn<QByteArray>("pairsAfter");
         QTest::newRow("unique byte") << record(2, 5, 0x00) << 0xD83DDE00u << false << QByteArray();
+        QTest::newRow("unique byte, steps of its own") << record(2, 5, 0x00, hex("0004 0204")) << 0xD83DDE00u
+                                                       << false << hex("0004 0204");
         QTest::newRow("shared byte") << record(2, 5, 0x1D) << 0x1Du << true << QByteArray();
         QTest::newRow("no emoji ends in it") << record(2, 5, 0xFE) << 0xFEu << true << QByteArray();
         QTest::newRow("old steps kept") << record(2, 5, 0x1D, hex("0004 0204")) << 0x1Du << true
@@ -878,49 +881,59 @@ private slots:
     // An emoji key saved, opened, saved and opened again: the second file is
     // the first byte for byte, and the key keeps its own steps (a macro kept
     // for a switch back), its emoji as far as the file can tell it, and so
-    // the record Download All writes.
+    // what Download All writes for it, or the line of its box that leaves
+    // it out.
     void emojiKeysRoundTrip_data()
     {
         QTest::addColumn<quint32>("code");           // the key's emoji
         QTest::addColumn<QByteArray>("pairs");       // its own steps
+        QTest::addColumn<quint8>("valueByte");       // what the file's record holds
         QTest::addColumn<quint32>("codeAfter");
         QTest::addColumn<bool>("unclearAfter");
         QTest::addColumn<QByteArray>("pairsAfter");
-        QTest::addColumn<int>("refusalAfter");       // MacroRecords::Refusal of the download
+        QTest::addColumn<QString>("leftOut");        // Download All's line for the key; empty: written
 
         const QByteArray abc = hex("0004 0204 0005 0205 0006 0206");
-        const int none = int(MacroRecords::Refusal::None);
-        // Number 02, the one emoji that ends in 01; number 32 shares 1D with 73.
+        const QString written;
+        const QString unknown = QStringLiteral("Key M2: the emoji is not in the emoji table.");
+        const QString unclear = QStringLiteral("Key M2: which emoji it holds is not clear (the settings file kept "
+                                               "only part of it). Choose its emoji again.");
+        // FF: the highest byte that no table emoji ends in, what a number
+        // the table lacks is saved as.
+        constexpr quint8 noEmoji = 0xFF;
+        // Number 01 (😀) and 02 are the only emoji that end in 00 and 01;
+        // number 32 shares 1D with 73.
+        QTest::newRow("own steps, emoji 01 (byte 00)")
+            << 0xD83DDE00u << abc << quint8(0x00) << 0xD83DDE00u << false << abc << written;
         QTest::newRow("own steps, byte of one emoji")
-            << 0xD83DDE01u << abc << 0xD83DDE01u << false << abc << none;
+            << 0xD83DDE01u << abc << quint8(0x01) << 0xD83DDE01u << false << abc << written;
         QTest::newRow("own steps, byte of several emoji")
-            << 0xD83DDE1Du << abc << 0x1Du << true << abc << int(MacroRecords::Refusal::EmojiUnclear);
-        QTest::newRow("no steps, byte of one emoji") << 0xD83DDE00u << QByteArray() << 0xD83DDE00u << false
-                                                     << QByteArray() << none;
-        QTest::newRow("no steps, byte of several emoji") << 0xD83DDE1Du << QByteArray() << 0xD83DDE1Du << false
-                                                         << QByteArray() << none;
+            << 0xD83DDE1Du << abc << quint8(0x1D) << 0x1Du << true << abc << unclear;
+        QTest::newRow("no steps, byte of one emoji") << 0xD83DDE00u << QByteArray() << quint8(0x00) << 0xD83DDE00u
+                                                     << false << QByteArray() << written;
+        QTest::newRow("no steps, byte of several emoji") << 0xD83DDE1Du << QByteArray() << quint8(0x1D)
+                                                         << 0xD83DDE1Du << false << QByteArray() << written;
         QTest::newRow("steps that are the carried number")
-            << 0xD83DDE1Du << hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1") << 0xD83DDE1Du << false
-            << QByteArray() << none;
+            << 0xD83DDE1Du << hex("006D 026D 0101 00E1 005B 025B 005A 025A 02E1") << quint8(0x1D) << 0xD83DDE1Du
+            << false << QByteArray() << written;
         // What read-back gives for an emoji number the table lacks.
-        QTest::newRow("number the table lacks") << 0u << QByteArray() << 0u << true << QByteArray()
-                                                << int(MacroRecords::Refusal::EmojiUnknown);
-        // Byte 00 beside steps of its own: number 01 (the one emoji that
-        // ends in 00) and a number the table lacks write the same record,
-        // which must not download as number 01.
-        QTest::newRow("own steps, byte 00") << 0xD83DDE00u << abc << 0u << true << abc
-                                            << int(MacroRecords::Refusal::EmojiUnknown);
+        QTest::newRow("number the table lacks") << 0u << QByteArray() << noEmoji << quint32(noEmoji) << true
+                                                << QByteArray() << unknown;
         QTest::newRow("own steps, number the table lacks")
-            << 0u << abc << 0u << true << abc << int(MacroRecords::Refusal::EmojiUnknown);
+            << 0u << abc << noEmoji << quint32(noEmoji) << true << abc << unknown;
+        // A number the table lacks, from a file whose byte was number 02's.
+        QTest::newRow("own steps, bare byte of one emoji")
+            << 0x01u << abc << noEmoji << quint32(noEmoji) << true << abc << unknown;
     }
     void emojiKeysRoundTrip()
     {
         QFETCH(quint32, code);
         QFETCH(QByteArray, pairs);
+        QFETCH(quint8, valueByte);
         QFETCH(quint32, codeAfter);
         QFETCH(bool, unclearAfter);
         QFETCH(QByteArray, pairsAfter);
-        QFETCH(int, refusalAfter);
+        QFETCH(QString, leftOut);
         RecordingResponder responder;
         TempFiles files;
 
@@ -933,6 +946,10 @@ private slots:
         const MacroRecords::Encoded before = MacroRecords::encode(*key);
         const QString first = files.path(QStringLiteral("first.dk"));
         QVERIFY(SettingsFile::save(source.keyboard, first, 1, nullptr));
+        // The one record, after the 160 bytes of the header and scripts.
+        const QByteArray file = TempFiles::read(first);
+        QCOMPARE(file.size(), 160 + 68);
+        QCOMPARE(file.mid(160, 4).toHex(' '), (hex("02 00 05") + char(valueByte)).toHex(' '));
 
         Registry opened;
         opened.addStandardKeys();
@@ -945,10 +962,36 @@ private slots:
         for (const KeyCode &step : after->keyCodes)
             pairsBack += char(step.type) + QByteArray(1, char(step.hidCode));
         QCOMPARE(pairsBack.toHex(' '), pairsAfter.toHex(' '));
-        const MacroRecords::Encoded download = MacroRecords::encode(*after);
-        QCOMPARE(int(download.refusal), refusalAfter);
-        if (download.refusal == MacroRecords::Refusal::None)
-            QCOMPARE(download.record.toHex(' '), before.record.toHex(' '));
+
+        // Download All writes the record the key gave before saving, or
+        // leaves the key out and says why.
+        {
+            SimulatedLink link;
+            auto state = std::make_shared<SimulatedKeyboardState>();
+            state->macroSlotCount = 4;
+            state->eraseMacros();
+            SimulatedKeyboard *kb =
+                link.plug(std::make_unique<SimulatedKeyboard>(uint16_t(0x0966), QByteArray("W71"), state));
+            g_pid = 0x0966;
+            kb->clearFrameLog();
+            RecordingResponder boxes;
+            MacroTransfer(opened.keyboard, nullptr).download();
+            QList<QByteArray> records;
+            for (const auto &frame : kb->commandLog()) {
+                if (frame.command() == 0x2A)
+                    records << frame.payload().toHex(' ');
+            }
+            if (leftOut.isEmpty()) {
+                QVERIFY(before.refusal == MacroRecords::Refusal::None);
+                QCOMPARE(records, QList<QByteArray>{before.record.toHex(' ')});
+                QCOMPARE(boxes.summaries(), QStringList{QStringLiteral("Macro Update|Update Successfully")});
+            } else {
+                QCOMPARE(records, QList<QByteArray>());
+                QCOMPARE(boxes.summaries(),
+                         QStringList{QStringLiteral("Update Macro|") + leftOut
+                                     + QStringLiteral("\nThe other keys were downloaded.")});
+            }
+        }
 
         const QString second = files.path(QStringLiteral("second.dk"));
         QVERIFY(SettingsFile::save(opened.keyboard, second, 1, nullptr));

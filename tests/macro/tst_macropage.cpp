@@ -503,6 +503,11 @@ private slots:
                                  << QStringList{"Not clear which emoji: it is not in the emoji table.",
                                                 "Choose it again."}
                                  << none;
+        // The byte a settings file keeps for a number the table lacks.
+        QTest::newRow("emoji FF") << 5 << 0xFFll << "EN" << "Emoji"
+                                  << QStringList{"Not clear which emoji: it is not in the emoji table.",
+                                                 "Choose it again."}
+                                  << none;
         // A settings file without the emoji's number gave back a byte that
         // two emoji end in.
         QTest::newRow("emoji unclear") << 5 << 0x1Dll << "EN" << "Emoji"
