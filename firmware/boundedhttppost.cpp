@@ -140,21 +140,20 @@ void BoundedHttpPost::finish()
 bool BoundedHttpPost::takeLine(QByteArray &line)
 {
     const int end = m_pending.indexOf('\n', qMax(m_at, m_scanned));
-    if (end < 0) {
+    if (end < 0)
         m_scanned = m_pending.size();
-        if (m_pending.size() - m_at > MaxLineBytes) {
-            fail(Failure::Malformed, QStringLiteral("a line longer than %1 bytes").arg(MaxLineBytes));
-            return false;
-        }
-        return false;
-    }
-    int length = end - m_at;
-    if (length > 0 && m_pending.at(end - 1) == '\r')
+    // The line so far, without a CR last: that CR ends the line when an LF
+    // follows it, and is counted once any other byte does.
+    const int lineEnd = end < 0 ? m_pending.size() : end;
+    int length = lineEnd - m_at;
+    if (length > 0 && m_pending.at(lineEnd - 1) == '\r')
         --length;
     if (length > MaxLineBytes) {
         fail(Failure::Malformed, QStringLiteral("a line longer than %1 bytes").arg(MaxLineBytes));
         return false;
     }
+    if (end < 0)
+        return false;
     line = m_pending.mid(m_at, length);
     m_at = end + 1;
     return true;
@@ -207,8 +206,11 @@ bool BoundedHttpPost::headerLine(const QByteArray &line)
 
 bool BoundedHttpPost::headerEnded()
 {
-    if (m_status >= 100 && m_status < 200) {
-        // An interim reply: the real one follows.
+    if (isInterim()) {
+        // An interim reply: the real one follows. Its blank line counts
+        // toward the header's lines, as all of it does.
+        if (!countHeaderLine())
+            return false;
         m_phase = Phase::StatusLine;
         m_contentLength = -1;
         m_chunked = false;
@@ -265,6 +267,8 @@ void BoundedHttpPost::onReadyRead()
             }
             m_status = parts.at(1).toInt();
             m_reason = QString::fromLatin1(line.mid(parts.at(0).size() + 5).trimmed());
+            if (isInterim() && !countHeaderLine())
+                return;
             m_phase = Phase::Header;
             break;
         }

@@ -4,9 +4,16 @@
 // The request asks for the body as it is (Accept-Encoding: identity) and for
 // the connection to close afterwards. The reply is read as it arrives, a
 // piece at a time, and given up as soon as it leaves its bounds:
-//   - the status line and each header line: at most MaxLineBytes;
-//   - the header (interim replies and chunk trailers included): at most
-//     MaxHeaderLines lines;
+//   - each line (status, header, chunk size, trailer): at most MaxLineBytes,
+//     not counting the LF or CR LF that ends it; a CR that no LF follows is
+//     part of the line. The verdict is the same however the line is split
+//     into reads, a CR and its LF in different reads included;
+//   - the header: at most MaxHeaderLines lines, counting every line before
+//     the final reply's status line (each interim reply's status line,
+//     header lines and the blank line that ends them, and blank lines before
+//     a status line), then the final reply's header lines and its chunk
+//     trailer's lines. The final status line and the blank line that ends
+//     the final header or trailer are not counted;
 //   - a body in any content or transfer coding but identity and chunked
 //     (gzip, deflate, ...) is refused when the header says so, before any of
 //     it is read: nothing is ever inflated;
@@ -76,9 +83,11 @@ private:
     void fail(Failure failure, const QString &detail);
     void finish();
     // Takes one line (without its line end) from m_pending; false when no
-    // whole line is there yet. A line beyond MaxLineBytes fails the post.
+    // whole line is there yet. A line beyond MaxLineBytes fails the post, as
+    // soon as what has come of it is beyond.
     bool takeLine(QByteArray &line);
     bool countHeaderLine();
+    bool isInterim() const { return m_status >= 100 && m_status < 200; }
     bool headerLine(const QByteArray &line);
     bool headerEnded();
     bool takeBody(qint64 bytes);

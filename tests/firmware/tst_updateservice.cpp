@@ -32,7 +32,8 @@ UpdateServiceSettings settingsFor(const QString &endpoint, const QString &ns)
 }
 // Answers the first request on 127.0.0.1 with the given bytes, all at once
 // or in small pieces (a byte each for a short reply), then closes (or keeps
-// the connection open).
+// the connection open). `peer` is the connection, for a test that writes
+// the reply itself.
 class ScriptedHttpServer : public QTcpServer
 {
 public:
@@ -41,6 +42,8 @@ public:
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this, reply, byteByByte, close] {
             QTcpSocket *socket = nextPendingConnection();
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            peer = socket;
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, reply, byteByByte, close] {
                 request += socket->readAll();
                 const int end = request.indexOf("\r\n\r\n");
@@ -79,6 +82,7 @@ public:
 
     QByteArray request;
     bool answered = false;
+    QTcpSocket *peer = nullptr;
 };
 } // namespace
 
@@ -100,6 +104,8 @@ private slots:
     void faultTextCut();
     void httpReplyForms_data();
     void httpReplyForms();
+    void httpLineBoundInAnySplit_data();
+    void httpLineBoundInAnySplit();
 
     void settings_data();
     void settings();
@@ -111,6 +117,7 @@ private slots:
 void TestUpdateService::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false"));
+    qRegisterMetaType<BoundedHttpPost::Failure>();   // for the spies on failed()
 }
 
 void TestUpdateService::wireForm_data()
@@ -319,6 +326,19 @@ void TestUpdateService::httpReplyForms_data()
     for (int i = 0; i <= BoundedHttpPost::MaxHeaderLines; ++i)
         manyLines += "X-Line: " + QByteArray::number(i) + "\r\n";
     QTest::newRow("too many header lines") << manyLines << false << 0 << QByteArray() << F::Malformed;
+    // Each interim reply is three lines (status, header, blank), 99 in all;
+    // the final reply's one header line makes 100, a second one 101.
+    QByteArray interims;
+    for (int i = 0; i < 33; ++i)
+        interims += "HTTP/1.1 102 Processing\r\nX-Step: " + QByteArray::number(i) + "\r\n\r\n";
+    QTest::newRow("interim replies, header lines at the bound")
+        << interims + ok + "Content-Length: 2\r\n\r\nok" << false << 200 << QByteArray("ok") << none;
+    QTest::newRow("interim replies, header lines beyond the bound")
+        << interims + ok + "X-Extra: 1\r\nContent-Length: 2\r\n\r\nok" << false << 0 << QByteArray()
+        << F::Malformed;
+    QTest::newRow("a flood of interim replies")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(5000) + ok + "Content-Length: 2\r\n\r\nok" << false
+        << 0 << QByteArray() << F::Malformed;
     QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << false << 0 << QByteArray() << F::Malformed;
     QTest::newRow("bad chunk size") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << false << 0 << QByteArray()
                                     << F::Malformed;
@@ -358,6 +378,91 @@ void TestUpdateService::httpReplyForms()
         QCOMPARE(server.request, expected);
         QTest::qWait(20);
         QCOMPARE(replied.size() + failed.size(), 1);
+    }
+}
+
+void TestUpdateService::httpLineBoundInAnySplit_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QList<int>>("cuts");   // where the reply is split into reads
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray status = "HTTP/1.1 200 OK\r\n";
+    const QByteArray rest = "Content-Length: 2\r\n\r\nok";
+    const int max = BoundedHttpPost::MaxLineBytes;
+    // A header line of `length` bytes before `lineEnd`, sent whole, split
+    // just before its line end or inside it, and a byte a read from three
+    // bytes before its line end through the line end.
+    const auto rows = [&](int length, const QByteArray &lineEnd, bool accepted) {
+        const QByteArray reply = status + "X-Long: " + QByteArray(length - 8, 'a') + lineEnd + rest;
+        const int end = status.size() + length;
+        const QByteArray name = QByteArray::number(length) + (lineEnd == "\n" ? " bytes, LF" : " bytes, CR LF");
+        QTest::newRow(name + ", whole") << reply << QList<int>{} << accepted;
+        QTest::newRow(name + ", split before the line end") << reply << QList<int>{end} << accepted;
+        if (lineEnd.size() == 2)
+            QTest::newRow(name + ", split between CR and LF") << reply << QList<int>{end + 1} << accepted;
+        QList<int> bytes;
+        for (int at = end - 3; at <= end + lineEnd.size(); ++at)
+            bytes << at;
+        QTest::newRow(name + ", byte by byte") << reply << bytes << accepted;
+    };
+    rows(max, "\r\n", true);
+    rows(max + 1, "\r\n", false);
+    rows(max, "\n", true);
+    rows(max + 1, "\n", false);
+
+    // A CR that no LF follows is a byte of the line, whichever read brings
+    // the byte after it.
+    const auto crInLine = [&](int length) {
+        return status + "X-Long: " + QByteArray(length - 9, 'a') + "\r\r\n" + rest;
+    };
+    const int end = status.size() + max;
+    QList<int> bytes;
+    for (int at = end - 2; at <= end + 2; ++at)
+        bytes << at;
+    QTest::newRow("a CR in the line, at the bound, byte by byte") << crInLine(max) << bytes << true;
+    QTest::newRow("a CR in the line, beyond the bound, byte by byte")
+        << crInLine(max + 1) << bytes << false;
+}
+
+// A line's length bound gives one verdict however the line is split into
+// reads. Each piece is written once the post has read the one before: on
+// the loopback, a write that small arrives as one read.
+void TestUpdateService::httpLineBoundInAnySplit()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<int>, cuts);
+    QFETCH(bool, accepted);
+
+    ScriptedHttpServer server(QByteArray(), false, false);
+    QVERIFY(server.isListening());
+    // A deadline well beyond the guard: no verdict here rests on time.
+    BoundedHttpPost post(server.url(), {}, "<x/>", {100, 10 * ReplyGuardMs});
+    auto *socket = post.findChild<QAbstractSocket *>();
+    QVERIFY(socket);
+    QSignalSpy reads(socket, &QIODevice::readyRead);   // after the post's own slot
+    QSignalSpy replied(&post, &BoundedHttpPost::replied);
+    QSignalSpy failed(&post, &BoundedHttpPost::failed);
+    QTRY_VERIFY_WITH_TIMEOUT(server.answered, ReplyGuardMs);
+
+    int from = 0;
+    for (int to : cuts + QList<int>{reply.size()}) {
+        if (!replied.isEmpty() || !failed.isEmpty())
+            break;
+        const int before = reads.size();
+        server.peer->write(reply.mid(from, to - from));
+        server.peer->flush();
+        from = to;
+        QTRY_VERIFY_WITH_TIMEOUT(reads.size() > before || !replied.isEmpty() || !failed.isEmpty(), ReplyGuardMs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(replied.size() + failed.size() == 1, ReplyGuardMs);
+    if (accepted) {
+        QCOMPARE(replied.size(), 1);
+        QCOMPARE(replied.first().at(0).toInt(), 200);
+        QCOMPARE(replied.first().at(2).toByteArray(), QByteArray("ok"));
+    } else {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).value<BoundedHttpPost::Failure>(), BoundedHttpPost::Failure::Malformed);
     }
 }
 
