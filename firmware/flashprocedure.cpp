@@ -69,16 +69,11 @@ FlashSizes &flashSizes()
     return sizes;
 }
 
-// Whether the device of `deviceType` is attached as itself (the keyboard
-// role held by a keyboard, not by a loader).
+// Whether the device of `deviceType` is attached as itself, not as a loader.
 bool ownDeviceAttached(int deviceType)
 {
-    if (deviceType == HANDLE_DONGLE) {
-        DeviceLinkLock lock;
-        return lock && dongleIOHIDDeviceRef != nullptr;
-    }
-    const int pid = get_USB_PID();
-    return pid != NO_DEVICE_PID && pid != int(ISP_PID);
+    const DeviceLinkLock lock;
+    return lock && attachedAsItself(HidHandleType(deviceType));
 }
 
 } // namespace

@@ -64,11 +64,6 @@ int blockedBy(int deviceType)
     return attachedAsItself(HidHandleType(deviceType)) ? Unknown : None;
 }
 
-bool isIn(int deviceType)
-{
-    return device() == deviceType && loaderAttached();
-}
-
 bool mayBeIn(int deviceType)
 {
     return validType(deviceType) && loaderAttached() && blockedBy(deviceType) == None;

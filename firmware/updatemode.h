@@ -34,9 +34,6 @@ void leave(int deviceType);
 // the other one, Unknown when this run left no device in update mode and
 // `deviceType` is attached as itself. None otherwise.
 int blockedBy(int deviceType);
-// True while `deviceType` is the device in update mode and a loader is
-// attached.
-bool isIn(int deviceType);
 // True while a loader is attached that may be `deviceType`'s: it is not
 // blocked by it (see blockedBy). An update of `deviceType` goes into it.
 bool mayBeIn(int deviceType);
