@@ -616,6 +616,7 @@ void MainWindow::onVersionPollTick()
     char buffer[FirmwareVersionCapacity] = {};
     const int attaches = attachCount(HANDLE_KEYBOARD);
     const bool keyboardAttached = get_USB_PID() != NO_DEVICE_PID;
+    const HidDeviceRef keyboard = myIOHIDDeviceRef;
     const int result = getFirmwareVersion(buffer, FirmwareVersionCapacity);
     // A transport failure of an attached keyboard (no reply, a failed read);
     // with no keyboard at all the read costs nothing and goes on each second.
@@ -624,6 +625,9 @@ void MainWindow::onVersionPollTick()
 
     const QString text = decodeVersionText(buffer, FirmwareVersionCapacity);
     m_firmwareVersion = text;
+    // The read went to the keyboard that held the role as it began (no
+    // role changes hands during device work).
+    m_versionSource = result == 0 ? VersionSource{keyboard, attaches} : VersionSource{};
     qCDebug(lcMainWindow) << "version:" << result;
     m_firmwareLabel->setText(text);
     if (!m_firmwareLabelPlaced) {
@@ -699,22 +703,41 @@ QString MainWindow::updateModeText(int deviceType) const
                                 "recovers it (Keyboard → Update Firmware → Keyboard).");
 }
 
-QString MainWindow::otherInUpdateModeText(int deviceType, int blocker) const
+QString MainWindow::unknownLoaderRecoveryText()
 {
-    if (blocker == UpdateMode::Unknown) {
+    // Recovering it means updating it as the device it belongs to, which
+    // is refused while that kind of device is connected normally: the
+    // advice names the unplugging its update needs.
+    const bool keyboard = attachedAsItself(HANDLE_KEYBOARD);
+    const bool receiver = attachedAsItself(HANDLE_DONGLE);
+    if (keyboard && receiver)
+        return tr("To recover the device in update mode instead: if it is a receiver, unplug the receiver connected "
+                  "normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard "
+                  "connected normally and choose Keyboard → Update Firmware → Keyboard.");
+    if (keyboard)
+        return tr("To recover the device in update mode instead: if it is a receiver, choose Keyboard → Update "
+                  "Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose "
+                  "Keyboard → Update Firmware → Keyboard.");
+    return tr("To recover the device in update mode instead: if it is a keyboard, choose Keyboard → Update Firmware "
+              "→ Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update "
+              "Firmware → Dongle.");
+}
+
+QString MainWindow::otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker) const
+{
+    if (blocker == UpdateMode::Blocker::Unknown) {
         // A loader this run knows nothing of, while the device chosen is
-        // attached as itself: it is another device's.
-        return deviceType == 1
-                   ? tr("The receiver cannot be updated while another device is in update mode: the receiver is "
-                        "attached as itself, so the firmware loader attached belongs to a keyboard.")
-                         + QStringLiteral("\n\n")
-                         + tr("Updating that keyboard with its right firmware file recovers it (Keyboard → Update "
-                              "Firmware → Keyboard); or unplug it and plug it in again.")
-                   : tr("The keyboard cannot be updated while another device is in update mode: the keyboard is "
-                        "attached as itself, so the firmware loader attached belongs to another device.")
-                         + QStringLiteral("\n\n")
-                         + tr("Updating that device with its right firmware file recovers it (Keyboard → Update "
-                              "Firmware → Dongle for the receiver); or unplug it and plug it in again.");
+        // connected normally: it is another device's.
+        return (deviceType == 1
+                    ? tr("The receiver cannot be updated while a device in update mode is attached: the receiver is "
+                         "connected normally (not in update mode), so the device in update mode is another one, and "
+                         "it would take the receiver's firmware. To update the receiver, unplug the device in "
+                         "update mode first.")
+                    : tr("The keyboard cannot be updated while a device in update mode is attached: the keyboard is "
+                         "connected normally (not in update mode), so the device in update mode is another one, and "
+                         "it would take the keyboard's firmware. To update the keyboard, unplug the device in "
+                         "update mode first."))
+               + QStringLiteral("\n\n") + unknownLoaderRecoveryText();
     }
     const QString refusal = deviceType == 1
                                 ? tr("The receiver cannot be updated while the keyboard is in update mode.")
@@ -724,8 +747,8 @@ QString MainWindow::otherInUpdateModeText(int deviceType, int blocker) const
 
 bool MainWindow::refuseWhileOtherInUpdateMode(int deviceType)
 {
-    const int blocker = UpdateMode::blockedBy(deviceType);
-    if (blocker == UpdateMode::None)
+    const UpdateMode::Blocker blocker = UpdateMode::blockedBy(deviceType);
+    if (blocker == UpdateMode::Blocker::None)
         return false;
     Prompts::critical(this, UpdateFirmwareTitle, otherInUpdateModeText(deviceType, blocker));
     return true;
@@ -734,6 +757,15 @@ bool MainWindow::refuseWhileOtherInUpdateMode(int deviceType)
 QString MainWindow::deviceChangedText(const RoleChange &change) const
 {
     const bool left = change.kind == RoleChangeKind::Left;
+    if (change.kind == RoleChangeKind::CameAndWent && change.role != HANDLE_ISP) {
+        // The device chosen never left, but the link let go of it when the
+        // newcomer took its role.
+        return change.role == HANDLE_DONGLE
+                   ? tr("Another receiver was plugged in and unplugged again after the update was chosen: nothing "
+                        "was sent. Unplug the receiver and plug it in again to use it.")
+                   : tr("Another keyboard was plugged in and unplugged again after the update was chosen: nothing "
+                        "was sent. Unplug the keyboard and plug it in again to use it.");
+    }
     switch (change.role) {
     case HANDLE_ISP:
         return change.kind == RoleChangeKind::Came
@@ -752,6 +784,28 @@ QString MainWindow::deviceChangedText(const RoleChange &change) const
     }
 }
 
+bool MainWindow::pollReadThisKeyboard() const
+{
+    return m_versionSource.device && m_versionSource.device == myIOHIDDeviceRef
+           && m_versionSource.attaches == attachCount(HANDLE_KEYBOARD);
+}
+
+bool MainWindow::readKeyboardVersionBefore(QString &version)
+{
+    if (pollReadThisKeyboard()) {
+        version = m_firmwareVersion;
+    } else {
+        // The poll's text is another device's (a loader's, say, or a
+        // keyboard's that has left since): the keyboard is asked.
+        char buffer[FirmwareVersionCapacity] = {};
+        if (getFirmwareVersion(buffer, FirmwareVersionCapacity) != 0)
+            return false;
+        version = decodeVersionText(buffer, FirmwareVersionCapacity);
+    }
+    UpdateMode::noteVersion(0, version);
+    return true;
+}
+
 bool MainWindow::readDongleVersionBefore(QString &version)
 {
     char buffer[FirmwareVersionCapacity] = {};
@@ -767,8 +821,9 @@ void MainWindow::noteVersionBefore(int deviceType)
     if (deviceType == 1) {
         QString version;
         readDongleVersionBefore(version);
-    } else if (get_ISP_PID() == NO_DEVICE_PID) {
-        // With a loader attached the poll reads the loader's version.
+    } else if (get_ISP_PID() == NO_DEVICE_PID && pollReadThisKeyboard()) {
+        // Only what the keyboard itself reported: with a loader attached, or
+        // after devices changed, the poll's text may be another device's.
         UpdateMode::noteVersion(0, m_firmwareVersion);
     }
 }
@@ -777,9 +832,11 @@ QString MainWindow::flashFailureText(int deviceType, const QString &what, const 
                                      int total)
 {
     if (result.step == FlashStep::OtherInUpdateMode)
-        return otherInUpdateModeText(deviceType, result.code);
+        return otherInUpdateModeText(deviceType, result.blocker);
     if (result.step == FlashStep::DeviceChanged)
         return deviceChangedText(result.change);
+    if (result.step == FlashStep::LostTrack)
+        return lostTrackText(deviceType, result.trail, applied, total);
     QString aftermath;
     if (applied > 0)
         aftermath = tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total) + QLatin1Char(' ');
@@ -792,6 +849,40 @@ QString MainWindow::flashFailureText(int deviceType, const QString &what, const 
         aftermath = deviceType == 1 ? tr("The update was not applied: the receiver keeps its firmware.")
                                     : tr("The update was not applied: the keyboard keeps its firmware.");
     return what + QStringLiteral("\n\n") + aftermath;
+}
+
+QString MainWindow::lostTrackText(int deviceType, TrailVerdict trail, int applied, int total) const
+{
+    const bool receiver = deviceType == 1;
+    QString why;
+    switch (trail) {
+    case TrailVerdict::Gone:
+        why = receiver ? tr("The receiver was not back from its restart when file %1 of the update was due (it was "
+                            "unplugged, or is still restarting): the update stopped, and nothing more was sent.")
+                       : tr("The keyboard was not back from its restart when file %1 of the update was due (it was "
+                            "unplugged, or is still restarting): the update stopped, and nothing more was sent.");
+        break;
+    case TrailVerdict::Untold:
+        why = receiver ? tr("After its restart the receiver could not be told apart from other devices (the system "
+                            "does not say where it is plugged in): the update stopped before file %1, and nothing "
+                            "more was sent.")
+                       : tr("After its restart the keyboard could not be told apart from other devices (the system "
+                            "does not say where it is plugged in): the update stopped before file %1, and nothing "
+                            "more was sent.");
+        break;
+    case TrailVerdict::Other:
+    case TrailVerdict::Followed:
+        why = receiver ? tr("Another device was plugged in while the receiver restarted between the files of the "
+                            "update: the update stopped before file %1, and nothing more was sent.")
+                       : tr("Another device was plugged in while the keyboard restarted between the files of the "
+                            "update: the update stopped before file %1, and nothing more was sent.");
+        break;
+    }
+    const QString done = receiver ? tr("%1 of %2 files went into the receiver.").arg(applied).arg(total)
+                                  : tr("%1 of %2 files went into the keyboard.").arg(applied).arg(total);
+    const QString next = receiver ? tr("Plug in only the receiver to update, then choose the update again.")
+                                  : tr("Plug in only the keyboard to update, then choose the update again.");
+    return why.arg(applied + 1) + QLatin1Char(' ') + done + QStringLiteral("\n\n") + next;
 }
 
 QProgressDialog *MainWindow::openFlashDialog(const QString &label, bool withCancelButton)
@@ -840,7 +931,9 @@ void MainWindow::onUpdateFirmware()
 {
     if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(0))
         return;
-    if (!HelperUtils::isJoinKeyboard()) {
+    // A loader counts: the keyboard that displaced it from the keyboard role
+    // may have left since, and the update goes through the loader's handle.
+    if (!HelperUtils::isJoinKeyboard() && get_ISP_PID() == NO_DEVICE_PID) {
         Prompts::critical(this, UpdateFirmwareTitle, tr("No keyboard is plugged!"));
         return;
     }
@@ -996,17 +1089,26 @@ void MainWindow::onResetFirmware()
     QString refusal;
     int result = 0;
     {
-        // From the checks to the last command, no role changes hands.
+        // From the look to the last command, no role changes hands: the
+        // keyboard that passed the checks above gets the reset, or none does.
         const DeviceOperation operation;
         if (const RoleChange change = roleChangeSince(asked, {HANDLE_KEYBOARD})) {
-            refusal = change.kind == RoleChangeKind::Left
-                          ? tr("The keyboard was unplugged while the question was open: nothing was sent.")
-                          : tr("Another keyboard was plugged in while the question was open: nothing was sent. "
-                               "Choose Load Factory Default again to reset the keyboard attached now.");
-        } else if (!HelperUtils::isJoinKeyboard()) {
-            refusal = tr("No keyboard is plugged!");
-        } else if (get_USB_PID() != g_pid) {
-            refusal = tr("Keyboard model number does not match!");
+            switch (change.kind) {
+            case RoleChangeKind::Left:
+                refusal = tr("The keyboard was unplugged while the question was open: nothing was sent.");
+                break;
+            case RoleChangeKind::CameAndWent:
+                refusal = tr("Another keyboard was plugged in and unplugged again while the question was open: "
+                             "nothing was sent. Unplug the keyboard and plug it in again to use it.");
+                break;
+            default:
+                refusal = get_USB_PID() == g_pid
+                              ? tr("Another keyboard was plugged in while the question was open: nothing was sent. "
+                                   "Choose Load Factory Default again to reset the keyboard attached now.")
+                              : tr("Another keyboard was plugged in while the question was open: nothing was sent. "
+                                   "The keyboard attached now is another model, which this window cannot reset.");
+                break;
+            }
         } else {
             result = Vell_LoadFactoryDefault();
             qCDebug(lcMainWindow) << "result:" << result;
@@ -1061,6 +1163,17 @@ void MainWindow::on_update()
     m_transport->requestVersionCount(m_versionName);
 }
 
+QString MainWindow::unknownVersionText(int deviceType) const
+{
+    return deviceType == 1
+               ? tr("A device in update mode is attached whose firmware version this application does not know, so "
+                    "the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
+                    "Update Firmware → Dongle).")
+               : tr("A device in update mode is attached whose firmware version this application does not know, so "
+                    "the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
+                    "Update Firmware → Keyboard).");
+}
+
 QString MainWindow::prepareOnlineUpdate(int deviceType)
 {
     m_fileCount = 0;
@@ -1073,7 +1186,7 @@ QString MainWindow::prepareOnlineUpdate(int deviceType)
         m_updatePid = deviceType == 1 ? DONGLE_PID : g_pid;
         m_versionName = UpdateMode::versionBefore(deviceType);
         if (UpdateServiceClient::downloadParts(m_versionName).isEmpty())
-            return updateModeText(deviceType);
+            return UpdateMode::device() == deviceType ? updateModeText(deviceType) : unknownVersionText(deviceType);
     } else if (deviceType == 1) {
         if (!HelperUtils::isJoinDongle())
             return tr("No dongle is plugged!");
@@ -1083,8 +1196,7 @@ QString MainWindow::prepareOnlineUpdate(int deviceType)
         if (!HelperUtils::isJoinKeyboard())
             return tr("No keyboard is plugged!");
         m_updatePid = g_pid;
-        m_versionName = m_firmwareVersion;
-        noteVersionBefore(0);
+        versionRead = readKeyboardVersionBefore(m_versionName);
     }
     qCDebug(lcMainWindow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
     if (!versionRead || UpdateServiceClient::downloadParts(m_versionName).isEmpty())
@@ -1092,7 +1204,7 @@ QString MainWindow::prepareOnlineUpdate(int deviceType)
     return {};
 }
 
-void MainWindow::abortOnlineUpdate(const QString &why, bool tellUpdateMode)
+void MainWindow::abortOnlineUpdate(const QString &why)
 {
     qCDebug(lcMainWindow).noquote() << "online update stopped:" << why;
     m_pendingParts.clear();
@@ -1108,7 +1220,7 @@ void MainWindow::abortOnlineUpdate(const QString &why, bool tellUpdateMode)
     endFirmwareWork();
     // Nothing was flashed: a device in its loader before is in it still.
     const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
-    const bool recovery = tellUpdateMode && UpdateMode::mayBeIn(deviceType);
+    const bool recovery = UpdateMode::mayBeIn(deviceType);
     Prompts::critical(this, tr("Firmware Update"),
                       recovery ? why + QStringLiteral("\n\n") + updateModeText(deviceType) : why);
 }
@@ -1197,17 +1309,15 @@ void MainWindow::startOnlineFlash()
         qCDebug(lcMainWindow).nospace() << "current_time:" << QDateTime::currentDateTime() << ",index:" << j
                                         << ",fileCount:" << m_fileCount;
     const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
-    // The files go to the device the update was chosen for, or to none.
-    if (const RoleChange change = roleChangeSince(m_updateRoles, FlashProcedure::targetRoles(deviceType))) {
-        abortOnlineUpdate(deviceChangedText(change), false);
-        return;
-    }
     if (m_transport) {
         m_transport->deleteLater();
         m_transport = nullptr;
     }
     auto *thread = new UpdateFirmwareThread(m_downloadedFiles, deviceType, this);
     thread->setObjectName(QStringLiteral("flashThread"));
+    // Every file goes to the device the update was chosen for, or to none:
+    // the first checked against the roles then, the others following the
+    // device through its restarts.
     thread->expectRoles(m_updateRoles);
     m_flashThread = thread;
     m_onlineFailure.clear();
@@ -1260,7 +1370,21 @@ void MainWindow::onUpdateTaskOver(bool ok)
         const QString why = m_onlineFailure.isEmpty() ? tr("The firmware update failed.") : m_onlineFailure;
         tell = [this, why] { Prompts::critical(this, tr("Firmware Update"), why); };
     } else if (m_updatePid == DONGLE_PID) {
-        tell = checkReceiverRfId();
+        // On the receiver that was updated, or on none: no role changes
+        // hands from the look to the last exchange.
+        const DeviceOperation operation;
+        const TrailVerdict trail = followSince(m_updateRoles, HANDLE_DONGLE);
+        if (trail == TrailVerdict::Followed) {
+            tell = checkReceiverRfId();
+        } else {
+            const QString why = trail == TrailVerdict::Gone
+                                    ? tr("The firmware update was applied, but the receiver's RF id was not "
+                                         "checked: the receiver was not back from its restart.")
+                                    : tr("The firmware update was applied, but the receiver's RF id was not "
+                                         "checked: another device was plugged in during the update, and the "
+                                         "receiver could not be told apart from it.");
+            tell = [this, why] { Prompts::critical(this, tr("Firmware Update"), why); };
+        }
     } else if (HelperUtils::isJoinKeyboard()) {
         MacroTransfer(*sg_keyboard, this).retrieve(false);
         on_tbMacro_clicked();

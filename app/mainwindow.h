@@ -5,6 +5,7 @@
 #pragma once
 
 #include "device/qzusb.h"
+#include "firmware/updatemode.h"
 
 #include <QChar>
 #include <QMainWindow>
@@ -265,7 +266,7 @@ private:
     void closeFlashDialog();
     // Online update: a failure before flashing ends it with a box (which
     // adds that the device is in update mode when it may be).
-    void abortOnlineUpdate(const QString &why, bool tellUpdateMode = true);
+    void abortOnlineUpdate(const QString &why);
     // The online update's checks and version before its first request, for
     // the device attached now; the refusal's box text, empty when it goes on.
     QString prepareOnlineUpdate(int deviceType);
@@ -282,11 +283,22 @@ private:
                              int total = 0);
     // That the device is in update mode, and how to recover it.
     QString updateModeText(int deviceType) const;
+    // That a loader whose device this run does not know is attached, so an
+    // online update of `deviceType` has no version to ask with, and how to
+    // recover it.
+    QString unknownVersionText(int deviceType) const;
+    // That a file of an online list after `applied` of `total` was not sent:
+    // the device could not be followed through its restart (`trail`); what
+    // to do now.
+    QString lostTrackText(int deviceType, TrailVerdict trail, int applied, int total) const;
     // Refuses (with a box naming the device in update mode and how to
     // recover it) an update of `deviceType` while the other device's loader,
     // left in update mode, is attached.
     bool refuseWhileOtherInUpdateMode(int deviceType);
-    QString otherInUpdateModeText(int deviceType, int blocker) const;
+    QString otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker) const;
+    // How to recover a loader whose device this run does not know, from the
+    // devices connected normally now: each way named can be taken as written.
+    static QString unknownLoaderRecoveryText();
     // That the device chosen for an update left or was replaced before the
     // update began (nothing was sent).
     QString deviceChangedText(const RoleChange &change) const;
@@ -296,6 +308,13 @@ private:
     // Reads the receiver's version into `version` and notes it so; false
     // when the receiver does not answer.
     bool readDongleVersionBefore(QString &version);
+    // The keyboard's version into `version`, noted so: the poll's text when
+    // the poll read it from this keyboard, else read now; false when the
+    // keyboard does not answer.
+    bool readKeyboardVersionBefore(QString &version);
+    // Whether the poll's last text is of the keyboard attached now: read
+    // from the device holding the keyboard role, attached no time since.
+    bool pollReadThisKeyboard() const;
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;
@@ -333,8 +352,16 @@ private:
     // Copied into the header of every settings file saved.
     quint8 m_settingFlag = 1;
     QString m_versionName;
-    // The keyboard's firmware version text as the poll last read it.
+    // The keyboard's firmware version text as the poll last read it, and
+    // the device it read it from (the keyboard role's holder and attach
+    // count then; none when the read failed).
     QString m_firmwareVersion;
+    struct VersionSource
+    {
+        HidDeviceRef device = nullptr;
+        int attaches = 0;
+    };
+    VersionSource m_versionSource;
     int m_updatePid = 0;
     // The roles when the online update was chosen: its device.
     RoleSnapshot m_updateRoles;

@@ -54,8 +54,8 @@ QByteArray header(quint8 flag)
 
 // The record's value byte: the low byte of the mode's value. An emoji the
 // table lacks would leave a byte that may be a table emoji's (byte 00 of a
-// number read back from the keyboard is 😀's); it gets one that no table
-// emoji ends in instead, so that opening finds no emoji in it whether or not
+// number read back from the keyboard is 😀's); it gets FF instead, which no
+// table emoji ends in, so that opening finds no emoji in it whether or not
 // the key has steps of its own. A bare byte that several emoji share stays,
 // the same unclear choice between them.
 quint8 valueByte(const SingleKey &key)
@@ -64,7 +64,7 @@ quint8 valueByte(const SingleKey &key)
     if (key.mode != Constants::MODE_EMOJI || !CodeTables::emojiNumber(key.emojiCode()).isEmpty()
         || !MacroRecords::emojiCandidates(key).isEmpty())
         return low;
-    return SettingsFile::unknownEmojiByte();
+    return SettingsFile::UnknownEmojiByte;
 }
 
 QByteArray keyRecord(const SingleKey &key)
@@ -214,29 +214,6 @@ quint32 emojiFromLowByte(quint8 value)
     }();
     const QList<quint32> codes = byLowByte.value(value);
     return codes.size() == 1 ? codes.first() : value;
-}
-
-quint8 unknownEmojiByte()
-{
-    // Taken from the emoji table, searched from FF down: most of the table's
-    // emoji sit at the low end of their Unicode blocks (the emoticons from
-    // U+1F600 on, bytes 00 to 4F), so a byte near the top is the least
-    // likely to be taken by an emoji added later, which would make the files
-    // written before open as that emoji. Should every byte be taken, one
-    // that several emoji share still opens as no single emoji (only a table
-    // of 256 emoji, each with a byte of its own, would leave neither).
-    static const quint8 byte = [] {
-        for (int low = 0xFF; low >= 0; --low) {
-            if (MacroRecords::emojiCodesWithLowByte(quint8(low)).isEmpty())
-                return quint8(low);
-        }
-        for (int low = 0xFF; low >= 0; --low) {
-            if (MacroRecords::emojiCodesWithLowByte(quint8(low)).size() > 1)
-                return quint8(low);
-        }
-        return quint8(0xFF);
-    }();
-    return byte;
 }
 
 void apply(Keyboard &keyboard, const Contents &contents)

@@ -28,9 +28,9 @@
 // An emoji key with steps of its own (a macro kept for a switch back) keeps
 // them in the file, and opening falls back on the value byte, as for a
 // record without steps (an older file): a byte that exactly one table emoji
-// ends in gives that emoji. So an emoji the table lacks is written with a
-// byte that no table emoji ends in (unknownEmojiByte), never with a byte
-// that could be read as a table emoji.
+// ends in gives that emoji. So an emoji the table lacks is written with
+// byte FF (UnknownEmojiByte), which no table emoji ends in, never with a
+// byte that could be read as a table emoji.
 //
 // Opening is all or nothing: the whole file is read and checked before the
 // registry is touched, so a damaged file changes nothing.
@@ -60,6 +60,17 @@ constexpr int RecordSteps = MacroRecords::FileMacroSteps;
 constexpr int LayoutLimit = 3;
 // The flag byte the main window writes into the header.
 constexpr quint8 DefaultFlag = 1;
+// The value byte saved for an emoji key whose code the emoji table lacks
+// (such as the 0 that read-back gives for a number the table lacks), so
+// that opening gives an emoji that is not in the table, with or without
+// steps of the key's own. It is part of the file format, so it is fixed
+// rather than picked from the table: a byte picked from the table would
+// move when an emoji ending in it was added, and files written before would
+// open as that emoji. FF because no table emoji ends in it and none is
+// likely to: the table's emoji sit at the low end of their Unicode blocks
+// (the emoticons from U+1F600 on end in 00 to 4F). An emoji ending in FF
+// must therefore never be added to the table.
+constexpr quint8 UnknownEmojiByte = 0xFF;
 
 // One key record as it stands in the file.
 struct KeyRecord
@@ -112,12 +123,6 @@ void apply(Keyboard &keyboard, const Contents &contents);
 // code of the table whose low byte it is, or `value` itself when none or
 // several have it.
 quint32 emojiFromLowByte(quint8 value);
-
-// The value byte saved for an emoji key whose code the emoji table lacks
-// (such as the 0 that read-back gives for a number the table lacks): the
-// highest byte that no table emoji ends in, so that opening gives an emoji
-// that is not in the table, with or without steps of the key's own.
-quint8 unknownEmojiByte();
 
 // Saves `keyboard` to `path`, replacing the file only once all of it is
 // written. Failures are told in a box parented to `parent` (through the

@@ -81,6 +81,25 @@ struct LinkState
 
 std::atomic<int> g_attachCounts[3] = {};
 std::atomic<int> g_replyCounts[3] = {};
+// The devices of the latest attaches per role: attach n of a role is at
+// index (n - 1) % AttachJournalSize while it is among the last
+// AttachJournalSize. Written with the link held, on the GUI thread.
+HidDeviceRef g_attachJournal[3][AttachJournalSize] = {};
+
+// Counts an attach of `device` to `role` and notes which device it was.
+void noteAttach(HidHandleType role, HidDeviceRef device)
+{
+    const int n = ++g_attachCounts[role];
+    g_attachJournal[role][(n - 1) % AttachJournalSize] = device;
+}
+
+void forgetAttaches()
+{
+    for (std::atomic<int> &count : g_attachCounts)
+        count = 0;
+    for (auto &journal : g_attachJournal)
+        std::fill(std::begin(journal), std::end(journal), nullptr);
+}
 
 LinkState &state()
 {
@@ -249,6 +268,8 @@ void setHidBackend(HidBackend *backend)
         std::memset(usb_model, 0, sizeof usb_model);
         state().lastDevice = nullptr;
         state().keyboardBehindLoader = nullptr;
+        for (auto &journal : g_attachJournal)
+            std::fill(std::begin(journal), std::end(journal), nullptr);
         {
             std::lock_guard<std::mutex> guard(pending().lock);
             pending().queue.clear();
@@ -301,8 +322,7 @@ void resetDeviceLink()
     state().lastDevice = nullptr;
     state().lastCommand = 0;
     state().keyboardBehindLoader = nullptr;
-    for (std::atomic<int> &count : g_attachCounts)
-        count = 0;
+    forgetAttaches();
     for (std::atomic<int> &count : g_replyCounts)
         count = 0;
     state().accessProblems.clear();
@@ -388,7 +408,10 @@ RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<Hid
         const HidDeviceRef now = *hidHandleTable[role];
         RoleChangeKind kind = RoleChangeKind::None;
         if (was && !now)
-            kind = RoleChangeKind::Left;
+            // A device that another displaced is closed, not unplugged: it
+            // was never told gone.
+            kind = g_attachCounts[role] != before.attaches[role] && !was->isGone() ? RoleChangeKind::CameAndWent
+                                                                                   : RoleChangeKind::Left;
         else if (!was && now)
             kind = RoleChangeKind::Came;
         else if (was != now || (now && g_attachCounts[role] != before.attaches[role]))
@@ -397,6 +420,57 @@ RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<Hid
             return RoleChange{role, kind};
     }
     return {};
+}
+
+HidDeviceRef attachedDevice(HidHandleType role, int n)
+{
+    if (role > HANDLE_ISP || n < 1 || n > g_attachCounts[role] || n <= g_attachCounts[role] - AttachJournalSize)
+        return nullptr;
+    return g_attachJournal[role][(n - 1) % AttachJournalSize];
+}
+
+TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole)
+{
+    if (deviceRole != HANDLE_KEYBOARD && deviceRole != HANDLE_DONGLE)
+        return TrailVerdict::Untold;
+    // The chosen device, as itself or in its loader.
+    const HidDeviceRef device = chosen.devices[deviceRole] ? chosen.devices[deviceRole] : chosen.devices[HANDLE_ISP];
+    if (!device || device->location().isEmpty())
+        return TrailVerdict::Untold;
+    const QByteArray where = device->location();
+    // Its own product ID, once it has shown itself as more than its loader.
+    int ownPid = device->productId() != ISP_PID ? device->productId() : 0;
+    TrailVerdict verdict = TrailVerdict::Followed;
+    // A device that cannot be told apart makes the verdict Untold, unless
+    // another one is known to be another device.
+    auto judge = [&](HidDeviceRef candidate) {
+        if (!candidate || candidate->location().isEmpty()) {
+            verdict = TrailVerdict::Untold;
+            return true;
+        }
+        if (candidate->location() != where)
+            return false;
+        const int pid = candidate->productId();
+        if (pid == ISP_PID)
+            return true;
+        if (ownPid == 0)
+            ownPid = pid;
+        return pid == ownPid;
+    };
+    for (HidHandleType role : {HANDLE_ISP, deviceRole}) {
+        for (int n = chosen.attaches[role] + 1; n <= g_attachCounts[role]; ++n) {
+            if (!judge(attachedDevice(role, n)))
+                return TrailVerdict::Other;
+        }
+    }
+    const HidDeviceRef own = *hidHandleTable[deviceRole];
+    if (!own && !ispIOHIDDeviceRef)
+        return TrailVerdict::Gone;
+    for (HidDeviceRef holder : {own, ispIOHIDDeviceRef}) {
+        if (holder && !judge(holder))
+            return TrailVerdict::Other;
+    }
+    return verdict;
 }
 
 bool attachedAsItself(HidHandleType role)
@@ -436,7 +510,7 @@ void applyAttach(HidDeviceRef device)
         productId = 0;
     if (productId == DONGLE_PID) {
         assignRole(dongleIOHIDDeviceRef, device);
-        ++g_attachCounts[HANDLE_DONGLE];
+        noteAttach(HANDLE_DONGLE, device);
         qCDebug(lcDeviceLink, "(Dongle Open device)");
         return;
     }
@@ -454,7 +528,7 @@ void applyAttach(HidDeviceRef device)
             waiting->close();
     }
     assignRole(myIOHIDDeviceRef, device);
-    ++g_attachCounts[HANDLE_KEYBOARD];
+    noteAttach(HANDLE_KEYBOARD, device);
     usb_pid = int(productId);
     qCDebug(lcDeviceLink, "(Open device - vendorID = %04X, productID = %04X)", unsigned(LinkConfig::FamilyVendorId),
             unsigned(productId));
@@ -465,7 +539,7 @@ void applyAttach(HidDeviceRef device)
     if (productId == ISP_PID) {
         assignRole(ispIOHIDDeviceRef, device);
         isp_pid = 1;
-        ++g_attachCounts[HANDLE_ISP];
+        noteAttach(HANDLE_ISP, device);
         qCDebug(lcDeviceLink, "(QZISP Open device)");
     }
 }

@@ -19,6 +19,8 @@
 // and no operation of the window (DeviceOperation) is under way.
 #pragma once
 
+#include "roles.h"
+
 #include <QList>
 #include <QRecursiveMutex>
 #include <QString>
@@ -31,16 +33,6 @@
 #include <optional>
 
 class HidBackend;
-class HidDevice;
-
-using HidDeviceRef = HidDevice *;
-
-// Device handle types.
-enum HidHandleType : uint8_t {
-    HANDLE_KEYBOARD = 0,
-    HANDLE_DONGLE = 1,
-    HANDLE_ISP = 2,
-};
 
 // The last reply received.
 struct HidReply
@@ -100,46 +92,7 @@ int attachCount(HidHandleType role);
 // fell silent raises it.
 int replyCount(HidHandleType role);
 
-// ---- Which device holds a role ----
-//
-// Read these on the GUI thread (where the roles change), or on another
-// thread while it holds the link (DeviceLinkLock).
-
-// The devices holding the three roles at one moment, with their attach
-// counts, so that a later look can tell whether a role changed hands
-// meanwhile: its device left, another one took it, or a device attached
-// anew (the same one plugged in again counts as new).
-struct RoleSnapshot
-{
-    HidDeviceRef devices[3] = {};
-    int attaches[3] = {};
-};
-
-enum class RoleChangeKind : uint8_t {
-    None,       // the same device holds the role
-    Left,       // the role is empty now
-    Came,       // a device holds the role, which was empty
-    Replaced,   // another device (or one attached anew) holds it
-};
-
-struct RoleChange
-{
-    HidHandleType role = HANDLE_KEYBOARD;
-    RoleChangeKind kind = RoleChangeKind::None;
-
-    explicit operator bool() const { return kind != RoleChangeKind::None; }
-};
-
-RoleSnapshot takeRoleSnapshot();
-// The first of `roles`, in the order given, whose device is not the one
-// `before` saw; a RoleChange of kind None when every one is.
-RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<HidHandleType> roles);
-
-// Whether the keyboard or the receiver (`role` HANDLE_KEYBOARD or
-// HANDLE_DONGLE) is attached as itself, under its own product ID: holding
-// its role or, for a keyboard, waiting behind a loader that took the
-// keyboard role. A device attached as itself is not in its firmware loader.
-bool attachedAsItself(HidHandleType role);
+// Which device holds a role, and whether it changed hands: device/roles.h.
 
 // ---- Keyboard and receiver command set ----
 //

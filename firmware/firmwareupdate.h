@@ -4,7 +4,7 @@
 
 #include "flashresult.h"
 
-#include "device/qzusb.h"
+#include "device/roles.h"
 
 #include <QObject>
 #include <QString>

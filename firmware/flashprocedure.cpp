@@ -187,6 +187,15 @@ FlashResult FlashProcedure::probe(const QString &path)
             return refused;
         }
     }
+    if (m_followed) {
+        const TrailVerdict trail = followSince(*m_followed, HidHandleType(m_deviceType));
+        if (trail != TrailVerdict::Followed) {
+            qCDebug(lcFlashing, "the device of the update cannot be followed (%d): refused", int(trail));
+            FlashResult refused = failure(FlashStep::LostTrack);
+            refused.trail = trail;
+            return refused;
+        }
+    }
     m_startedInLoader = get_ISP_PID() != NO_DEVICE_PID;
     m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
     m_productId = m_deviceType == HANDLE_DONGLE ? int(DONGLE_PID) : get_USB_PID();
@@ -195,11 +204,15 @@ FlashResult FlashProcedure::probe(const QString &path)
     // The loader attached is not this device's (the other device's, left in
     // update mode by an earlier run, or another's while this device is
     // attached as itself): it would take this image.
-    const int stranded = UpdateMode::blockedBy(m_deviceType);
-    if (m_startedInLoader && stranded != UpdateMode::None) {
+    const UpdateMode::Blocker blocker = UpdateMode::blockedBy(m_deviceType);
+    if (m_startedInLoader && blocker != UpdateMode::Blocker::None) {
         qCDebug(lcFlashing, "the attached loader is the %s's: refused",
-                stranded == HANDLE_DONGLE ? "receiver" : stranded == HANDLE_KEYBOARD ? "keyboard" : "other device");
-        return failure(FlashStep::OtherInUpdateMode, stranded);
+                blocker == UpdateMode::Blocker::Receiver   ? "receiver"
+                : blocker == UpdateMode::Blocker::Keyboard ? "keyboard"
+                                                           : "other device");
+        FlashResult refused = failure(FlashStep::OtherInUpdateMode);
+        refused.blocker = blocker;
+        return refused;
     }
 
     // Judged before opening: opening a pipe waits for a writer, and a
@@ -423,7 +436,8 @@ bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
 
 bool FlashProcedure::recover(const FlashResult &result)
 {
-    if (result.step == FlashStep::OtherInUpdateMode || result.step == FlashStep::DeviceChanged)
+    if (result.step == FlashStep::OtherInUpdateMode || result.step == FlashStep::DeviceChanged
+        || result.step == FlashStep::LostTrack)
         return false;   // nothing was sent: the device is as it was
     if (m_startedInLoader || m_eraseBegan) {
         // The flash may be half written: the loader stays, for the next run.

@@ -30,8 +30,9 @@
 // A run given the roles of the moment the update was chosen (expectRoles)
 // goes to that device or to none: when the device (or the loader) holding
 // them has left or another has taken its place by the probe, it is refused
-// before any command. The probe holds the link from that look to its last
-// command, so that no role changes hands in between.
+// before any command. A later file of a list follows the device through its
+// restarts instead (followDevice). The probe holds the link from that look
+// to its last command, so that no role changes hands in between.
 // Every run tells UpdateMode where it left the device. What is known of a
 // device's flash size (from an earlier enter reply in this process) refuses
 // an image of another size before any command.
@@ -49,7 +50,7 @@
 #include "firmwareimage.h"
 #include "flashresult.h"
 
-#include "device/qzusb.h"
+#include "device/roles.h"
 
 #include <QString>
 
@@ -80,6 +81,12 @@ public:
     // The roles when the update was chosen: the device to flash is the one
     // that held them (the device's own role and the loader's). Set before run().
     void expectRoles(const RoleSnapshot &roles) { m_expectedRoles = roles; }
+    // For a later file of a list, whose device has restarted since: the
+    // device that held `chosen` when the update was chosen, followed
+    // through its restarts (followSince). Any other device that took its
+    // role or the loader's meanwhile, or a device that cannot be told from
+    // it, refuses the run before any command (LostTrack). Set before run().
+    void followDevice(const RoleSnapshot &chosen) { m_followed = chosen; }
 
     FlashResult run(const QString &path);
 
@@ -125,6 +132,7 @@ private:
     Reporter m_report;
 
     std::optional<RoleSnapshot> m_expectedRoles;
+    std::optional<RoleSnapshot> m_followed;
 
     // Working state of one run.
     FirmwareImage m_image;

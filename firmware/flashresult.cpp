@@ -30,6 +30,9 @@ QString FlashResult::stepName() const
     case FlashStep::DeviceChanged:
         name = QT_TRANSLATE_NOOP("FlashResult", "checking that the device is the one chosen");
         break;
+    case FlashStep::LostTrack:
+        name = QT_TRANSLATE_NOOP("FlashResult", "checking that the device is back from its restart");
+        break;
     }
     return QCoreApplication::translate("FlashResult", name);
 }
@@ -46,11 +49,20 @@ QString FlashResult::describe() const
     case FlashStep::DeviceWait:
         return stepName();
     case FlashStep::OtherInUpdateMode:
-        return code == 1   ? QCoreApplication::translate("FlashResult", "the receiver is in update mode")
-               : code == 0 ? QCoreApplication::translate("FlashResult", "the keyboard is in update mode")
-                           : QCoreApplication::translate("FlashResult", "another device is in update mode");
+        return blocker == UpdateMode::Blocker::Receiver
+                   ? QCoreApplication::translate("FlashResult", "the receiver is in update mode")
+               : blocker == UpdateMode::Blocker::Keyboard
+                   ? QCoreApplication::translate("FlashResult", "the keyboard is in update mode")
+                   : QCoreApplication::translate("FlashResult", "another device is in update mode");
     case FlashStep::DeviceChanged:
         return QCoreApplication::translate("FlashResult", "the device changed after the update was chosen");
+    case FlashStep::LostTrack:
+        return trail == TrailVerdict::Gone
+                   ? QCoreApplication::translate("FlashResult", "the device was not back from its restart")
+               : trail == TrailVerdict::Other
+                   ? QCoreApplication::translate("FlashResult", "another device was plugged in during the update")
+                   : QCoreApplication::translate("FlashResult",
+                                                 "the device could not be told apart from others after its restart");
     case FlashStep::SizeCheck:
         return QCoreApplication::translate("FlashResult", "%1: the device expects %2 KB").arg(stepName()).arg(code);
     default:

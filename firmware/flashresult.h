@@ -2,7 +2,9 @@
 // step that failed with what its command returned.
 #pragma once
 
-#include "device/qzusb.h"
+#include "updatemode.h"
+
+#include "device/roles.h"
 
 #include <QMetaType>
 #include <QString>
@@ -29,6 +31,10 @@ enum class FlashStep {
                        // whose device is attached as itself
     DeviceChanged,     // refused before any command: the device chosen for
                        // the update left or was replaced meanwhile
+    LostTrack,         // refused before any command of a later file of a
+                       // list: the device the list is for cannot be followed
+                       // through its restart (another device attached, it
+                       // did not come back, or it cannot be told apart)
 };
 
 struct FlashResult
@@ -36,9 +42,7 @@ struct FlashResult
     FlashStep step = FlashStep::None;
     // What the failing step's command returned (negative: transport failure,
     // else the device's status); for SizeCheck the flash size in KiB the
-    // device reported; for Image the FirmwareImage::Verdict; for
-    // OtherInUpdateMode the device in update mode (0 keyboard, 1 receiver,
-    // UpdateMode::Unknown another device).
+    // device reported; for Image the FirmwareImage::Verdict.
     int code = 0;
     // The block being written when BankSwitch or Write failed, else -1.
     int block = -1;
@@ -49,8 +53,12 @@ struct FlashResult
     // wait. Otherwise the device keeps the firmware it had (it was restarted
     // out of the loader, or never entered it).
     bool updateMode = false;
+    // For OtherInUpdateMode: whose the loader attached is.
+    UpdateMode::Blocker blocker = UpdateMode::Blocker::None;
     // For DeviceChanged: which role changed hands, and how.
     RoleChange change = {};
+    // For LostTrack: what became of the device.
+    TrailVerdict trail = TrailVerdict::Followed;
 
     bool ok() const { return step == FlashStep::None; }
     // The failed step in words, for the user ("erasing the flash").

@@ -18,10 +18,13 @@ FlashResult UpdateFirmwareThread::update(QString file)
 {
     FlashProcedure procedure(FlashProcedure::Carrier::List, m_deviceType, m_pacer,
                              [this](int p, int size) { emit finished(p, size); });
-    if (m_expectedRoles) {
-        procedure.expectRoles(*m_expectedRoles);
-        m_expectedRoles.reset();   // the first file only
+    if (m_chosenRoles) {
+        if (m_firstFile)
+            procedure.expectRoles(*m_chosenRoles);
+        else
+            procedure.followDevice(*m_chosenRoles);
     }
+    m_firstFile = false;
     return procedure.run(file);
 }
 

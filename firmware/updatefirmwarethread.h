@@ -13,7 +13,7 @@
 
 #include "flashresult.h"
 
-#include "device/qzusb.h"
+#include "device/roles.h"
 
 #include <QStringList>
 #include <QThread>
@@ -35,9 +35,9 @@ public:
     void setPacer(Pacer *pacer) { m_pacer = pacer; }
     // The roles when the update was chosen: the first file goes to the
     // device that held them, or none does (FlashProcedure::expectRoles).
-    // The files after it follow the device through its restarts. Set before
-    // start().
-    void expectRoles(const RoleSnapshot &roles) { m_expectedRoles = roles; }
+    // The files after it follow that device through its restarts, and go to
+    // it or to none (FlashProcedure::followDevice). Set before start().
+    void expectRoles(const RoleSnapshot &roles) { m_chosenRoles = roles; }
 
     // The procedure for one file of the list.
     FlashResult update(QString file);
@@ -56,5 +56,6 @@ private:
     QStringList m_filePaths;
     int32_t m_deviceType;
     Pacer *m_pacer = nullptr;
-    std::optional<RoleSnapshot> m_expectedRoles;
+    std::optional<RoleSnapshot> m_chosenRoles;
+    bool m_firstFile = true;
 };

@@ -54,19 +54,21 @@ void leave(int deviceType)
         state().device = None;
 }
 
-int blockedBy(int deviceType)
+Blocker blockedBy(int deviceType)
 {
     if (!validType(deviceType) || !loaderAttached())
-        return None;
+        return Blocker::None;
     const int stranded = device();
+    if (stranded == deviceType)
+        return Blocker::None;
     if (stranded != None)
-        return stranded != deviceType ? stranded : None;
-    return attachedAsItself(HidHandleType(deviceType)) ? Unknown : None;
+        return stranded == HANDLE_DONGLE ? Blocker::Receiver : Blocker::Keyboard;
+    return attachedAsItself(HidHandleType(deviceType)) ? Blocker::Unknown : Blocker::None;
 }
 
 bool mayBeIn(int deviceType)
 {
-    return validType(deviceType) && loaderAttached() && blockedBy(deviceType) == None;
+    return validType(deviceType) && loaderAttached() && blockedBy(deviceType) == Blocker::None;
 }
 
 void noteVersion(int deviceType, const QString &version)

@@ -16,11 +16,19 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace UpdateMode {
 
 constexpr int None = -1;
-// A device this run did not leave in update mode (blockedBy only).
-constexpr int Unknown = 2;
+
+// What keeps an update of a device from going into the loader attached.
+enum class Blocker : uint8_t {
+    None,       // nothing: the loader attached (if any) may be the device's own
+    Keyboard,   // the keyboard is in update mode: the loader is its
+    Receiver,   // the receiver is in update mode: the loader is its
+    Unknown,    // a loader this run did not make, while the device is attached as itself
+};
 
 // 0 keyboard, 1 receiver, None.
 int device();
@@ -33,7 +41,7 @@ void leave(int deviceType);
 // `deviceType` would write into it): the device in update mode when that is
 // the other one, Unknown when this run left no device in update mode and
 // `deviceType` is attached as itself. None otherwise.
-int blockedBy(int deviceType);
+Blocker blockedBy(int deviceType);
 // True while a loader is attached that may be `deviceType`'s: it is not
 // blocked by it (see blockedBy). An update of `deviceType` goes into it.
 bool mayBeIn(int deviceType);

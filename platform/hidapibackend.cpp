@@ -92,6 +92,28 @@ QByteArray nodeIdentity(udev *context, const char *path)
     return identity;
 }
 
+// The USB port path of the device a hidraw node belongs to ("1-2.4"), or an
+// empty array when udev cannot say or the device is not on USB. Unlike the
+// node's identity it names the port, not the device instance: a device that
+// restarts into its firmware loader comes back with the same one.
+QByteArray nodeLocation(udev *context, const char *path)
+{
+    if (!context || !path)
+        return QByteArray();
+    const char *slash = std::strrchr(path, '/');
+    udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
+    if (!device)
+        return QByteArray();
+    QByteArray location;
+    // The parent lives as long as its child: not referenced separately.
+    if (udev_device *usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
+        if (const char *sysname = udev_device_get_sysname(usb))
+            location = QByteArray(sysname);
+    }
+    udev_device_unref(device);
+    return location;
+}
+
 } // namespace
 
 class HidapiBackend::Device : public HidDevice
@@ -99,8 +121,8 @@ class HidapiBackend::Device : public HidDevice
 public:
     Device(const Found &found, std::unique_ptr<HidapiHandle> handle, HidapiReports::Layout layout)
         : m_vendor(found.vendorId), m_product(found.productId), m_usagePage(found.usagePage),
-          m_usage(found.usage), m_productString(found.product), m_path(found.path), m_layout(layout),
-          m_handle(std::move(handle))
+          m_usage(found.usage), m_productString(found.product), m_path(found.path), m_location(found.location),
+          m_layout(layout), m_handle(std::move(handle))
     {
     }
 
@@ -109,6 +131,7 @@ public:
     uint16_t usagePage() const override { return m_usagePage; }
     uint16_t usage() const override { return m_usage; }
     std::optional<QByteArray> productString() const override { return m_productString; }
+    QByteArray location() const override { return m_location; }
 
     int setFeatureReport(const std::array<uint8_t, 8> &report) override
     {
@@ -183,6 +206,7 @@ private:
     uint16_t m_vendor, m_product, m_usagePage, m_usage;
     std::optional<QByteArray> m_productString;
     QByteArray m_path;
+    QByteArray m_location;
     HidapiReports::Layout m_layout;
     std::unique_ptr<HidapiHandle> m_handle;
 };
@@ -248,6 +272,7 @@ QList<HidapiBackend::Found> HidapiBackend::enumerate()
             Found entry;
             entry.path = QByteArray(info->path);
             entry.identity = nodeIdentity(m_udev, info->path);
+            entry.location = nodeLocation(m_udev, info->path);
             entry.vendorId = info->vendor_id;
             entry.productId = info->product_id;
             entry.usagePage = info->usage_page;

@@ -27,6 +27,13 @@ public:
     virtual uint16_t usage() const = 0;
     // The USB product string as UTF-8; nullopt when the device has none.
     virtual std::optional<QByteArray> productString() const = 0;
+    // Where the device is plugged in: its USB port path (bus and ports, as
+    // "1-2.4"). A device keeps it when it restarts (into its firmware
+    // loader and back), and another device has another one while both are
+    // attached. Empty when the backend cannot tell (a device not on USB, a
+    // lookup that failed): such a device cannot be told from another one
+    // that attaches after it.
+    virtual QByteArray location() const { return {}; }
 
     // Sends feature report 1. `report` is {0x01, 7 frame bytes}.
     // Returns 0, or a negative platform error code.

@@ -343,6 +343,10 @@ void SimulatedBackend::setAttachHook(std::function<void(SimulatedDevice *)> hook
 void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
 {
     SimulatedDevice *raw = device.get();
+    if (!raw->m_location) {
+        QMutexLocker locker(&m_lock);
+        raw->m_location = QByteArrayLiteral("sim-") + QByteArray::number(++m_ports);
+    }
     std::function<void(SimulatedDevice *)> hook;
     {
         QMutexLocker locker(&m_lock);
@@ -366,6 +370,16 @@ void SimulatedBackend::attachDevice(std::unique_ptr<SimulatedDevice> device)
     m_plugged.append(raw);
     if (m_started)
         announceAttach(raw);
+}
+
+QByteArray SimulatedDevice::location() const
+{
+    return m_location.value_or(QByteArray());
+}
+
+void SimulatedDevice::setLocation(const QByteArray &location)
+{
+    m_location = location;
 }
 
 void SimulatedBackend::remove(SimulatedDevice *device)
@@ -397,9 +411,13 @@ SimulatedBackend::RestartTiming SimulatedBackend::restartTiming() const
 void SimulatedBackend::restart(SimulatedDevice *leaving, std::function<std::unique_ptr<SimulatedDevice>()> next)
 {
     const RestartTiming timing = restartTiming();
-    auto comeBack = [this, next] {
-        if (next)
-            attach(next());
+    // The device it restarts as is plugged in where it was.
+    auto comeBack = [this, next, where = leaving->location()] {
+        if (!next)
+            return;
+        std::unique_ptr<SimulatedDevice> device = next();
+        device->setLocation(where);
+        attach(std::move(device));
     };
     auto leave = [this, leaving, timing, comeBack] {
         remove(leaving);

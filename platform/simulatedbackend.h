@@ -68,11 +68,19 @@ public:
     uint16_t usagePage() const override { return m_usagePage; }
     uint16_t usage() const override { return m_usage; }
     std::optional<QByteArray> productString() const override { return m_product; }
+    QByteArray location() const override;
     int setFeatureReport(const std::array<uint8_t, 8> &report) override;
     int getFeatureReport(std::array<uint8_t, 8> &frameBytes) override;
     void close() override;
 
     // ---- configuration ----
+    // Where the device is plugged in. Unset, the bus gives it a port of its
+    // own when it is attached ("sim-1", "sim-2", ...), and a device that a
+    // restart brings takes the port of the one that left. Set an empty
+    // location, before attaching, for a device whose place the backend
+    // cannot tell; the same location as another's for one plugged in again
+    // at its port.
+    void setLocation(const QByteArray &location);
     // Answers commands when no subclass does: the handler's reply, or no reply
     // when it returns nullopt. Without a handler every command gets status 0
     // and no data.
@@ -140,6 +148,7 @@ private:
     const uint16_t m_vendorId, m_productId, m_usagePage, m_usage;
     const std::optional<QByteArray> m_product;
     SimulatedBackend *m_backend = nullptr;
+    std::optional<QByteArray> m_location;   // set before the device is attached
 
     mutable QRecursiveMutex m_lock;
     CommandHandler m_handler;
@@ -265,4 +274,5 @@ private:
     mutable QMutex m_busLogLock;   // taken under a device's lock: never the other way round
     QList<BusCommand> m_busLog;
     std::chrono::microseconds m_latency{0};
+    int m_ports = 0;   // ports given out
 };

@@ -765,22 +765,6 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>键盘运行这些文件带来的固件。</translation>
     </message>
     <message>
-        <source>The receiver cannot be updated while another device is in update mode: the receiver is attached as itself, so the firmware loader attached belongs to a keyboard.</source>
-        <translation>另一设备处于更新模式时无法更新无线接收器：无线接收器正以自身身份连接，因此已连接的固件加载器属于某个键盘。</translation>
-    </message>
-    <message>
-        <source>Updating that keyboard with its right firmware file recovers it (Keyboard → Update Firmware → Keyboard); or unplug it and plug it in again.</source>
-        <translation>用正确的固件文件更新该键盘即可恢复（键盘 → 更新固件 → 键盘）；也可将其拔下后重新插入。</translation>
-    </message>
-    <message>
-        <source>The keyboard cannot be updated while another device is in update mode: the keyboard is attached as itself, so the firmware loader attached belongs to another device.</source>
-        <translation>另一设备处于更新模式时无法更新键盘：键盘正以自身身份连接，因此已连接的固件加载器属于另一设备。</translation>
-    </message>
-    <message>
-        <source>Updating that device with its right firmware file recovers it (Keyboard → Update Firmware → Dongle for the receiver); or unplug it and plug it in again.</source>
-        <translation>用正确的固件文件更新该设备即可恢复（无线接收器：键盘 → 更新固件 → 无线接收器）；也可将其拔下后重新插入。</translation>
-    </message>
-    <message>
         <source>A device in update mode was plugged in after the update was chosen: nothing was sent.</source>
         <translation>选择更新后插入了一个处于更新模式的设备：未发送任何内容。</translation>
     </message>
@@ -811,6 +795,98 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>Another keyboard was plugged in while the question was open: nothing was sent. Choose Load Factory Default again to reset the keyboard attached now.</source>
         <translation>询问期间插入了另一个键盘：未发送任何内容。请重新选择“恢复出厂设置”，以重置当前连接的键盘。</translation>
+    </message>
+    <message>
+        <source>To recover the device in update mode instead: if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
+        <translation>若要改为恢复处于更新模式的设备：如果它是无线接收器，请拔下正常连接的无线接收器，然后选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，然后选择 键盘 → 更新固件 → 键盘。</translation>
+    </message>
+    <message>
+        <source>To recover the device in update mode instead: if it is a receiver, choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
+        <translation>若要改为恢复处于更新模式的设备：如果它是无线接收器，请选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，然后选择 键盘 → 更新固件 → 键盘。</translation>
+    </message>
+    <message>
+        <source>To recover the device in update mode instead: if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle.</source>
+        <translation>若要改为恢复处于更新模式的设备：如果它是键盘，请选择 键盘 → 更新固件 → 键盘；如果它是无线接收器，请拔下正常连接的无线接收器，然后选择 键盘 → 更新固件 → 无线接收器。</translation>
+    </message>
+    <message>
+        <source>The receiver cannot be updated while a device in update mode is attached: the receiver is connected normally (not in update mode), so the device in update mode is another one, and it would take the receiver's firmware. To update the receiver, unplug the device in update mode first.</source>
+        <translation>连接着处于更新模式的设备时无法更新无线接收器：无线接收器为正常连接（不在更新模式），因此处于更新模式的是另一设备，它会接收无线接收器的固件。若要更新无线接收器，请先拔下处于更新模式的设备。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while a device in update mode is attached: the keyboard is connected normally (not in update mode), so the device in update mode is another one, and it would take the keyboard's firmware. To update the keyboard, unplug the device in update mode first.</source>
+        <translation>连接着处于更新模式的设备时无法更新键盘：键盘为正常连接（不在更新模式），因此处于更新模式的是另一设备，它会接收键盘的固件。若要更新键盘，请先拔下处于更新模式的设备。</translation>
+    </message>
+    <message>
+        <source>Another receiver was plugged in and unplugged again after the update was chosen: nothing was sent. Unplug the receiver and plug it in again to use it.</source>
+        <translation>选择更新后，另一个无线接收器被插入后又被拔下：未发送任何内容。请将无线接收器拔下后重新插入，才能使用它。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in and unplugged again after the update was chosen: nothing was sent. Unplug the keyboard and plug it in again to use it.</source>
+        <translation>选择更新后，另一个键盘被插入后又被拔下：未发送任何内容。请将键盘拔下后重新插入，才能使用它。</translation>
+    </message>
+    <message>
+        <source>The receiver was not back from its restart when file %1 of the update was due (it was unplugged, or is still restarting): the update stopped, and nothing more was sent.</source>
+        <translation>轮到更新的第 %1 个文件时，无线接收器尚未重启完成（已被拔下，或仍在重启）：更新已停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard was not back from its restart when file %1 of the update was due (it was unplugged, or is still restarting): the update stopped, and nothing more was sent.</source>
+        <translation>轮到更新的第 %1 个文件时，键盘尚未重启完成（已被拔下，或仍在重启）：更新已停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>After its restart the receiver could not be told apart from other devices (the system does not say where it is plugged in): the update stopped before file %1, and nothing more was sent.</source>
+        <translation>无线接收器重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>After its restart the keyboard could not be told apart from other devices (the system does not say where it is plugged in): the update stopped before file %1, and nothing more was sent.</source>
+        <translation>键盘重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in while the receiver restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>无线接收器在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in while the keyboard restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>键盘在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files went into the receiver.</source>
+        <translation>%2 个文件中已有 %1 个写入无线接收器。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files went into the keyboard.</source>
+        <translation>%2 个文件中已有 %1 个写入键盘。</translation>
+    </message>
+    <message>
+        <source>Plug in only the receiver to update, then choose the update again.</source>
+        <translation>请只插入要更新的无线接收器，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>Plug in only the keyboard to update, then choose the update again.</source>
+        <translation>请只插入要更新的键盘，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in and unplugged again while the question was open: nothing was sent. Unplug the keyboard and plug it in again to use it.</source>
+        <translation>提问框打开期间，另一个键盘被插入后又被拔下：未发送任何内容。请将键盘拔下后重新插入，才能使用它。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in while the question was open: nothing was sent. The keyboard attached now is another model, which this window cannot reset.</source>
+        <translation>提问框打开期间插入了另一个键盘：未发送任何内容。当前连接的键盘是另一型号，本窗口无法将其恢复出厂设置。</translation>
+    </message>
+    <message>
+        <source>A device in update mode is attached whose firmware version this application does not know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update Firmware → Dongle).</source>
+        <translation>已连接一个处于更新模式的设备，本程序不知道它的固件版本，因此无法向更新服务查询。用它的固件文件更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>A device in update mode is attached whose firmware version this application does not know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>已连接一个处于更新模式的设备，本程序不知道它的固件版本，因此无法向更新服务查询。用它的固件文件更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: the receiver was not back from its restart.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：无线接收器尚未重启完成。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: another device was plugged in during the update, and the receiver could not be told apart from it.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：更新期间插入了另一设备，无法将无线接收器与其区分。</translation>
     </message>
 </context>
 <context>
@@ -929,6 +1005,22 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>the device changed after the update was chosen</source>
         <translation>选择更新后设备已更换</translation>
+    </message>
+    <message>
+        <source>checking that the device is back from its restart</source>
+        <translation>检查设备是否已重启完成</translation>
+    </message>
+    <message>
+        <source>the device was not back from its restart</source>
+        <translation>设备尚未重启完成</translation>
+    </message>
+    <message>
+        <source>another device was plugged in during the update</source>
+        <translation>更新期间插入了另一设备</translation>
+    </message>
+    <message>
+        <source>the device could not be told apart from others after its restart</source>
+        <translation>设备重启后无法与其他设备区分</translation>
     </message>
 </context>
 <context>

@@ -546,22 +546,30 @@ private slots:
         QTest::addColumn<bool>("keyboard");
         QTest::addColumn<bool>("receiver");
         QTest::addColumn<bool>("versionRead"); // the poll has read the keyboard's version
+        QTest::addColumn<bool>("keyboardSilent");   // the keyboard does not answer a version read
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("keyboardVersionReads");   // by the update, besides the poll's
         QTest::addColumn<bool>("receiverVersionAsked");
         QTest::addColumn<bool>("checkSent");   // the version check went to the service
 
         const QString unreadable =
             QStringLiteral("Update Firmware|The firmware version could not be read. Please try again in a moment.");
         QTest::newRow("keyboard, version known")
-            << "actionKeyboardAuto" << true << false << true << QStringList() << false << true;
+            << "actionKeyboardAuto" << true << false << true << false << QStringList() << 0 << false << true;
+        // The poll has not read it yet: the keyboard is asked.
         QTest::newRow("keyboard, version not yet read")
-            << "actionKeyboardAuto" << true << false << false << QStringList{unreadable} << false << false;
-        QTest::newRow("receiver") << "actionDongleAuto" << true << true << false << QStringList() << true << true;
+            << "actionKeyboardAuto" << true << false << false << false << QStringList() << 1 << false << true;
+        QTest::newRow("keyboard, version not yet read, no answer")
+            << "actionKeyboardAuto" << true << false << false << true << QStringList{unreadable} << 1 << false
+            << false;
+        QTest::newRow("receiver") << "actionDongleAuto" << true << true << false << false << QStringList() << 0
+                                  << true << true;
         QTest::newRow("receiver without a keyboard")
-            << "actionDongleAuto" << false << true << false << QStringList() << true << true;
-        QTest::newRow("no receiver") << "actionDongleAuto" << true << false << true
-                                     << QStringList{"Update Firmware|No dongle is plugged!"} << false << false;
-        QTest::newRow("no sending action") << "" << true << true << true << QStringList() << false << false;
+            << "actionDongleAuto" << false << true << false << false << QStringList() << 0 << true << true;
+        QTest::newRow("no receiver") << "actionDongleAuto" << true << false << true << false
+                                     << QStringList{"Update Firmware|No dongle is plugged!"} << 0 << false << false;
+        QTest::newRow("no sending action")
+            << "" << true << true << true << false << QStringList() << 0 << false << false;
     }
     void onlineUpdateBranches()
     {
@@ -569,19 +577,24 @@ private slots:
         QFETCH(bool, keyboard);
         QFETCH(bool, receiver);
         QFETCH(bool, versionRead);
+        QFETCH(bool, keyboardSilent);
         QFETCH(QStringList, boxes);
+        QFETCH(int, keyboardVersionReads);
         QFETCH(bool, receiverVersionAsked);
         QFETCH(bool, checkSent);
 
         SimulatedLink link;
-        if (keyboard)
-            link.plug(std::make_unique<SimulatedKeyboard>(W71Pid, "W71"));
+        SimulatedKeyboard *kb = keyboard ? link.plug(std::make_unique<SimulatedKeyboard>(W71Pid, "W71")) : nullptr;
         SimulatedReceiver *rx = receiver ? link.plug(std::make_unique<SimulatedReceiver>()) : nullptr;
         RecordingResponder prompts;
         MainWindow window;
         holdPoll(window);
         if (versionRead)
             pollTick(window);
+        if (kb && keyboardSilent)
+            kb->failCommand(0xA6, SimulatedFamilyDevice::CommandFault::NoReply);
+        if (kb)
+            kb->clearFrameLog();
         prompts.clear();
 
         if (action.isEmpty())
@@ -589,6 +602,8 @@ private slots:
         else
             child<QAction>(window, action.toLatin1().constData())->trigger();
         QCOMPARE(prompts.summaries(), boxes);
+        if (kb)
+            QCOMPARE(commandCount(*kb, 0xA6), keyboardVersionReads);
         if (rx)
             QCOMPARE(commandCount(*rx, 0xB0), receiverVersionAsked ? 1 : 0);
         QCOMPARE(window.isFirmwareBusy(), checkSent);

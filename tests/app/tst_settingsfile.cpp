@@ -821,6 +821,25 @@ private slots:
         QCOMPARE(MacroRecords::encode(*after).record.toHex(' '), frame.toHex(' '));
     }
 
+    // An emoji the table lacks is saved as byte FF, and a record without the
+    // carried number opens as the one table emoji that ends in its byte. A
+    // table emoji ending in FF would turn every such key in the files
+    // already written into that emoji.
+    void noTableEmojiEndsInTheUnknownByte()
+    {
+        QCOMPARE(int(SettingsFile::UnknownEmojiByte), 0xFF);
+        const QVector<CodeTables::Row> rows = CodeTables::group(CodeTables::EmojiTable, QStringLiteral("emoji_code"));
+        QVERIFY(!rows.isEmpty());
+        for (const CodeTables::Row &row : rows) {
+            bool ok = false;
+            const quint32 code = row.value.toUInt(&ok, 0);
+            QVERIFY2(ok, qPrintable(row.key + QStringLiteral(": ") + row.value));
+            QVERIFY2((code & 0xFF) != SettingsFile::UnknownEmojiByte,
+                     qPrintable(row.key + QStringLiteral(" ends in FF: ") + row.value));
+        }
+        QVERIFY(MacroRecords::emojiCodesWithLowByte(SettingsFile::UnknownEmojiByte).isEmpty());
+    }
+
     // Files without the emoji's number in the steps (written before it was
     // carried, or by another program) open as they always did: the value
     // byte stands for the one table emoji that ends in it, and a byte that

@@ -15,6 +15,7 @@
 #include "firmware/updateserviceclient.h"
 #include "firmware/updateservicesettings.h"
 #include "model/helperutils.h"
+#include "platform/pacer.h"
 #include "platform/simulateddevices.h"
 #include "support/globals.h"
 #include "tools/updateservice/standinupdateservice.h"
@@ -463,6 +464,10 @@ private slots:
     void deviceChangesWhileItsDialogIsOpen();
     void loaderFoundAtStartUp_data();
     void loaderFoundAtStartUp();
+    void refusalAdviceCanBeFollowed_data();
+    void refusalAdviceCanBeFollowed();
+    void onlineListFollowsItsDevice_data();
+    void onlineListFollowsItsDevice();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -1638,11 +1643,23 @@ void TestFirmwareUpdate::deviceChangesWhileItsDialogIsOpen_data()
         QStringLiteral("The keyboard was unplugged after the update was chosen: nothing was sent.");
 
     QTest::newRow("reset, nothing changes") << "reset" << "none" << QStringList() << true << int(W71);
-    QTest::newRow("reset, another keyboard")
+    // Choosing it again resets the newcomer only when it is of the window's model.
+    QTest::newRow("reset, another keyboard of another model")
         << "reset" << "keyboard"
+        << QStringList{"Error|Another keyboard was plugged in while the question was open: nothing was sent. The "
+                       "keyboard attached now is another model, which this window cannot reset."}
+        << false << gn59y;
+    QTest::newRow("reset, another keyboard of the window's model")
+        << "reset" << "same model"
         << QStringList{"Error|Another keyboard was plugged in while the question was open: nothing was sent. Choose "
                        "Load Factory Default again to reset the keyboard attached now."}
-        << false << gn59y;
+        << false << int(W71);
+    // The keyboard never left, but the link let go of it for the newcomer.
+    QTest::newRow("reset, another keyboard comes and goes")
+        << "reset" << "comes and goes"
+        << QStringList{"Error|Another keyboard was plugged in and unplugged again while the question was open: "
+                       "nothing was sent. Unplug the keyboard and plug it in again to use it."}
+        << false << NO_DEVICE_PID;
     QTest::newRow("reset, the keyboard leaves")
         << "reset" << "leaves"
         << QStringList{"Error|The keyboard was unplugged while the question was open: nothing was sent."} << false
@@ -1653,6 +1670,11 @@ void TestFirmwareUpdate::deviceChangesWhileItsDialogIsOpen_data()
         << "keyboard" << "keyboard" << QStringList{"Update Firmware|" + keyboardCame} << false << gn59y;
     QTest::newRow("keyboard, the keyboard leaves")
         << "keyboard" << "leaves" << QStringList{"Update Firmware|" + keyboardLeft} << false << NO_DEVICE_PID;
+    QTest::newRow("keyboard, another keyboard comes and goes")
+        << "keyboard" << "comes and goes"
+        << QStringList{"Update Firmware|Another keyboard was plugged in and unplugged again after the update was "
+                       "chosen: nothing was sent. Unplug the keyboard and plug it in again to use it."}
+        << false << NO_DEVICE_PID;
 
     QTest::newRow("receiver, nothing changes") << "receiver" << "none" << QStringList{success} << true << int(W71);
     // Another keyboard is not the receiver's business.
@@ -1701,6 +1723,10 @@ void TestFirmwareUpdate::deviceChangesWhileItsDialogIsOpen()
     auto makeChange = [&] {
         if (change == QLatin1String("keyboard"))
             newcomer = m_link->plug(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y"));
+        else if (change == QLatin1String("same model"))
+            newcomer = m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71"));
+        else if (change == QLatin1String("comes and goes"))
+            m_link->unplug(newcomer = m_link->plug(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y")));
         else if (change == QLatin1String("receiver"))
             newcomer = m_link->plug(std::make_unique<SimulatedReceiver>());
         else if (change == QLatin1String("leaves"))
@@ -1779,16 +1805,28 @@ void TestFirmwareUpdate::loaderFoundAtStartUp_data()
 
     const QString flashed = QStringLiteral("0001:A0 0001:A5 0001:A4 0001:A1*1024 0001:A8 0001:AF");
     const QString success = QStringLiteral("|The firmware update was successful.");
-    const QString keyboardRefused = QStringLiteral(
-        "Update Firmware|The keyboard cannot be updated while another device is in update mode: the keyboard is "
-        "attached as itself, so the firmware loader attached belongs to another device.\n\nUpdating that device "
-        "with its right firmware file recovers it (Keyboard → Update Firmware → Dongle for the receiver); or "
-        "unplug it and plug it in again.");
-    const QString receiverRefused = QStringLiteral(
-        "Update Firmware|The receiver cannot be updated while another device is in update mode: the receiver is "
-        "attached as itself, so the firmware loader attached belongs to a keyboard.\n\nUpdating that keyboard "
-        "with its right firmware file recovers it (Keyboard → Update Firmware → Keyboard); or unplug it and plug "
-        "it in again.");
+    // Both devices are connected normally here: the boxes name the ways out
+    // that work from there (refusalAdviceCanBeFollowed follows them).
+    const QString recovery = QStringLiteral(
+        "\n\nTo recover the device in update mode instead: if it is a receiver, unplug the receiver connected "
+        "normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard "
+        "connected normally and choose Keyboard → Update Firmware → Keyboard.");
+    const QString keyboardRefused =
+        QStringLiteral("Update Firmware|The keyboard cannot be updated while a device in update mode is attached: the "
+                       "keyboard is connected normally (not in update mode), so the device in update mode is another "
+                       "one, and it would take the keyboard's firmware. To update the keyboard, unplug the device in "
+                       "update mode first.")
+        + recovery;
+    const QString receiverRefused =
+        QStringLiteral("Update Firmware|The receiver cannot be updated while a device in update mode is attached: the "
+                       "receiver is connected normally (not in update mode), so the device in update mode is another "
+                       "one, and it would take the receiver's firmware. To update the receiver, unplug the device in "
+                       "update mode first.")
+        + recovery;
+    const QString unknownVersion = QStringLiteral(
+        "Update Firmware|A device in update mode is attached whose firmware version this application does not know, "
+        "so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update "
+        "Firmware → %1).");
 
     for (bool online : {false, true}) {
         const char *how = online ? "online" : "manual";
@@ -1801,10 +1839,10 @@ void TestFirmwareUpdate::loaderFoundAtStartUp_data()
         }
         QTest::addRow("keyboard not attached, %s", how)
             << 0 << false << true << online << (online ? "" : flashed)
-            << QStringList{online ? "Update Firmware|" + updateModeText(0) : success};
+            << QStringList{online ? unknownVersion.arg("Keyboard") : success};
         QTest::addRow("receiver not attached, %s", how)
             << 1 << false << true << online << (online ? "" : flashed)
-            << QStringList{online ? "Update Firmware|" + updateModeText(1) : success};
+            << QStringList{online ? unknownVersion.arg("Dongle") : success};
     }
 }
 
@@ -1872,6 +1910,322 @@ void TestFirmwareUpdate::loaderFoundAtStartUp()
         QCOMPARE(keyboard->state()->flash.eraseCount, 0);
     if (rx)
         QCOMPARE(rx->state()->flash.eraseCount, 0);
+}
+
+// The refusals around a loader whose device the run does not know, beside a
+// keyboard and a receiver connected normally or not: every way out a box
+// names, taken as written from where the user stands (the devices it says to
+// unplug unplugged, then the entry it names), leads to an update that
+// proceeds (its file dialog opens, or the service is asked), never to
+// another refusal.
+void TestFirmwareUpdate::refusalAdviceCanBeFollowed_data()
+{
+    QTest::addColumn<int>("chosen");              // 0 keyboard, 1 receiver
+    QTest::addColumn<bool>("keyboardNormal");     // connected normally (not in update mode)
+    QTest::addColumn<bool>("receiverNormal");
+    QTest::addColumn<bool>("loaderFirst");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("ways");        // "devices to unplug>entry"
+
+    const QString refusal[2] = {
+        QStringLiteral("Update Firmware|The keyboard cannot be updated while a device in update mode is attached: "
+                       "the keyboard is connected normally (not in update mode), so the device in update mode is "
+                       "another one, and it would take the keyboard's firmware. To update the keyboard, unplug the "
+                       "device in update mode first.\n\n"),
+        QStringLiteral("Update Firmware|The receiver cannot be updated while a device in update mode is attached: "
+                       "the receiver is connected normally (not in update mode), so the device in update mode is "
+                       "another one, and it would take the receiver's firmware. To update the receiver, unplug the "
+                       "device in update mode first.\n\n")};
+    const QString bothNormal = QStringLiteral(
+        "To recover the device in update mode instead: if it is a receiver, unplug the receiver connected normally "
+        "and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected "
+        "normally and choose Keyboard → Update Firmware → Keyboard.");
+    const QString keyboardNormalOnly = QStringLiteral(
+        "To recover the device in update mode instead: if it is a receiver, choose Keyboard → Update Firmware → "
+        "Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware "
+        "→ Keyboard.");
+    const QString receiverNormalOnly = QStringLiteral(
+        "To recover the device in update mode instead: if it is a keyboard, choose Keyboard → Update Firmware → "
+        "Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update "
+        "Firmware → Dongle.");
+    const QString unknownVersion = QStringLiteral(
+        "Update Firmware|A device in update mode is attached whose firmware version this application does not "
+        "know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
+        "Update Firmware → %1).");
+    const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
+    const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
+
+    for (int chosen : {0, 1}) {
+        for (bool keyboardNormal : {true, false}) {
+            for (bool receiverNormal : {true, false}) {
+                for (bool loaderFirst : {true, false}) {
+                    for (bool online : {false, true}) {
+                        const bool chosenNormal = chosen == 0 ? keyboardNormal : receiverNormal;
+                        if (!chosenNormal && !online)
+                            continue;   // no box: the update goes into the loader
+                        QString box;
+                        QStringList ways;
+                        if (chosenNormal) {
+                            box = refusal[chosen]
+                                  + (keyboardNormal && receiverNormal ? bothNormal
+                                     : keyboardNormal                 ? keyboardNormalOnly
+                                                                      : receiverNormalOnly);
+                            ways << QStringLiteral("loader>%1").arg(online ? onlineEntry[chosen]
+                                                                           : manualEntry[chosen])
+                                 << (receiverNormal ? "receiver>actionDongle" : ">actionDongle")
+                                 << (keyboardNormal ? "keyboard>actionKeyboard" : ">actionKeyboard");
+                        } else {
+                            box = unknownVersion.arg(chosen == 0 ? "Keyboard" : "Dongle");
+                            ways << QStringLiteral(">%1").arg(manualEntry[chosen]);
+                        }
+                        QTest::addRow("%s; keyboard %s, receiver %s; loader %s; %s", chosen ? "receiver" : "keyboard",
+                                      keyboardNormal ? "normal" : "not", receiverNormal ? "normal" : "not",
+                                      loaderFirst ? "first" : "last", online ? "online" : "manual")
+                            << chosen << keyboardNormal << receiverNormal << loaderFirst << online << box << ways;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TestFirmwareUpdate::refusalAdviceCanBeFollowed()
+{
+    QFETCH(int, chosen);
+    QFETCH(bool, keyboardNormal);
+    QFETCH(bool, receiverNormal);
+    QFETCH(bool, loaderFirst);
+    QFETCH(bool, online);
+    QFETCH(QString, box);
+    QFETCH(QStringList, ways);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    const QString path = writeFile(QStringLiteral("firmware.bin"), imageOf(FirmwareImage::Kind::Application, 65536));
+    const char *const entry = online ? (chosen == 1 ? "actionDongleAuto" : "actionKeyboardAuto")
+                                     : (chosen == 1 ? "actionDongle" : "actionKeyboard");
+
+    // Each way from the same start: the devices of the row, the box.
+    for (const QString &way : ways) {
+        const QString what = way;
+        // The old link goes first: it takes the link's backend with it.
+        m_scope.reset();
+        m_link.reset();
+        m_clock.reset();
+        m_link = std::make_unique<SimulatedLink>();
+        m_clock = std::make_unique<VirtualClock>(m_link->backend());
+        m_scope = std::make_unique<VirtualClockScope>(m_clock.get());
+        UpdateMode::reset();
+        FlashProcedure::forgetFlashSizes();
+        QMap<QString, SimulatedDevice *> devices;
+        auto plugLoader = [&] {
+            auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
+            loader->flash().applicationKB = 64;
+            devices.insert(QStringLiteral("loader"), loader);
+        };
+        if (loaderFirst)
+            plugLoader();
+        if (keyboardNormal) {
+            SimulatedKeyboard *keyboard = plugW71(64);
+            keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00");
+            devices.insert(QStringLiteral("keyboard"), keyboard);
+        }
+        if (receiverNormal) {
+            SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+            rx->state()->flash.applicationKB = 64;
+            devices.insert(QStringLiteral("receiver"), rx);
+        }
+        if (!loaderFirst)
+            plugLoader();
+        RecordingResponder prompts;
+        MainWindow window;
+        QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+        quietWindow(window, prompts);
+
+        const int asked = service.requests().size();   // by the ways before
+        QVERIFY2(runUpdate(window, QLatin1String(entry)), qPrintable(what));
+        stopVersionPoll(window);
+        QCOMPARE(prompts.summaries(), QStringList{box});
+        QVERIFY(prompts.files.isEmpty());
+        QCOMPARE(service.requests().size(), asked);
+
+        // Taken as written.
+        prompts.clear();
+        const QStringList unplug = way.section(QLatin1Char('>'), 0, 0).split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        for (const QString &name : unplug)
+            m_link->unplug(devices.value(name));
+        const QString next = way.section(QLatin1Char('>'), 1);
+        const bool nextOnline = next.endsWith(QLatin1String("Auto"));
+        if (!nextOnline)
+            prompts.queueFile(path);
+        QVERIFY2(runUpdate(window, next), qPrintable(what));
+        stopVersionPoll(window);
+        verifyNothingLeft(window);
+        if (nextOnline) {
+            QVERIFY2(service.requests().size() > asked, qPrintable(what));
+        } else {
+            QVERIFY2(prompts.files.size() == 1, qPrintable(what));
+            QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+// An online update of several files, with a restart of its device between
+// them: every file goes to the device the update was chosen for, followed by
+// where it is plugged in, or to none. A device that attaches while it
+// restarts and is not it coming back stops the list before the next file's
+// first command, with a box that says how many files went in and what to do.
+// Other devices' arrivals are not the update's business.
+void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
+{
+    QTest::addColumn<int>("chosen");          // 0 keyboard, 1 receiver
+    QTest::addColumn<QString>("change");      // what happens once the device is back from its first file
+    QTest::addColumn<int>("afterFile");       // ... or from this one
+    QTest::addColumn<int>("applied");         // files that went into the chosen device
+    QTest::addColumn<QString>("box");         // "" none
+    QTest::addColumn<int>("keyboardAfter");   // the keyboard role's product ID afterwards
+
+    const int gn59y = 0x084D;
+    const QString keyboardStopped =
+        QStringLiteral("Firmware Update|Another device was plugged in while the keyboard restarted between the files "
+                       "of the update: the update stopped before file 2, and nothing more was sent. 1 of 3 files "
+                       "went into the keyboard.\n\nPlug in only the keyboard to update, then choose the update "
+                       "again.");
+    const QString receiverStopped =
+        QStringLiteral("Firmware Update|Another device was plugged in while the receiver restarted between the files "
+                       "of the update: the update stopped before file 2, and nothing more was sent. 1 of 2 files "
+                       "went into the receiver.\n\nPlug in only the receiver to update, then choose the update "
+                       "again.");
+
+    QTest::newRow("keyboard, nothing else changes") << 0 << "none" << 1 << 3 << "" << int(W71);
+    QTest::newRow("keyboard, a keyboard of another model attaches")
+        << 0 << "GN59Y" << 1 << 1 << keyboardStopped << gn59y;
+    QTest::newRow("keyboard, another keyboard of its model attaches")
+        << 0 << "W71" << 1 << 1 << keyboardStopped << int(W71);
+    QTest::newRow("keyboard, pulled and another plugged in") << 0 << "replace" << 1 << 1 << keyboardStopped << gn59y;
+    QTest::newRow("keyboard, pulled")
+        << 0 << "pull" << 1 << 1
+        << "Firmware Update|The keyboard was not back from its restart when file 2 of the update was due (it was "
+           "unplugged, or is still restarting): the update stopped, and nothing more was sent. 1 of 3 files went "
+           "into the keyboard.\n\nPlug in only the keyboard to update, then choose the update again."
+        << NO_DEVICE_PID;
+    QTest::newRow("keyboard, back where the system cannot say")
+        << 0 << "untold" << 1 << 1
+        << "Firmware Update|After its restart the keyboard could not be told apart from other devices (the system "
+           "does not say where it is plugged in): the update stopped before file 2, and nothing more was sent. 1 "
+           "of 3 files went into the keyboard.\n\nPlug in only the keyboard to update, then choose the update again."
+        << int(W71);
+    // Not the keyboard's business.
+    QTest::newRow("keyboard, another receiver attaches") << 0 << "receiver" << 1 << 3 << "" << int(W71);
+
+    // The erase wiped the RF id: a new one is written.
+    const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
+    QTest::newRow("receiver, nothing else changes") << 1 << "none" << 1 << 2 << paired << int(W71);
+    QTest::newRow("receiver, another receiver attaches") << 1 << "receiver" << 1 << 1 << receiverStopped << int(W71);
+    QTest::newRow("receiver, pulled and another plugged in")
+        << 1 << "replace" << 1 << 1 << receiverStopped << int(W71);
+    QTest::newRow("receiver, a keyboard attaches") << 1 << "GN59Y" << 1 << 2 << paired << gn59y;
+    // After the last file: the RF id step reads and writes the receiver
+    // that was updated, or none.
+    QTest::newRow("receiver, another receiver attaches after the last file")
+        << 1 << "receiver" << 2 << 2
+        << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked: another "
+           "device was plugged in during the update, and the receiver could not be told apart from it."
+        << int(W71);
+}
+
+void TestFirmwareUpdate::onlineListFollowsItsDevice()
+{
+    QFETCH(int, chosen);
+    QFETCH(QString, change);
+    QFETCH(int, afterFile);
+    QFETCH(int, applied);
+    QFETCH(QString, box);
+    QFETCH(int, keyboardAfter);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00/RF1.00/RGB1.00");
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    rx->state()->firmwareVersion = QByteArrayLiteral("RX1.00/RX1.01");
+    const QStringList files = chosen == 1 ? QStringList{"LX1.00.bin", "LX1.01.bin"}
+                                          : QStringList{"LB1.00.bin", "LF1.00.bin", "LGB1.00.bin"};
+    const std::shared_ptr<void> chosenState =
+        chosen == 1 ? std::static_pointer_cast<void>(rx->state()) : std::static_pointer_cast<void>(keyboard->state());
+
+    // Once the chosen device is back from file `afterFile`, the change comes
+    // within the pause before the next file.
+    SimulatedBackend *backend = m_link->backend();
+    QPointer<QObject> gui(backend);
+    auto returns = std::make_shared<int>(0);
+    auto newcomer = std::make_shared<SimulatedDevice *>(nullptr);
+    auto back = std::make_shared<SimulatedDevice *>(nullptr);
+    backend->setAttachHook([=](SimulatedDevice *attached) {
+        const auto *kb = dynamic_cast<SimulatedKeyboard *>(attached);
+        const auto *receiver = dynamic_cast<SimulatedReceiver *>(attached);
+        const bool isChosen = (kb && kb->state() == chosenState) || (receiver && receiver->state() == chosenState);
+        if (!isChosen || ++*returns != afterFile)
+            return;
+        *back = attached;
+        if (change == QLatin1String("untold"))
+            attached->setLocation(QByteArray());
+        Pacer::current()->schedule(1000, gui, [=] {
+            if (change == QLatin1String("pull") || change == QLatin1String("replace"))
+                backend->remove(*back);
+            if (change == QLatin1String("GN59Y") || (change == QLatin1String("replace") && chosen == 0))
+                *newcomer = backend->attach(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y"));
+            else if (change == QLatin1String("W71"))
+                *newcomer = backend->attach(std::make_unique<SimulatedKeyboard>(W71, "W71"));
+            else if (change == QLatin1String("receiver") || change == QLatin1String("replace"))
+                *newcomer = backend->attach(std::make_unique<SimulatedReceiver>());
+        });
+    });
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    QVERIFY(runUpdate(window, chosen == 1 ? QStringLiteral("actionDongleAuto") : QStringLiteral("actionKeyboardAuto")));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    backend->setAttachHook({});
+    QCOMPARE(prompts.summaries(), box.isEmpty() ? QStringList() : QStringList{box});
+
+    // The files asked for and flashed: the chosen device has the last one
+    // that went in, and every loader the update used was its own.
+    QCOMPARE(service.requests().size(), 1 + files.size());
+    const SimulatedFlash &flash = chosen == 1 ? rx->state()->flash : keyboard->state()->flash;
+    QCOMPARE(flash.application, StandInUpdateService::imageFor(files.at(applied - 1)));
+    QCOMPARE(flash.eraseCount, applied);
+    const QByteArray where = chosen == 1 ? rx->location() : keyboard->location();
+    for (const SimulatedBackend::BusCommand &command : backend->busCommandLog()) {
+        if (command.productId == ISP_PID)
+            QCOMPARE(command.device->location(), where);
+    }
+    // Nothing to a device the update was not chosen for.
+    if (*newcomer)
+        QCOMPARE(commandsBesidesPoll(*newcomer), QString());
+    SimulatedDevice *other = chosen == 1 ? static_cast<SimulatedDevice *>(keyboard) : rx;
+    QCOMPARE(commandsBesidesPoll(other), QString());
+    if (change == QLatin1String("none")) {
+        // As ever: per file the loader's enter, version, profile, erase,
+        // blocks, protect and restart.
+        const QString perFile = chosen == 1 ? QStringLiteral("0012:A0 0001:A5 0001:A4 0001:A1*512 0001:A8 0001:AF")
+                                            : QStringLiteral("0966:A0 0001:A5 0001:A4 0001:A1*1024 0001:A8 0001:AF");
+        QStringList all;
+        for (int i = 0; i < files.size(); ++i)
+            all << perFile;
+        QCOMPARE(loaderFrames(*backend), all.join(QLatin1Char(' ')));
+    }
+    QVERIFY(tempFolderEmpty());
+    QCOMPARE(get_USB_PID(), keyboardAfter);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

@@ -792,7 +792,9 @@ void TestFlashing::leftoverLoader()
         if (step == FlashStep::SizeCheck)
             QCOMPARE(outcome.result.code, SmallKB);
         else
-            QCOMPARE(outcome.result.code, stranded != UpdateMode::None ? stranded : UpdateMode::Unknown);
+            QCOMPARE(outcome.result.blocker, stranded == 1   ? UpdateMode::Blocker::Receiver
+                                             : stranded == 0 ? UpdateMode::Blocker::Keyboard
+                                                             : UpdateMode::Blocker::Unknown);
         QCOMPARE(get_ISP_PID(), 1);
     }
 }

@@ -136,6 +136,23 @@ private slots:
         }
     }
 
+    // Each device carries the port its own enumeration entry named; one
+    // whose port udev could not say has none, so it is not taken for a
+    // device at some other port.
+    void devicesCarryTheirLocation()
+    {
+        ScriptedHidapi backend;
+        backend.present = foundEntries({"/dev/hidraw3|hid.0005|0966", "/dev/hidraw4|hid.0007|0012",
+                                        "/dev/hidraw5|hid.0009|0001"});
+        backend.present[0].location = "1-2.4";
+        backend.present[1].location = "3-1";
+        backend.rescan();
+        QCOMPARE(backend.attached.size(), 3);
+        QCOMPARE(backend.attached.at(0)->location(), QByteArray("1-2.4"));
+        QCOMPARE(backend.attached.at(1)->location(), QByteArray("3-1"));
+        QVERIFY(backend.attached.at(2)->location().isEmpty());
+    }
+
     // A family node that cannot be opened is announced once, with the
     // system's reason; it is tried again at every event. Nodes of the other
     // watched vendors are announced without being opened at all.
