@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(TrailVerdict)
+
 namespace {
 QByteArray hex(const char *text)
 {
@@ -868,6 +870,74 @@ private slots:
         QCOMPARE(myIOHIDDeviceRef, static_cast<HidDeviceRef>(expected));
         QCOMPARE(get_USB_PID(), expected ? int(expected->productId()) : 0xFFFF);
         QVERIFY(!isDeviceLinkBusy());
+    }
+
+    // A device followed through its restarts: what attached to its role and
+    // the loader's since it was chosen, judged by where each is plugged in
+    // and its product ID. Events: "L" its loader attaches at its port and
+    // the device leaves, "R" the device comes back there (the loader
+    // leaves), "-R" the device is unplugged, "+K@p" a keyboard with product
+    // ID 0x9085 at port p, "+W@p" one with the device's own product ID,
+    // "?" the device comes back where the backend cannot tell, "*" 70
+    // plugs and unplugs at its port.
+    void followThroughRestarts_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<TrailVerdict>("verdict");
+        const int kb = HANDLE_KEYBOARD;
+        const int rx = HANDLE_DONGLE;
+        QTest::newRow("keyboard, nothing yet") << kb << QStringList() << TrailVerdict::Followed;
+        QTest::newRow("keyboard, in its loader") << kb << QStringList{"L"} << TrailVerdict::Followed;
+        QTest::newRow("keyboard, back twice") << kb << QStringList{"L", "R", "L", "R"} << TrailVerdict::Followed;
+        QTest::newRow("keyboard, not back") << kb << QStringList{"L", "R", "-R"} << TrailVerdict::Gone;
+        QTest::newRow("keyboard, another at another port")
+            << kb << QStringList{"L", "R", "+K@9"} << TrailVerdict::Other;
+        QTest::newRow("keyboard, one of its model at another port")
+            << kb << QStringList{"L", "R", "+W@9"} << TrailVerdict::Other;
+        QTest::newRow("keyboard, another model at its port")
+            << kb << QStringList{"L", "R", "-R", "+K@1"} << TrailVerdict::Other;
+        QTest::newRow("keyboard, another came and went")
+            << kb << QStringList{"L", "R", "+K@9", "-K"} << TrailVerdict::Other;
+        QTest::newRow("keyboard, back where nobody can tell") << kb << QStringList{"L", "?"} << TrailVerdict::Untold;
+        QTest::newRow("keyboard, more attaches than remembered") << kb << QStringList{"*"} << TrailVerdict::Untold;
+        QTest::newRow("receiver, back") << rx << QStringList{"L", "R"} << TrailVerdict::Followed;
+        QTest::newRow("receiver, a keyboard elsewhere is not its business")
+            << rx << QStringList{"L", "R", "+K@9"} << TrailVerdict::Followed;
+    }
+    void followThroughRestarts()
+    {
+        QFETCH(int, role);
+        QFETCH(QStringList, events);
+        QFETCH(TrailVerdict, verdict);
+        auto at = [](std::unique_ptr<SimulatedDevice> device, const QByteArray &port) {
+            device->setLocation(port);
+            return device;
+        };
+        const bool forReceiver = role == HANDLE_DONGLE;
+        auto own = [&] { return forReceiver ? receiver() : keyboard(); };
+        SimulatedDevice *device = m_link->plug(at(own(), "1"));
+        const RoleSnapshot chosen = takeRoleSnapshot();
+        SimulatedDevice *other = nullptr;
+        for (const QString &event : qAsConst(events)) {
+            if (event == "L" || event == "R" || event == "?") {
+                m_link->unplug(device);
+                device = m_link->plug(at(event == "L" ? loader() : own(), event == "?" ? "" : "1"));
+            } else if (event == "-R") {
+                m_link->unplug(device);
+            } else if (event == "-K") {
+                m_link->unplug(other);
+            } else if (event.startsWith('+')) {
+                other = m_link->plug(at(event[1] == 'K' ? keyboard(0x9085, "T325") : keyboard(),
+                                        event.section('@', 1).toLatin1()));
+            } else if (event == "*") {
+                for (int i = 0; i < AttachJournalSize + 6; ++i) {
+                    m_link->unplug(device);
+                    device = m_link->plug(at(own(), "1"));
+                }
+            }
+        }
+        QCOMPARE(followSince(chosen, HidHandleType(role)), verdict);
     }
 
     // Replies are counted per role: a keyboard that answers again shows.

@@ -2064,7 +2064,12 @@ void TestFirmwareUpdate::refusalAdviceCanBeFollowed()
         stopVersionPoll(window);
         verifyNothingLeft(window);
         if (nextOnline) {
+            // Asked with the device's own version, read from it now: never
+            // with the loader's that the poll read while it held the
+            // keyboard role.
             QVERIFY2(service.requests().size() > asked, qPrintable(what));
+            QCOMPARE(service.requests().at(asked).value, chosen == 1 ? QStringLiteral("RX1.00")
+                                                                     : QStringLiteral("KB1.00"));
         } else {
             QVERIFY2(prompts.files.size() == 1, qPrintable(what));
             QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
