@@ -76,10 +76,10 @@ private:
     hid_device *m_handle;
 };
 
-// The sysfs path of a hidraw node ("/dev/hidraw3"), or an empty array when
-// udev cannot say. The sysfs path names the HID device instance, which is
-// new each time a device is plugged in, even at a node number used before.
-QByteArray nodeIdentity(udev *context, const char *path)
+// What udev says of a hidraw node ("/dev/hidraw3"): `read` applied to its
+// udev device, or an empty array when udev cannot find it.
+template<class Read>
+QByteArray fromHidrawNode(udev *context, const char *path, Read read)
 {
     if (!context || !path)
         return QByteArray();
@@ -87,9 +87,19 @@ QByteArray nodeIdentity(udev *context, const char *path)
     udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
     if (!device)
         return QByteArray();
-    const QByteArray identity(udev_device_get_syspath(device));
+    const QByteArray value = read(device);
     udev_device_unref(device);
-    return identity;
+    return value;
+}
+
+// The sysfs path of a hidraw node, or an empty array when udev cannot say.
+// The sysfs path names the HID device instance, which is new each time a
+// device is plugged in, even at a node number used before.
+QByteArray nodeIdentity(udev *context, const char *path)
+{
+    return fromHidrawNode(context, path, [](udev_device *device) {
+        return QByteArray(udev_device_get_syspath(device));
+    });
 }
 
 // The USB port path of the device a hidraw node belongs to ("1-2.4"), or an
@@ -98,20 +108,12 @@ QByteArray nodeIdentity(udev *context, const char *path)
 // restarts into its firmware loader comes back with the same one.
 QByteArray nodeLocation(udev *context, const char *path)
 {
-    if (!context || !path)
-        return QByteArray();
-    const char *slash = std::strrchr(path, '/');
-    udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
-    if (!device)
-        return QByteArray();
-    QByteArray location;
-    // The parent lives as long as its child: not referenced separately.
-    if (udev_device *usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
-        if (const char *sysname = udev_device_get_sysname(usb))
-            location = QByteArray(sysname);
-    }
-    udev_device_unref(device);
-    return location;
+    return fromHidrawNode(context, path, [](udev_device *device) {
+        // The parent lives as long as its child: not referenced separately.
+        udev_device *usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
+        const char *sysname = usb ? udev_device_get_sysname(usb) : nullptr;
+        return sysname ? QByteArray(sysname) : QByteArray();
+    });
 }
 
 } // namespace
