@@ -93,12 +93,18 @@ void noteAttach(HidHandleType role, HidDeviceRef device)
     g_attachJournal[role][(n - 1) % AttachJournalSize] = device;
 }
 
+// The devices go with their backend: none may be named any more.
+void forgetAttachedDevices()
+{
+    for (auto &journal : g_attachJournal)
+        std::fill(std::begin(journal), std::end(journal), nullptr);
+}
+
 void forgetAttaches()
 {
     for (std::atomic<int> &count : g_attachCounts)
         count = 0;
-    for (auto &journal : g_attachJournal)
-        std::fill(std::begin(journal), std::end(journal), nullptr);
+    forgetAttachedDevices();
 }
 
 LinkState &state()
@@ -268,8 +274,7 @@ void setHidBackend(HidBackend *backend)
         std::memset(usb_model, 0, sizeof usb_model);
         state().lastDevice = nullptr;
         state().keyboardBehindLoader = nullptr;
-        for (auto &journal : g_attachJournal)
-            std::fill(std::begin(journal), std::end(journal), nullptr);
+        forgetAttachedDevices();
         {
             std::lock_guard<std::mutex> guard(pending().lock);
             pending().queue.clear();
