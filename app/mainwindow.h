@@ -121,7 +121,8 @@ public:
     };
 
     // The dispatch table in comparison order; the first row naming g_mode
-    // (case-sensitive) wins. Each view class adds its row here.
+    // (case-sensitive) wins. Each view class adds its row there
+    // (app/viewrows.cpp, with the statics below).
     static QVector<ViewRow> &viewRows();
     // A row of the picture-only kind (or restricted) for the view that the
     // member `Member` keeps.
