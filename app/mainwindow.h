@@ -5,7 +5,7 @@
 #pragma once
 
 #include "device/qzusb.h"
-#include "firmware/updatemode.h"
+#include "firmware/firmwareupdateflow.h"
 
 #include <QChar>
 #include <QMainWindow>
@@ -16,18 +16,12 @@
 #include <QVector>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class Keyboard;
 class QCloseEvent;
 class QLabel;
-class QProgressDialog;
-class QTemporaryDir;
-class QThread;
 class QTimer;
-class UpdateServiceClient;
-struct FlashResult;
 
 class FormBacklit;
 class FormCoding;
@@ -64,7 +58,9 @@ namespace Ui {
 class MainWindow;
 }
 
-class MainWindow : public QMainWindow
+// The firmware actions (update, factory reset) are FirmwareUpdateFlow's; the
+// window serves it its version poll and the read-back after an update.
+class MainWindow : public QMainWindow, private FirmwareUpdateFlow::Host
 {
     Q_OBJECT
 
@@ -141,9 +137,9 @@ public:
     // Empties the firmware label and (re)starts the one poll timer, which
     // reads the version every second while the label is empty. With
     // `showError` a failed read is told in a box (one at a time).
-    void getVersion(bool showError);
+    void getVersion(bool showError) override;
     // While paused (by the firmware work) the poll reads nothing.
-    void setVersionPollPaused(bool paused);
+    void setVersionPollPaused(bool paused) override;
 
     // ---- Firmware update ----
 
@@ -153,17 +149,7 @@ public:
     // does not close, the poll reads nothing, and every other way to a
     // device (downloads, read-back, diagnostics, factory reset, another
     // update) is refused through UpdateGuard.
-    bool isFirmwareBusy() const { return m_firmwareBusy; }
-
-    // The receiver RF id generator of the online receiver update (default
-    // HelperUtils::genRFID); an empty function restores the default.
-    using RfIdGenerator = std::function<void(char *id)>;
-    static void setRfIdGenerator(RfIdGenerator generator);
-
-    // Sends the receiver an RF id (command 0xF5 with the first `length`
-    // bytes of `id`, 0..4, then 0xFF, zero-padded to 5 bytes); true when
-    // every report went out. No reply is read.
-    bool writeRfID(char *id, int length);
+    bool isFirmwareBusy() const;
 
     // ---- Settings file ----
 
@@ -191,8 +177,6 @@ public slots:
 signals:
     // The catalogue has been swapped: pages re-apply their captions.
     void refreshUI();
-    // A firmware file of the online update has been written.
-    void fileDownload();
 
 protected:
     // Refused while a firmware update or a download runs.
@@ -219,8 +203,9 @@ private slots:
     void on_tbSave_clicked();
     void on_tbOpen_clicked();
 
-    // The firmware actions. The online check tells the keyboard from the
-    // receiver by the action that sent the signal being handled.
+    // The firmware actions, handed to the firmware flow. The online update
+    // tells the keyboard from the receiver by the action that sent the
+    // signal being handled.
     void on_update();
     void onUpdateFirmware();
     void onUpdateDongle();
@@ -228,20 +213,6 @@ private slots:
 
     // One tick of the firmware-version poll.
     void onVersionPollTick();
-
-    // Manual update: progress of the keyboard's and the receiver's flash,
-    // and the progress dialog's end.
-    void onKeyboardUpdateFinished(int p, int size);
-    void onDongleUpdateFinished(int p, int size);
-    void onUpdateDialogFinished(int result);
-
-    // Online update: the service's answers, the files written, the list's
-    // progress and its end.
-    void onVersionNumResponse(int count);
-    void on_response(const QString &fileName, const QByteArray &content);
-    void onFileDownload();
-    void onUpdateThreadProgress(int p, int size);
-    void onUpdateTaskOver(bool ok);
 
 private:
     void makeConnections();
@@ -253,69 +224,11 @@ private:
     void runDialog();
     void loadKeyboard();
     void switchPage(QWidget *page, QWidget *button, int mode);
-    // Refuses (with the "update is running" box) while an update runs.
-    bool refuseWhileBusy();
-    void beginFirmwareWork();
-    void endFirmwareWork();
-    // Manual update of the keyboard (0) or the receiver (1) from a file, for
-    // the device that held `chosen` (the roles when the update was chosen).
-    void startManualUpdate(int deviceType, const QString &path, const RoleSnapshot &chosen);
-    void finishManualUpdate(int deviceType, const FlashResult &result);
-    // The window-modal progress dialog of a flash; it cannot be dismissed
-    // until closeFlashDialog().
-    QProgressDialog *openFlashDialog(const QString &label, bool withCancelButton);
-    void closeFlashDialog();
-    // Online update: a failure before flashing ends it with a box (which
-    // adds that the device is in update mode when it may be).
-    void abortOnlineUpdate(const QString &why);
-    // The online update's checks and version before its first request, for
-    // the device attached now; the refusal's box text, empty when it goes on.
-    QString prepareOnlineUpdate(int deviceType);
-    void requestNextDownload();
-    void startOnlineFlash();
-    // The receiver's RF id after an online update: checked, and rewritten
-    // when unusable. Gives the box that tells the outcome (none when the
-    // id was fine).
-    std::function<void()> checkReceiverRfId();
-    // The one box of a failed flash: `what` failed, and whether the device
-    // (0 keyboard, 1 receiver) kept its firmware or is in update mode. For a
-    // list whose file `applied` + 1 of `total` failed: how many went in.
-    QString flashFailureText(int deviceType, const QString &what, const FlashResult &result, int applied = 0,
-                             int total = 0);
-    // That the device is in update mode, and how to recover it.
-    QString updateModeText(int deviceType) const;
-    // That a loader whose device this run does not know is attached, so an
-    // online update of `deviceType` has no version to ask with, and how to
-    // recover it.
-    QString unknownVersionText(int deviceType) const;
-    // That a file of an online list after `applied` of `total` was not sent:
-    // the device could not be followed through its restart (`trail`); what
-    // to do now.
-    QString lostTrackText(int deviceType, TrailVerdict trail, int applied, int total) const;
-    // Refuses (with a box naming the device in update mode and how to
-    // recover it) an update of `deviceType` while the other device's loader,
-    // left in update mode, is attached.
-    bool refuseWhileOtherInUpdateMode(int deviceType);
-    QString otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker) const;
-    // How to recover a loader whose device this run does not know, from the
-    // devices connected normally now: each way named can be taken as written.
-    static QString unknownLoaderRecoveryText();
-    // That the device chosen for an update left or was replaced before the
-    // update began (nothing was sent).
-    QString deviceChangedText(const RoleChange &change) const;
-    // Notes the version `deviceType` reports as itself as an update of it
-    // begins (the receiver is asked), for an online update that recovers it.
-    void noteVersionBefore(int deviceType);
-    // Reads the receiver's version into `version` and notes it so; false
-    // when the receiver does not answer.
-    bool readDongleVersionBefore(QString &version);
-    // The keyboard's version into `version`, noted so: the poll's text when
-    // the poll read it from this keyboard, else read now; false when the
-    // keyboard does not answer.
-    bool readKeyboardVersionBefore(QString &version);
-    // Whether the poll's last text is of the keyboard attached now: read
-    // from the device holding the keyboard role, attached no time since.
-    bool pollReadThisKeyboard() const;
+
+    // What the firmware flow takes from the window.
+    bool pollReadThisKeyboard() const override;
+    QString firmwareVersion() const override { return m_firmwareVersion; }
+    void readBackKeyboard() override;
 
     Ui::MainWindow *ui;
     FormBacklit *m_formBacklit = nullptr;
@@ -352,7 +265,6 @@ private:
     QTimer *m_pollTimer = nullptr;
     // Copied into the header of every settings file saved.
     quint8 m_settingFlag = 1;
-    QString m_versionName;
     // The keyboard's firmware version text as the poll last read it, and
     // the device it read it from (the keyboard role's holder and attach
     // count then; none when the read failed).
@@ -363,24 +275,8 @@ private:
         int attaches = 0;
     };
     VersionSource m_versionSource;
-    int m_updatePid = 0;
-    // The roles when the online update was chosen: its device.
-    RoleSnapshot m_updateRoles;
-    int m_fileCount = 0;
-    int m_downloadCount = 0;
-    // The client of the update service (recreated on every version check,
-    // so that a changed setting applies).
-    UpdateServiceClient *m_transport = nullptr;
-    // The parts of m_versionName still to download, in order.
-    QStringList m_pendingParts;
-    // The private folder of the downloaded files of one online update.
-    std::unique_ptr<QTemporaryDir> m_downloadDir;
-    QStringList m_downloadedFiles;
-    // The online list's first failure ("" when every file went in).
-    QString m_onlineFailure;
-    bool m_firmwareBusy = false;
-    QPointer<QProgressDialog> m_flashDialog;
-    QPointer<QThread> m_flashThread;
+    // The firmware actions and their state.
+    FirmwareUpdateFlow *m_firmwareFlow = nullptr;
     // Character -> keypad usage for emoji records: the macro records' table.
     QMap<QChar, int> m_charKeyMap;
 

@@ -577,10 +577,6 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>背光</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Coding</source>
         <translation>编码</translation>
     </message>
@@ -601,20 +597,8 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>下载</translation>
     </message>
     <message>
-        <source>Firmware Update</source>
-        <translation>固件更新</translation>
-    </message>
-    <message>
         <source>Firmware update</source>
         <translation>固件更新</translation>
-    </message>
-    <message>
-        <source>Firmware updating</source>
-        <translation>固件更新中</translation>
-    </message>
-    <message>
-        <source>It's already the latest version.</source>
-        <translation>已经是最新版本。</translation>
     </message>
     <message>
         <source>Keyboard</source>
@@ -631,10 +615,6 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>Load Factory Default</source>
         <translation>恢复出厂设置</translation>
-    </message>
-    <message>
-        <source>Load factory default?</source>
-        <translation>加载工厂默认设置？</translation>
     </message>
     <message>
         <source>Macro</source>
@@ -665,10 +645,6 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>保存</translation>
     </message>
     <message>
-        <source>The firmware update was successful.</source>
-        <translation>固件更新成功</translation>
-    </message>
-    <message>
         <source>Update Firmware</source>
         <translation>更新固件</translation>
     </message>
@@ -685,208 +661,8 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>更新完成！</translation>
     </message>
     <message>
-        <source>firmware updating</source>
-        <translation>固件更新中</translation>
-    </message>
-    <message>
         <source>A firmware update is running. Please wait until it has ended.</source>
         <translation>固件更新正在进行，请等待其结束。</translation>
-    </message>
-    <message>
-        <source>The firmware update failed: %1</source>
-        <translation>固件更新失败：%1</translation>
-    </message>
-    <message>
-        <source>Loading the factory default failed (%1).</source>
-        <translation>加载工厂默认设置失败（%1）。</translation>
-    </message>
-    <message>
-        <source>The firmware version could not be read. Please try again in a moment.</source>
-        <translation>无法读取固件版本，请稍后再试。</translation>
-    </message>
-    <message>
-        <source>The update service announced %1 files for a firmware of %2 parts.</source>
-        <translation>更新服务公布了 %1 个文件，与固件的部分数（%2 个）不符。</translation>
-    </message>
-    <message>
-        <source>No folder for the downloaded firmware could be made.</source>
-        <translation>无法为下载的固件创建文件夹。</translation>
-    </message>
-    <message>
-        <source>The downloaded file %1 is not a firmware image: %2</source>
-        <translation>下载的文件 %1 不是固件映像：%2</translation>
-    </message>
-    <message>
-        <source>The downloaded file %1 could not be saved: %2</source>
-        <translation>下载的文件 %1 无法保存：%2</translation>
-    </message>
-    <message>
-        <source>The firmware update failed with file %1: %2</source>
-        <translation>固件更新在第 %1 个文件处失败：%2</translation>
-    </message>
-    <message>
-        <source>The firmware update failed.</source>
-        <translation>固件更新失败。</translation>
-    </message>
-    <message>
-        <source>The receiver is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Dongle).</source>
-        <translation>无线接收器现在处于更新模式。用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
-    </message>
-    <message>
-        <source>The keyboard is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Keyboard).</source>
-        <translation>键盘现在处于更新模式。用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
-    </message>
-    <message>
-        <source>The update was not applied: the receiver keeps its firmware.</source>
-        <translation>更新未应用：无线接收器保留原有固件。</translation>
-    </message>
-    <message>
-        <source>The update was not applied: the keyboard keeps its firmware.</source>
-        <translation>更新未应用：键盘保留原有固件。</translation>
-    </message>
-    <message>
-        <source>The receiver cannot be updated while the keyboard is in update mode.</source>
-        <translation>键盘处于更新模式时无法更新无线接收器。</translation>
-    </message>
-    <message>
-        <source>The keyboard cannot be updated while the receiver is in update mode.</source>
-        <translation>无线接收器处于更新模式时无法更新键盘。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files were applied before the failure.</source>
-        <translation>失败前已应用 %2 个文件中的 %1 个。</translation>
-    </message>
-    <message>
-        <source>The receiver runs the firmware they brought.</source>
-        <translation>无线接收器运行这些文件带来的固件。</translation>
-    </message>
-    <message>
-        <source>The keyboard runs the firmware they brought.</source>
-        <translation>键盘运行这些文件带来的固件。</translation>
-    </message>
-    <message>
-        <source>A device in update mode was plugged in after the update was chosen: nothing was sent.</source>
-        <translation>选择更新后插入了一个处于更新模式的设备：未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The device in update mode was unplugged or replaced after the update was chosen: nothing was sent.</source>
-        <translation>选择更新后，处于更新模式的设备被拔下或更换：未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The receiver was unplugged after the update was chosen: nothing was sent.</source>
-        <translation>选择更新后无线接收器被拔下：未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>A receiver was plugged in after the update was chosen: nothing was sent. Choose the update again to update the receiver attached now.</source>
-        <translation>选择更新后插入了一个无线接收器：未发送任何内容。请重新选择更新，以更新当前连接的无线接收器。</translation>
-    </message>
-    <message>
-        <source>The keyboard was unplugged after the update was chosen: nothing was sent.</source>
-        <translation>选择更新后键盘被拔下：未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>A keyboard was plugged in after the update was chosen: nothing was sent. Choose the update again to update the keyboard attached now.</source>
-        <translation>选择更新后插入了一个键盘：未发送任何内容。请重新选择更新，以更新当前连接的键盘。</translation>
-    </message>
-    <message>
-        <source>The keyboard was unplugged while the question was open: nothing was sent.</source>
-        <translation>询问期间键盘被拔下：未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>Another keyboard was plugged in while the question was open: nothing was sent. Choose Load Factory Default again to reset the keyboard attached now.</source>
-        <translation>询问期间插入了另一个键盘：未发送任何内容。请重新选择“恢复出厂设置”，以重置当前连接的键盘。</translation>
-    </message>
-    <message>
-        <source>To recover the device in update mode instead: if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
-        <translation>若要改为恢复处于更新模式的设备：如果它是无线接收器，请拔下正常连接的无线接收器，然后选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，然后选择 键盘 → 更新固件 → 键盘。</translation>
-    </message>
-    <message>
-        <source>To recover the device in update mode instead: if it is a receiver, choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
-        <translation>若要改为恢复处于更新模式的设备：如果它是无线接收器，请选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，然后选择 键盘 → 更新固件 → 键盘。</translation>
-    </message>
-    <message>
-        <source>To recover the device in update mode instead: if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle.</source>
-        <translation>若要改为恢复处于更新模式的设备：如果它是键盘，请选择 键盘 → 更新固件 → 键盘；如果它是无线接收器，请拔下正常连接的无线接收器，然后选择 键盘 → 更新固件 → 无线接收器。</translation>
-    </message>
-    <message>
-        <source>The receiver cannot be updated while a device in update mode is attached: the receiver is connected normally (not in update mode), so the device in update mode is another one, and it would take the receiver's firmware. To update the receiver, unplug the device in update mode first.</source>
-        <translation>连接着处于更新模式的设备时无法更新无线接收器：无线接收器为正常连接（不在更新模式），因此处于更新模式的是另一设备，它会接收无线接收器的固件。若要更新无线接收器，请先拔下处于更新模式的设备。</translation>
-    </message>
-    <message>
-        <source>The keyboard cannot be updated while a device in update mode is attached: the keyboard is connected normally (not in update mode), so the device in update mode is another one, and it would take the keyboard's firmware. To update the keyboard, unplug the device in update mode first.</source>
-        <translation>连接着处于更新模式的设备时无法更新键盘：键盘为正常连接（不在更新模式），因此处于更新模式的是另一设备，它会接收键盘的固件。若要更新键盘，请先拔下处于更新模式的设备。</translation>
-    </message>
-    <message>
-        <source>Another receiver was plugged in and unplugged again after the update was chosen: nothing was sent. Unplug the receiver and plug it in again to use it.</source>
-        <translation>选择更新后，另一个无线接收器被插入后又被拔下：未发送任何内容。请将无线接收器拔下后重新插入，才能使用它。</translation>
-    </message>
-    <message>
-        <source>Another keyboard was plugged in and unplugged again after the update was chosen: nothing was sent. Unplug the keyboard and plug it in again to use it.</source>
-        <translation>选择更新后，另一个键盘被插入后又被拔下：未发送任何内容。请将键盘拔下后重新插入，才能使用它。</translation>
-    </message>
-    <message>
-        <source>The receiver was not back from its restart when file %1 of the update was due (it was unplugged, or is still restarting): the update stopped, and nothing more was sent.</source>
-        <translation>轮到更新的第 %1 个文件时，无线接收器尚未重启完成（已被拔下，或仍在重启）：更新已停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The keyboard was not back from its restart when file %1 of the update was due (it was unplugged, or is still restarting): the update stopped, and nothing more was sent.</source>
-        <translation>轮到更新的第 %1 个文件时，键盘尚未重启完成（已被拔下，或仍在重启）：更新已停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>After its restart the receiver could not be told apart from other devices (the system does not say where it is plugged in): the update stopped before file %1, and nothing more was sent.</source>
-        <translation>无线接收器重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>After its restart the keyboard could not be told apart from other devices (the system does not say where it is plugged in): the update stopped before file %1, and nothing more was sent.</source>
-        <translation>键盘重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>Another device was plugged in while the receiver restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
-        <translation>无线接收器在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>Another device was plugged in while the keyboard restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
-        <translation>键盘在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files went into the receiver.</source>
-        <translation>%2 个文件中已有 %1 个写入无线接收器。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files went into the keyboard.</source>
-        <translation>%2 个文件中已有 %1 个写入键盘。</translation>
-    </message>
-    <message>
-        <source>Plug in only the receiver to update, then choose the update again.</source>
-        <translation>请只插入要更新的无线接收器，然后重新选择更新。</translation>
-    </message>
-    <message>
-        <source>Plug in only the keyboard to update, then choose the update again.</source>
-        <translation>请只插入要更新的键盘，然后重新选择更新。</translation>
-    </message>
-    <message>
-        <source>Another keyboard was plugged in and unplugged again while the question was open: nothing was sent. Unplug the keyboard and plug it in again to use it.</source>
-        <translation>提问框打开期间，另一个键盘被插入后又被拔下：未发送任何内容。请将键盘拔下后重新插入，才能使用它。</translation>
-    </message>
-    <message>
-        <source>Another keyboard was plugged in while the question was open: nothing was sent. The keyboard attached now is another model, which this window cannot reset.</source>
-        <translation>提问框打开期间插入了另一个键盘：未发送任何内容。当前连接的键盘是另一型号，本窗口无法将其恢复出厂设置。</translation>
-    </message>
-    <message>
-        <source>A device in update mode is attached whose firmware version this application does not know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update Firmware → Dongle).</source>
-        <translation>已连接一个处于更新模式的设备，本程序不知道它的固件版本，因此无法向更新服务查询。用它的固件文件更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
-    </message>
-    <message>
-        <source>A device in update mode is attached whose firmware version this application does not know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update Firmware → Keyboard).</source>
-        <translation>已连接一个处于更新模式的设备，本程序不知道它的固件版本，因此无法向更新服务查询。用它的固件文件更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
-    </message>
-    <message>
-        <source>The firmware update was applied, but the receiver's RF id was not checked: the receiver was not back from its restart.</source>
-        <translation>固件更新已完成，但未检查无线接收器的射频 ID：无线接收器尚未重启完成。</translation>
-    </message>
-    <message>
-        <source>The firmware update was applied, but the receiver's RF id was not checked: another device was plugged in during the update, and the receiver could not be told apart from it.</source>
-        <translation>固件更新已完成，但未检查无线接收器的射频 ID：更新期间插入了另一设备，无法将无线接收器与其区分。</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +797,244 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>the device could not be told apart from others after its restart</source>
         <translation>设备重启后无法与其他设备区分</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateFlow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>No keyboard is plugged!</source>
+        <translation>没有插入键盘！</translation>
+    </message>
+    <message>
+        <source>The firmware update failed: %1</source>
+        <translation>固件更新失败：%1</translation>
+    </message>
+    <message>
+        <source>firmware updating</source>
+        <translation>固件更新中</translation>
+    </message>
+    <message>
+        <source>The firmware update was successful.</source>
+        <translation>固件更新成功</translation>
+    </message>
+    <message>
+        <source>Keyboard model number does not match!</source>
+        <translation>键盘型号不匹配！</translation>
+    </message>
+    <message>
+        <source>Load factory default?</source>
+        <translation>加载工厂默认设置？</translation>
+    </message>
+    <message>
+        <source>Loading the factory default failed (%1).</source>
+        <translation>加载工厂默认设置失败（%1）。</translation>
+    </message>
+    <message>
+        <source>Firmware updating</source>
+        <translation>固件更新中</translation>
+    </message>
+    <message>
+        <source>The firmware version could not be read. Please try again in a moment.</source>
+        <translation>无法读取固件版本，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>It's already the latest version.</source>
+        <translation>已经是最新版本。</translation>
+    </message>
+    <message>
+        <source>The update service announced %1 files for a firmware of %2 parts.</source>
+        <translation>更新服务公布了 %1 个文件，与固件的部分数（%2 个）不符。</translation>
+    </message>
+    <message>
+        <source>No folder for the downloaded firmware could be made.</source>
+        <translation>无法为下载的固件创建文件夹。</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 is not a firmware image: %2</source>
+        <translation>下载的文件 %1 不是固件映像：%2</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 could not be saved: %2</source>
+        <translation>下载的文件 %1 无法保存：%2</translation>
+    </message>
+    <message>
+        <source>The firmware update failed with file %1: %2</source>
+        <translation>固件更新在第 %1 个文件处失败：%2</translation>
+    </message>
+    <message>
+        <source>The firmware update failed.</source>
+        <translation>固件更新失败。</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateTexts</name>
+    <message>
+        <source>The receiver is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Dongle).</source>
+        <translation>无线接收器现在处于更新模式。用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The keyboard is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>键盘现在处于更新模式。用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files were applied before the failure.</source>
+        <translation>失败前已应用 %2 个文件中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>The receiver runs the firmware they brought.</source>
+        <translation>无线接收器运行这些文件带来的固件。</translation>
+    </message>
+    <message>
+        <source>The keyboard runs the firmware they brought.</source>
+        <translation>键盘运行这些文件带来的固件。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: the receiver keeps its firmware.</source>
+        <translation>更新未应用：无线接收器保留原有固件。</translation>
+    </message>
+    <message>
+        <source>The update was not applied: the keyboard keeps its firmware.</source>
+        <translation>更新未应用：键盘保留原有固件。</translation>
+    </message>
+    <message>
+        <source>A device in update mode is attached whose firmware version this application does not know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update Firmware → Dongle).</source>
+        <translation>已连接一个处于更新模式的设备，本程序不知道它的固件版本，因此无法向更新服务查询。用它的固件文件更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>A device in update mode is attached whose firmware version this application does not know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>已连接一个处于更新模式的设备，本程序不知道它的固件版本，因此无法向更新服务查询。用它的固件文件更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The receiver was not back from its restart when file %1 of the update was due (it was unplugged, or is still restarting): the update stopped, and nothing more was sent.</source>
+        <translation>轮到更新的第 %1 个文件时，无线接收器尚未重启完成（已被拔下，或仍在重启）：更新已停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard was not back from its restart when file %1 of the update was due (it was unplugged, or is still restarting): the update stopped, and nothing more was sent.</source>
+        <translation>轮到更新的第 %1 个文件时，键盘尚未重启完成（已被拔下，或仍在重启）：更新已停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>After its restart the receiver could not be told apart from other devices (the system does not say where it is plugged in): the update stopped before file %1, and nothing more was sent.</source>
+        <translation>无线接收器重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>After its restart the keyboard could not be told apart from other devices (the system does not say where it is plugged in): the update stopped before file %1, and nothing more was sent.</source>
+        <translation>键盘重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in while the receiver restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>无线接收器在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in while the keyboard restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>键盘在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files went into the receiver.</source>
+        <translation>%2 个文件中已有 %1 个写入无线接收器。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files went into the keyboard.</source>
+        <translation>%2 个文件中已有 %1 个写入键盘。</translation>
+    </message>
+    <message>
+        <source>Plug in only the receiver to update, then choose the update again.</source>
+        <translation>请只插入要更新的无线接收器，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>Plug in only the keyboard to update, then choose the update again.</source>
+        <translation>请只插入要更新的键盘，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>The receiver cannot be updated while a device in update mode is attached: the receiver is connected normally (not in update mode), so the device in update mode is another one, and it would take the receiver's firmware. To update the receiver, unplug the device in update mode first.</source>
+        <translation>连接着处于更新模式的设备时无法更新无线接收器：无线接收器为正常连接（不在更新模式），因此处于更新模式的是另一设备，它会接收无线接收器的固件。若要更新无线接收器，请先拔下处于更新模式的设备。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while a device in update mode is attached: the keyboard is connected normally (not in update mode), so the device in update mode is another one, and it would take the keyboard's firmware. To update the keyboard, unplug the device in update mode first.</source>
+        <translation>连接着处于更新模式的设备时无法更新键盘：键盘为正常连接（不在更新模式），因此处于更新模式的是另一设备，它会接收键盘的固件。若要更新键盘，请先拔下处于更新模式的设备。</translation>
+    </message>
+    <message>
+        <source>The receiver cannot be updated while the keyboard is in update mode.</source>
+        <translation>键盘处于更新模式时无法更新无线接收器。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while the receiver is in update mode.</source>
+        <translation>无线接收器处于更新模式时无法更新键盘。</translation>
+    </message>
+    <message>
+        <source>To recover the device in update mode instead: if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
+        <translation>若要改为恢复处于更新模式的设备：如果它是无线接收器，请拔下正常连接的无线接收器，然后选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，然后选择 键盘 → 更新固件 → 键盘。</translation>
+    </message>
+    <message>
+        <source>To recover the device in update mode instead: if it is a receiver, choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
+        <translation>若要改为恢复处于更新模式的设备：如果它是无线接收器，请选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，然后选择 键盘 → 更新固件 → 键盘。</translation>
+    </message>
+    <message>
+        <source>To recover the device in update mode instead: if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle.</source>
+        <translation>若要改为恢复处于更新模式的设备：如果它是键盘，请选择 键盘 → 更新固件 → 键盘；如果它是无线接收器，请拔下正常连接的无线接收器，然后选择 键盘 → 更新固件 → 无线接收器。</translation>
+    </message>
+    <message>
+        <source>Another receiver was plugged in and unplugged again after the update was chosen: nothing was sent. Unplug the receiver and plug it in again to use it.</source>
+        <translation>选择更新后，另一个无线接收器被插入后又被拔下：未发送任何内容。请将无线接收器拔下后重新插入，才能使用它。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in and unplugged again after the update was chosen: nothing was sent. Unplug the keyboard and plug it in again to use it.</source>
+        <translation>选择更新后，另一个键盘被插入后又被拔下：未发送任何内容。请将键盘拔下后重新插入，才能使用它。</translation>
+    </message>
+    <message>
+        <source>A device in update mode was plugged in after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后插入了一个处于更新模式的设备：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The device in update mode was unplugged or replaced after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后，处于更新模式的设备被拔下或更换：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The receiver was unplugged after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后无线接收器被拔下：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>A receiver was plugged in after the update was chosen: nothing was sent. Choose the update again to update the receiver attached now.</source>
+        <translation>选择更新后插入了一个无线接收器：未发送任何内容。请重新选择更新，以更新当前连接的无线接收器。</translation>
+    </message>
+    <message>
+        <source>The keyboard was unplugged after the update was chosen: nothing was sent.</source>
+        <translation>选择更新后键盘被拔下：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>A keyboard was plugged in after the update was chosen: nothing was sent. Choose the update again to update the keyboard attached now.</source>
+        <translation>选择更新后插入了一个键盘：未发送任何内容。请重新选择更新，以更新当前连接的键盘。</translation>
+    </message>
+    <message>
+        <source>The keyboard was unplugged while the question was open: nothing was sent.</source>
+        <translation>询问期间键盘被拔下：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in and unplugged again while the question was open: nothing was sent. Unplug the keyboard and plug it in again to use it.</source>
+        <translation>提问框打开期间，另一个键盘被插入后又被拔下：未发送任何内容。请将键盘拔下后重新插入，才能使用它。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in while the question was open: nothing was sent. Choose Load Factory Default again to reset the keyboard attached now.</source>
+        <translation>询问期间插入了另一个键盘：未发送任何内容。请重新选择“恢复出厂设置”，以重置当前连接的键盘。</translation>
+    </message>
+    <message>
+        <source>Another keyboard was plugged in while the question was open: nothing was sent. The keyboard attached now is another model, which this window cannot reset.</source>
+        <translation>提问框打开期间插入了另一个键盘：未发送任何内容。当前连接的键盘是另一型号，本窗口无法将其恢复出厂设置。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: the receiver was not back from its restart.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：无线接收器尚未重启完成。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: another device was plugged in during the update, and the receiver could not be told apart from it.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：更新期间插入了另一设备，无法将无线接收器与其区分。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "common/virtualclock.h"
 #include "device/qzusb.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdateflow.h"
 #include "firmware/flashprocedure.h"
 #include "firmware/updatefirmwarethread.h"
 #include "firmware/updatemode.h"
@@ -521,7 +522,7 @@ void TestFirmwareUpdate::init()
 
 void TestFirmwareUpdate::cleanup()
 {
-    MainWindow::setRfIdGenerator({});
+    FirmwareUpdateFlow::setRfIdGenerator({});
     m_scope.reset();
     m_link.reset();
     m_clock.reset();
@@ -1013,7 +1014,7 @@ void TestFirmwareUpdate::nothingElseReachesTheDeviceMeanwhile()
     QList<bool> visibleAtEnds;  // the dialog at the end of each file and in each gap
     QPointer<QProgressDialog> dialog;
     int busyBoxes = 0;
-    connect(&window, &MainWindow::fileDownload, this, [&] {
+    connect(window.findChild<FirmwareUpdateFlow *>(), &FirmwareUpdateFlow::fileDownload, this, [&] {
         auto *thread = window.findChild<UpdateFirmwareThread *>();
         if (!thread || thread->property("watched").toBool())
             return;
@@ -1140,7 +1141,7 @@ void TestFirmwareUpdate::onlineReceiverRfId()
     }
     SimulatedBackend *backend = m_link->backend();
     if (!generated.isEmpty())
-        MainWindow::setRfIdGenerator([generated, writeLost, backend](char *id) {
+        FirmwareUpdateFlow::setRfIdGenerator([generated, writeLost, backend](char *id) {
             memcpy(id, generated.constData(), 4);
             // The receiver back from its restart is a new device: it is the
             // one that takes the write and loses it.
@@ -1411,7 +1412,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode()
     SimulatedKeyboard *keyboard = plugW71(64);
     keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00");
     SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
-    MainWindow::setRfIdGenerator([](char *id) { memcpy(id, "2468", 4); });
+    FirmwareUpdateFlow::setRfIdGenerator([](char *id) { memcpy(id, "2468", 4); });
     SimulatedFlash &strandedFlash = stranded == 1 ? rx->state()->flash : keyboard->state()->flash;
     SimulatedFlash &otherFlash = stranded == 1 ? keyboard->state()->flash : rx->state()->flash;
     const int flashBytes = strandedFlash.applicationKB * 1024;

@@ -11,6 +11,7 @@
 #include "firmware/updatefirmwarethread.h"
 #include "firmware/updatemode.h"
 #include "firmware/updateservicesettings.h"
+#include "firmware/updatetexts.h"
 #include "platform/simulateddevices.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 #include <numeric>
+#include <utility>
 
 Q_DECLARE_METATYPE(FirmwareImage::Kind)
 Q_DECLARE_METATYPE(FirmwareImage::Verdict)
@@ -143,6 +145,8 @@ private slots:
     void imageKinds_data();
     void imageKinds();
     void userTextsTranslated();
+    void boxTexts_data();
+    void boxTexts();
 
     void flashesEachKind_data();
     void flashesEachKind();
@@ -309,9 +313,107 @@ void TestFlashing::imageKinds()
     QCOMPARE(image.blockCount(), bytes.size() / 64);
 }
 
-// Every text the user may see of an image refusal, a failed step or unusable
-// service settings has its
-// Chinese entry under the very source text the code uses.
+// The update's box texts, from the device, the result and the devices
+// connected normally alone: how a failure's parts are put together, and the
+// texts no window test reaches.
+void TestFlashing::boxTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString what = QStringLiteral("The firmware update failed: erasing the flash");
+    const QString keyboardInUpdateMode = QStringLiteral(
+        "The keyboard is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → "
+        "Update Firmware → Keyboard).");
+    const QString receiverInUpdateMode = QStringLiteral(
+        "The receiver is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → "
+        "Update Firmware → Dongle).");
+    auto failed = [](FlashStep step, bool updateMode) {
+        FlashResult result;
+        result.step = step;
+        result.updateMode = updateMode;
+        return result;
+    };
+    FlashResult blocked = failed(FlashStep::OtherInUpdateMode, false);
+    blocked.blocker = UpdateMode::Blocker::Receiver;
+    FlashResult untold = failed(FlashStep::LostTrack, false);
+    untold.trail = TrailVerdict::Untold;
+    auto change = [](HidHandleType role, RoleChangeKind kind) {
+        RoleChange c;
+        c.role = role;
+        c.kind = kind;
+        return c;
+    };
+
+    QTest::newRow("kept its firmware")
+        << UpdateTexts::flashFailureText(0, what, failed(FlashStep::ProfileCheck, false), {})
+        << what + QStringLiteral("\n\nThe update was not applied: the keyboard keeps its firmware.");
+    QTest::newRow("in update mode")
+        << UpdateTexts::flashFailureText(1, what, failed(FlashStep::Erase, true), {})
+        << what + QStringLiteral("\n\n") + receiverInUpdateMode;
+    QTest::newRow("list, runs what went in")
+        << UpdateTexts::flashFailureText(1, what, failed(FlashStep::ProfileCheck, false), {}, 2, 4)
+        << what + QStringLiteral("\n\n2 of 4 files were applied before the failure. The receiver runs the firmware "
+                                 "they brought.");
+    QTest::newRow("list, in update mode")
+        << UpdateTexts::flashFailureText(0, what, failed(FlashStep::Write, true), {}, 1, 3)
+        << what + QStringLiteral("\n\n1 of 3 files were applied before the failure. ") + keyboardInUpdateMode;
+    QTest::newRow("list, receiver cannot be told apart")
+        << UpdateTexts::flashFailureText(1, what, untold, {}, 1, 2)
+        << QStringLiteral("After its restart the receiver could not be told apart from other devices (the system does "
+                          "not say where it is plugged in): the update stopped before file 2, and nothing more was "
+                          "sent. 1 of 2 files went into the receiver.\n\nPlug in only the receiver to update, then "
+                          "choose the update again.");
+    QTest::newRow("keyboard while the receiver is in update mode")
+        << UpdateTexts::flashFailureText(0, what, blocked, {})
+        << QStringLiteral("The keyboard cannot be updated while the receiver is in update mode.\n\n")
+               + receiverInUpdateMode;
+    QTest::newRow("unknown loader, only the receiver connected")
+        << UpdateTexts::otherInUpdateModeText(1, UpdateMode::Blocker::Unknown, {false, true})
+        << QStringLiteral("The receiver cannot be updated while a device in update mode is attached: the receiver is "
+                          "connected normally (not in update mode), so the device in update mode is another one, and "
+                          "it would take the receiver's firmware. To update the receiver, unplug the device in update "
+                          "mode first.\n\nTo recover the device in update mode instead: if it is a keyboard, choose "
+                          "Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug the receiver connected "
+                          "normally and choose Keyboard → Update Firmware → Dongle.");
+    QTest::newRow("another receiver came and went")
+        << UpdateTexts::deviceChangedText(change(HANDLE_DONGLE, RoleChangeKind::CameAndWent))
+        << QStringLiteral("Another receiver was plugged in and unplugged again after the update was chosen: nothing "
+                          "was sent. Unplug the receiver and plug it in again to use it.");
+    QTest::newRow("a loader came")
+        << UpdateTexts::deviceChangedText(change(HANDLE_ISP, RoleChangeKind::Came))
+        << QStringLiteral("A device in update mode was plugged in after the update was chosen: nothing was sent.");
+    const std::pair<const char *, RoleChangeKind> loaderChanges[] = {
+        {"left", RoleChangeKind::Left},
+        {"replaced", RoleChangeKind::Replaced},
+        {"came and went", RoleChangeKind::CameAndWent},
+    };
+    for (const auto &[how, kind] : loaderChanges) {
+        QTest::addRow("the loader %s", how)
+            << UpdateTexts::deviceChangedText(change(HANDLE_ISP, kind))
+            << QStringLiteral("The device in update mode was unplugged or replaced after the update was chosen: "
+                              "nothing was sent.");
+    }
+    QTest::newRow("reset, another keyboard of the same model")
+        << UpdateTexts::resetRefusedText(change(HANDLE_KEYBOARD, RoleChangeKind::Replaced), true)
+        << QStringLiteral("Another keyboard was plugged in while the question was open: nothing was sent. Choose Load "
+                          "Factory Default again to reset the keyboard attached now.");
+    QTest::newRow("RF id, receiver told from no other")
+        << UpdateTexts::rfIdNotCheckedText(TrailVerdict::Other)
+        << QStringLiteral("The firmware update was applied, but the receiver's RF id was not checked: another device "
+                          "was plugged in during the update, and the receiver could not be told apart from it.");
+}
+
+void TestFlashing::boxTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+// Every text the user may see of an image refusal, a failed step, unusable
+// service settings or an update's box has its Chinese entry under the very
+// source text the code uses.
 void TestFlashing::userTextsTranslated()
 {
     QStringList english;
@@ -339,6 +441,40 @@ void TestFlashing::userTextsTranslated()
     };
     for (const UpdateServiceSettings &s : settings)
         english << reason(s);
+    // Every box text, each of its parts once.
+    auto boxTexts = [] {
+        QStringList texts;
+        FlashResult kept;
+        kept.step = FlashStep::Write;
+        FlashResult inUpdateMode = kept;
+        inUpdateMode.updateMode = true;
+        for (int device : {0, 1}) {
+            texts << UpdateTexts::updateModeText(device) << UpdateTexts::unknownVersionText(device);
+            for (const FlashResult &result : {kept, inUpdateMode}) {
+                texts << UpdateTexts::flashFailureText(device, QString(), result, {})
+                      << UpdateTexts::flashFailureText(device, QString(), result, {}, 1, 2);
+            }
+            for (TrailVerdict trail : {TrailVerdict::Gone, TrailVerdict::Untold, TrailVerdict::Other})
+                texts << UpdateTexts::lostTrackText(device, trail, 1, 2);
+            for (UpdateMode::Blocker blocker : {UpdateMode::Blocker::Keyboard, UpdateMode::Blocker::Receiver})
+                texts << UpdateTexts::otherInUpdateModeText(device, blocker, {});
+            for (const ConnectedNormally &connected : {ConnectedNormally{true, true}, ConnectedNormally{true, false},
+                                                       ConnectedNormally{false, true}})
+                texts << UpdateTexts::otherInUpdateModeText(device, UpdateMode::Blocker::Unknown, connected);
+        }
+        for (HidHandleType role : {HANDLE_KEYBOARD, HANDLE_DONGLE, HANDLE_ISP}) {
+            for (RoleChangeKind kind : {RoleChangeKind::Left, RoleChangeKind::CameAndWent, RoleChangeKind::Came})
+                texts << UpdateTexts::deviceChangedText({role, kind});
+        }
+        for (RoleChangeKind kind : {RoleChangeKind::Left, RoleChangeKind::CameAndWent, RoleChangeKind::Replaced}) {
+            for (bool sameModel : {true, false})
+                texts << UpdateTexts::resetRefusedText({HANDLE_KEYBOARD, kind}, sameModel);
+        }
+        for (TrailVerdict trail : {TrailVerdict::Gone, TrailVerdict::Other})
+            texts << UpdateTexts::rfIdNotCheckedText(trail);
+        return texts;
+    };
+    english << boxTexts();
 
     QTranslator chinese;
     QVERIFY(chinese.load(QStringLiteral(":/Tessaline_CN.qm")));
@@ -350,6 +486,7 @@ void TestFlashing::userTextsTranslated()
         translated << image.verdictText();
     for (const UpdateServiceSettings &s : settings)
         translated << reason(s);
+    translated << boxTexts();
     QCoreApplication::removeTranslator(&chinese);
 
     QCOMPARE(translated.size(), english.size());

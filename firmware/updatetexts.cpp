@@ -1,0 +1,175 @@
+#include "updatetexts.h"
+
+#include <QChar>
+
+QString UpdateTexts::updateModeText(int deviceType)
+{
+    return deviceType == 1 ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
+                                "recovers it (Keyboard → Update Firmware → Dongle).")
+                           : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
+                                "recovers it (Keyboard → Update Firmware → Keyboard).");
+}
+
+QString UpdateTexts::flashFailureText(int deviceType, const QString &what, const FlashResult &result,
+                                      const ConnectedNormally &connected, int applied, int total)
+{
+    if (result.step == FlashStep::OtherInUpdateMode)
+        return otherInUpdateModeText(deviceType, result.blocker, connected);
+    if (result.step == FlashStep::DeviceChanged)
+        return deviceChangedText(result.change);
+    if (result.step == FlashStep::LostTrack)
+        return lostTrackText(deviceType, result.trail, applied, total);
+    QString aftermath;
+    if (applied > 0)
+        aftermath = tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total) + QLatin1Char(' ');
+    if (result.updateMode)
+        aftermath += updateModeText(deviceType);
+    else if (applied > 0)
+        aftermath += deviceType == 1 ? tr("The receiver runs the firmware they brought.")
+                                     : tr("The keyboard runs the firmware they brought.");
+    else
+        aftermath = deviceType == 1 ? tr("The update was not applied: the receiver keeps its firmware.")
+                                    : tr("The update was not applied: the keyboard keeps its firmware.");
+    return what + QStringLiteral("\n\n") + aftermath;
+}
+
+QString UpdateTexts::unknownVersionText(int deviceType)
+{
+    return deviceType == 1
+               ? tr("A device in update mode is attached whose firmware version this application does not know, so "
+                    "the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
+                    "Update Firmware → Dongle).")
+               : tr("A device in update mode is attached whose firmware version this application does not know, so "
+                    "the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
+                    "Update Firmware → Keyboard).");
+}
+
+QString UpdateTexts::lostTrackText(int deviceType, TrailVerdict trail, int applied, int total)
+{
+    const bool receiver = deviceType == 1;
+    QString why;
+    switch (trail) {
+    case TrailVerdict::Gone:
+        why = receiver ? tr("The receiver was not back from its restart when file %1 of the update was due (it was "
+                            "unplugged, or is still restarting): the update stopped, and nothing more was sent.")
+                       : tr("The keyboard was not back from its restart when file %1 of the update was due (it was "
+                            "unplugged, or is still restarting): the update stopped, and nothing more was sent.");
+        break;
+    case TrailVerdict::Untold:
+        why = receiver ? tr("After its restart the receiver could not be told apart from other devices (the system "
+                            "does not say where it is plugged in): the update stopped before file %1, and nothing "
+                            "more was sent.")
+                       : tr("After its restart the keyboard could not be told apart from other devices (the system "
+                            "does not say where it is plugged in): the update stopped before file %1, and nothing "
+                            "more was sent.");
+        break;
+    case TrailVerdict::Other:
+    case TrailVerdict::Followed:
+        why = receiver ? tr("Another device was plugged in while the receiver restarted between the files of the "
+                            "update: the update stopped before file %1, and nothing more was sent.")
+                       : tr("Another device was plugged in while the keyboard restarted between the files of the "
+                            "update: the update stopped before file %1, and nothing more was sent.");
+        break;
+    }
+    const QString done = receiver ? tr("%1 of %2 files went into the receiver.").arg(applied).arg(total)
+                                  : tr("%1 of %2 files went into the keyboard.").arg(applied).arg(total);
+    const QString next = receiver ? tr("Plug in only the receiver to update, then choose the update again.")
+                                  : tr("Plug in only the keyboard to update, then choose the update again.");
+    return why.arg(applied + 1) + QLatin1Char(' ') + done + QStringLiteral("\n\n") + next;
+}
+
+QString UpdateTexts::otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker,
+                                           const ConnectedNormally &connected)
+{
+    if (blocker == UpdateMode::Blocker::Unknown) {
+        // A loader this run knows nothing of, while the device chosen is
+        // connected normally: it is another device's.
+        return (deviceType == 1
+                    ? tr("The receiver cannot be updated while a device in update mode is attached: the receiver is "
+                         "connected normally (not in update mode), so the device in update mode is another one, and "
+                         "it would take the receiver's firmware. To update the receiver, unplug the device in "
+                         "update mode first.")
+                    : tr("The keyboard cannot be updated while a device in update mode is attached: the keyboard is "
+                         "connected normally (not in update mode), so the device in update mode is another one, and "
+                         "it would take the keyboard's firmware. To update the keyboard, unplug the device in "
+                         "update mode first."))
+               + QStringLiteral("\n\n") + unknownLoaderRecoveryText(connected);
+    }
+    const QString refusal = deviceType == 1
+                                ? tr("The receiver cannot be updated while the keyboard is in update mode.")
+                                : tr("The keyboard cannot be updated while the receiver is in update mode.");
+    return refusal + QStringLiteral("\n\n") + updateModeText(deviceType == 1 ? 0 : 1);
+}
+
+QString UpdateTexts::unknownLoaderRecoveryText(const ConnectedNormally &connected)
+{
+    // Recovering it means updating it as the device it belongs to, which
+    // is refused while that kind of device is connected normally: the
+    // advice names the unplugging its update needs.
+    if (connected.keyboard && connected.receiver)
+        return tr("To recover the device in update mode instead: if it is a receiver, unplug the receiver connected "
+                  "normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard "
+                  "connected normally and choose Keyboard → Update Firmware → Keyboard.");
+    if (connected.keyboard)
+        return tr("To recover the device in update mode instead: if it is a receiver, choose Keyboard → Update "
+                  "Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose "
+                  "Keyboard → Update Firmware → Keyboard.");
+    return tr("To recover the device in update mode instead: if it is a keyboard, choose Keyboard → Update Firmware "
+              "→ Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update "
+              "Firmware → Dongle.");
+}
+
+QString UpdateTexts::deviceChangedText(const RoleChange &change)
+{
+    const bool left = change.kind == RoleChangeKind::Left;
+    if (change.kind == RoleChangeKind::CameAndWent && change.role != HANDLE_ISP) {
+        // The device chosen never left, but the link let go of it when the
+        // newcomer took its role.
+        return change.role == HANDLE_DONGLE
+                   ? tr("Another receiver was plugged in and unplugged again after the update was chosen: nothing "
+                        "was sent. Unplug the receiver and plug it in again to use it.")
+                   : tr("Another keyboard was plugged in and unplugged again after the update was chosen: nothing "
+                        "was sent. Unplug the keyboard and plug it in again to use it.");
+    }
+    switch (change.role) {
+    case HANDLE_ISP:
+        return change.kind == RoleChangeKind::Came
+                   ? tr("A device in update mode was plugged in after the update was chosen: nothing was sent.")
+                   : tr("The device in update mode was unplugged or replaced after the update was chosen: nothing "
+                        "was sent.");
+    case HANDLE_DONGLE:
+        return left ? tr("The receiver was unplugged after the update was chosen: nothing was sent.")
+                    : tr("A receiver was plugged in after the update was chosen: nothing was sent. Choose the "
+                         "update again to update the receiver attached now.");
+    case HANDLE_KEYBOARD:
+    default:
+        return left ? tr("The keyboard was unplugged after the update was chosen: nothing was sent.")
+                    : tr("A keyboard was plugged in after the update was chosen: nothing was sent. Choose the "
+                         "update again to update the keyboard attached now.");
+    }
+}
+
+QString UpdateTexts::resetRefusedText(const RoleChange &change, bool sameModel)
+{
+    switch (change.kind) {
+    case RoleChangeKind::Left:
+        return tr("The keyboard was unplugged while the question was open: nothing was sent.");
+    case RoleChangeKind::CameAndWent:
+        return tr("Another keyboard was plugged in and unplugged again while the question was open: nothing was "
+                  "sent. Unplug the keyboard and plug it in again to use it.");
+    default:
+        return sameModel ? tr("Another keyboard was plugged in while the question was open: nothing was sent. "
+                              "Choose Load Factory Default again to reset the keyboard attached now.")
+                         : tr("Another keyboard was plugged in while the question was open: nothing was sent. The "
+                              "keyboard attached now is another model, which this window cannot reset.");
+    }
+}
+
+QString UpdateTexts::rfIdNotCheckedText(TrailVerdict trail)
+{
+    return trail == TrailVerdict::Gone
+               ? tr("The firmware update was applied, but the receiver's RF id was not checked: the receiver was not "
+                    "back from its restart.")
+               : tr("The firmware update was applied, but the receiver's RF id was not checked: another device was "
+                    "plugged in during the update, and the receiver could not be told apart from it.");
+}

@@ -1,0 +1,71 @@
+// The texts of the firmware update's and the factory reset's boxes: what
+// failed or was refused, where that leaves the device and what to do next.
+// Each is a function of the device (0 keyboard, 1 receiver), the result and
+// the roles alone, so that it reads the same wherever it is shown; whoever
+// shows it reads the link.
+#pragma once
+
+#include "flashresult.h"
+#include "updatemode.h"
+
+#include "device/roles.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+// Which devices are connected normally (not in update mode) as a box is
+// written: attachedAsItself() of the keyboard and of the receiver.
+struct ConnectedNormally
+{
+    bool keyboard = false;
+    bool receiver = false;
+};
+
+class UpdateTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(UpdateTexts)
+
+public:
+    // That the device is in update mode, and how to recover it.
+    static QString updateModeText(int deviceType);
+
+    // The one box of a failed flash: `what` failed, and whether the device
+    // kept its firmware or is in update mode. For a list whose file
+    // `applied` + 1 of `total` failed: how many went in. A refusal before
+    // any command (another device in update mode, the device changed, lost
+    // track of it) gets its own text instead.
+    static QString flashFailureText(int deviceType, const QString &what, const FlashResult &result,
+                                    const ConnectedNormally &connected, int applied = 0, int total = 0);
+
+    // That a loader whose device this run does not know is attached, so an
+    // online update of `deviceType` has no version to ask with, and how to
+    // recover it.
+    static QString unknownVersionText(int deviceType);
+
+    // That a file of an online list after `applied` of `total` was not sent:
+    // the device could not be followed through its restart (`trail`); what
+    // to do now.
+    static QString lostTrackText(int deviceType, TrailVerdict trail, int applied, int total);
+
+    // The refusal of an update of `deviceType` while `blocker`'s loader is
+    // attached: which device is in update mode and how to recover it.
+    static QString otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker,
+                                         const ConnectedNormally &connected);
+
+    // How to recover a loader whose device this run does not know, from the
+    // devices connected normally: each way named can be taken as written.
+    static QString unknownLoaderRecoveryText(const ConnectedNormally &connected);
+
+    // That the device chosen for an update left or was replaced before the
+    // update began (nothing was sent).
+    static QString deviceChangedText(const RoleChange &change);
+
+    // Why the factory reset sent nothing: the keyboard role changed hands
+    // (`change`) while its question was open. `sameModel`: the keyboard
+    // attached now is of the window's model.
+    static QString resetRefusedText(const RoleChange &change, bool sameModel);
+
+    // Why the receiver's RF id was not checked after an online update that
+    // went in: `trail` is not Followed.
+    static QString rfIdNotCheckedText(TrailVerdict trail);
+};
