@@ -1,5 +1,7 @@
 #include "qzusb.h"
 
+#include "following_p.h"
+
 #include "codec/framecodec.h"
 #include "platform/hidapibackend.h"
 #include "platform/hidbackend.h"
@@ -118,7 +120,10 @@ struct Notification
 {
     enum Kind { Attach, Removal } kind;
     HidDeviceRef device;
+    uint64_t arrival;   // numbers the notifications in the order they came
 };
+
+std::atomic<uint64_t> g_arrivals{0};
 
 struct PendingNotifications
 {
@@ -275,6 +280,7 @@ void setHidBackend(HidBackend *backend)
         state().lastDevice = nullptr;
         state().keyboardBehindLoader = nullptr;
         forgetAttachedDevices();
+        forgetFollowing();
         {
             std::lock_guard<std::mutex> guard(pending().lock);
             pending().queue.clear();
@@ -328,6 +334,7 @@ void resetDeviceLink()
     state().lastCommand = 0;
     state().keyboardBehindLoader = nullptr;
     forgetAttaches();
+    forgetFollowing();
     for (std::atomic<int> &count : g_replyCounts)
         count = 0;
     state().accessProblems.clear();
@@ -394,88 +401,11 @@ int Initialize_HID(void *context)
     return 0;
 }
 
-RoleSnapshot takeRoleSnapshot()
-{
-    RoleSnapshot snapshot;
-    for (int role = 0; role < 3; ++role) {
-        snapshot.devices[role] = *hidHandleTable[role];
-        snapshot.attaches[role] = g_attachCounts[role];
-    }
-    return snapshot;
-}
-
-RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<HidHandleType> roles)
-{
-    for (HidHandleType role : roles) {
-        if (role > HANDLE_ISP)
-            continue;
-        const HidDeviceRef was = before.devices[role];
-        const HidDeviceRef now = *hidHandleTable[role];
-        RoleChangeKind kind = RoleChangeKind::None;
-        if (was && !now)
-            // A device that another displaced is closed, not unplugged: it
-            // was never told gone.
-            kind = g_attachCounts[role] != before.attaches[role] && !was->isGone() ? RoleChangeKind::CameAndWent
-                                                                                   : RoleChangeKind::Left;
-        else if (!was && now)
-            kind = RoleChangeKind::Came;
-        else if (was != now || (now && g_attachCounts[role] != before.attaches[role]))
-            kind = RoleChangeKind::Replaced;
-        if (kind != RoleChangeKind::None)
-            return RoleChange{role, kind};
-    }
-    return {};
-}
-
 HidDeviceRef attachedDevice(HidHandleType role, int n)
 {
     if (role > HANDLE_ISP || n < 1 || n > g_attachCounts[role] || n <= g_attachCounts[role] - AttachJournalSize)
         return nullptr;
     return g_attachJournal[role][(n - 1) % AttachJournalSize];
-}
-
-TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole)
-{
-    if (deviceRole != HANDLE_KEYBOARD && deviceRole != HANDLE_DONGLE)
-        return TrailVerdict::Untold;
-    // The chosen device, as itself or in its loader.
-    const HidDeviceRef device = chosen.devices[deviceRole] ? chosen.devices[deviceRole] : chosen.devices[HANDLE_ISP];
-    if (!device || device->location().isEmpty())
-        return TrailVerdict::Untold;
-    const QByteArray where = device->location();
-    // Its own product ID, once it has shown itself as more than its loader.
-    int ownPid = device->productId() != ISP_PID ? device->productId() : 0;
-    TrailVerdict verdict = TrailVerdict::Followed;
-    // A device that cannot be told apart makes the verdict Untold, unless
-    // another one is known to be another device.
-    auto judge = [&](HidDeviceRef candidate) {
-        if (!candidate || candidate->location().isEmpty()) {
-            verdict = TrailVerdict::Untold;
-            return true;
-        }
-        if (candidate->location() != where)
-            return false;
-        const int pid = candidate->productId();
-        if (pid == ISP_PID)
-            return true;
-        if (ownPid == 0)
-            ownPid = pid;
-        return pid == ownPid;
-    };
-    for (HidHandleType role : {HANDLE_ISP, deviceRole}) {
-        for (int n = chosen.attaches[role] + 1; n <= g_attachCounts[role]; ++n) {
-            if (!judge(attachedDevice(role, n)))
-                return TrailVerdict::Other;
-        }
-    }
-    const HidDeviceRef own = *hidHandleTable[deviceRole];
-    if (!own && !ispIOHIDDeviceRef)
-        return TrailVerdict::Gone;
-    for (HidDeviceRef holder : {own, ispIOHIDDeviceRef}) {
-        if (holder && !judge(holder))
-            return TrailVerdict::Other;
-    }
-    return verdict;
 }
 
 bool attachedAsItself(HidHandleType role)
@@ -508,20 +438,26 @@ bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_
 namespace {
 
 // The role changes of an attach; run with the link held, on the GUI thread.
-void applyAttach(HidDeviceRef device)
+void applyAttach(HidDeviceRef device, uint64_t arrival)
 {
     uint32_t productId = 0;
     if (!IOHIDDevice_GetUInt32Property(device, "ProductID", &productId))
         productId = 0;
+    const std::optional<HidHandleType> role = productId == DONGLE_PID ? std::optional(HANDLE_DONGLE)
+                                              : productId == ISP_PID  ? std::optional(HANDLE_ISP)
+                                              : isKeyboardPid(productId) ? std::optional(HANDLE_KEYBOARD)
+                                                                         : std::nullopt;
+    if (!role)
+        return;
+    // While an update's device is followed, no other device takes its roles.
+    if (judgeNewcomer(device, *role, arrival) == Newcomer::Aside)
+        return;
     if (productId == DONGLE_PID) {
         assignRole(dongleIOHIDDeviceRef, device);
         noteAttach(HANDLE_DONGLE, device);
         qCDebug(lcDeviceLink, "(Dongle Open device)");
         return;
     }
-    if (!isKeyboardPid(productId) && productId != ISP_PID)
-        return;
-
     LinkState &link = state();
     if (productId == ISP_PID) {
         if (myIOHIDDeviceRef && myIOHIDDeviceRef != ispIOHIDDeviceRef && usb_pid != int(ISP_PID))
@@ -551,6 +487,11 @@ void applyAttach(HidDeviceRef device)
 
 void applyRemoval(HidDeviceRef device)
 {
+    if (forgetAside(device)) {
+        // It never took a role.
+        device->close();
+        return;
+    }
     bool held = false;
     if (myIOHIDDeviceRef == device) {
         usb_pid = NO_DEVICE_PID;
@@ -597,7 +538,7 @@ void drainPending()
             pending().queue.pop_front();
         }
         if (next.kind == Notification::Attach)
-            applyAttach(next.device);
+            applyAttach(next.device, next.arrival);
         else
             applyRemoval(next.device);
     }
@@ -636,7 +577,7 @@ void deliver(Notification::Kind kind, HidDeviceRef device)
 {
     {
         std::lock_guard<std::mutex> guard(pending().lock);
-        pending().queue.push_back({kind, device});
+        pending().queue.push_back({kind, device, ++g_arrivals});
     }
     tryDrainPending();
 }
@@ -664,6 +605,23 @@ int guiLockWaitMs()
 }
 
 } // namespace
+
+uint64_t latestArrival()
+{
+    return g_arrivals.load();
+}
+
+void deliverAttachesFirst(const QList<HidDeviceRef> &devices)
+{
+    if (devices.isEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(pending().lock);
+        for (auto it = devices.crbegin(); it != devices.crend(); ++it)
+            pending().queue.push_front({Notification::Attach, *it, ++g_arrivals});
+    }
+    tryDrainPending();
+}
 
 DeviceLinkLock::DeviceLinkLock()
 {

@@ -1,7 +1,9 @@
 // Which device holds each of the link's three roles (keyboard, RF receiver,
 // firmware loader), and the looks that tell whether a role changed hands
 // since a moment noted before: a dialog that was open, or the files of a
-// firmware update with their restarts in between.
+// firmware update with their restarts in between. Also the following of an
+// update's device: from the update's first command to its last, no other
+// device takes a role the update uses.
 //
 // Read these on the GUI thread (where the roles change), or on another
 // thread while it holds the link (DeviceLinkLock, device/qzusb.h).
@@ -60,31 +62,65 @@ RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<Hid
 // keyboard role. A device attached as itself is not in its firmware loader.
 bool attachedAsItself(HidHandleType role);
 
-// ---- Following a device through its restarts ----
-//
-// A firmware update of several files restarts its device between them (into
-// its loader and back). The device chosen for the update is followed by
-// where it is plugged in (HidDevice::location), which a restart keeps, and
-// by its product ID: every device that took the device's role or the
-// loader's since it was chosen must be plugged in there, under the device's
-// own product ID or the loader's.
-
-enum class TrailVerdict : uint8_t {
-    Followed,   // only the chosen device (or its loader) took the roles, and it is attached
-    Gone,       // it is not attached: unplugged, or not back from its restart
-    Other,      // another device took one of the roles meanwhile
-    Untold,     // a device cannot be told from the chosen one: where it is
-                // plugged in is not known, or too many attaches came to look back on
-};
-
-// The verdict on the device of `deviceRole` (HANDLE_KEYBOARD or
-// HANDLE_DONGLE) that held it, or the loader's role, when `chosen` was
-// taken.
-TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole);
-
 // How many attaches per role the link remembers the devices of.
 constexpr int AttachJournalSize = 64;
 // The device of attach number `n` of `role` (attachCount numbers them from
 // 1); null when there is no such attach or it is too long ago to be
 // remembered.
 HidDeviceRef attachedDevice(HidHandleType role, int n);
+
+// ---- Following an update's device ----
+//
+// A firmware update restarts its device: into its loader (a device of its
+// own, product ID 0x0001) and back, once per file. The device chosen for the
+// update (the one that held `deviceRole`, or the loader's role, in `chosen`)
+// is followed by where it is plugged in (HidDevice::location, its USB port,
+// which a restart keeps) and by its product ID.
+//
+// Between beginFollowing() and endFollowing() (from the update's first
+// command to its last), a device that attaches and would take a role the
+// update uses (the device's own and the loader's; for a receiver also the
+// keyboard role, which its loader takes) takes it only when it is the
+// chosen device coming back or its loader: plugged in at the chosen
+// device's port, under the device's own product ID or the loader's. Any
+// other (another port, a port the system does not say, another product ID)
+// is left aside: it takes no role and counts as no attach, so that nothing
+// of the update reaches it; unplugged meanwhile, it is forgotten. When the
+// following ends, the devices left aside attach, in their order, as if they
+// had just been plugged in.
+//
+// Where the chosen device's own port is not known, no newcomer can be told
+// to be it by its port: the first loader to attach after expectLoader() is
+// its loader, the first device of its own kind after expectReturn() is it
+// back from its restart, and every other one is left aside.
+//
+// One update is followed at a time; beginFollowing() replaces what was.
+void beginFollowing(const RoleSnapshot &chosen, HidHandleType deviceRole);
+// The enter command is about to go out: the device restarts as its loader.
+void expectLoader();
+// The restart command is about to go out: the device comes back as itself.
+void expectReturn();
+void endFollowing();
+
+enum class TrailVerdict : uint8_t {
+    Followed,    // only the chosen device (or its loader) took its roles, and one of them is attached
+    Gone,        // it is not attached, and no other device was plugged in meanwhile
+    Elsewhere,   // it is not attached at its port, and a device was plugged in meanwhile at another
+                 // port or where the system does not say (left aside: it may be the device, moved)
+    Other,       // another device took its place: at its port under another product ID, or one of
+                 // its roles (while the update is not followed)
+    NoPort,      // where the chosen device is plugged in is not known: no device can be told to be it
+    Untold,      // a device that took its roles cannot be told from it (where that one is plugged in
+                 // is not known, while the update is not followed), or more attaches came than the
+                 // link remembers
+};
+
+// The verdict on the device followed since `chosen` (see above).
+TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole);
+
+// Whether that device is back as itself since attach number `since` of
+// `deviceRole` (attachCount before its restart): the role is held, under a
+// product ID other than the loader's, by the device of its latest attach,
+// which came after `since`, and nothing else took its roles. Where its port
+// is not known, the one device expectReturn() let take the role counts.
+bool returnedSince(const RoleSnapshot &chosen, HidHandleType deviceRole, int since);

@@ -9,7 +9,7 @@ FirmwareUpdate::FirmwareUpdate(QString file, int deviceType) : m_file(std::move(
 
 void FirmwareUpdate::process()
 {
-    FlashProcedure procedure(FlashProcedure::Carrier::Single, m_deviceType, m_pacer,
+    FlashProcedure procedure(FlashProcedure::Carrier::Single, updateDeviceOf(m_deviceType), m_pacer,
                              [this](int p, int size) { emit finished(p, size); });
     if (m_expectedRoles)
         procedure.expectRoles(*m_expectedRoles);

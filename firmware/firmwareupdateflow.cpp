@@ -83,6 +83,45 @@ ConnectedNormally connectedNow()
 }
 } // namespace
 
+// Everything one online update keeps, from its version check to its end.
+// Dropped as a whole when the update ends: the service client with it (no
+// late answer of this update reaches the next one) and the folder of the
+// downloaded files.
+struct FirmwareUpdateFlow::OnlineRun
+{
+    explicit OnlineRun(UpdateDevice updated) : device(updated) {}
+
+    // Disconnected, so that nothing it still answers arrives, and deleted
+    // once its own signal has returned.
+    struct LaterDelete
+    {
+        void operator()(QObject *object) const
+        {
+            object->disconnect();
+            object->deleteLater();
+        }
+    };
+
+    const UpdateDevice device;
+    // The roles when the update was chosen: its device.
+    RoleSnapshot chosen;
+    // The version the service is asked with, and the files it announced.
+    QString versionName;
+    int fileCount = 0;
+    // The client of the update service, made anew for every update so that
+    // a changed setting applies; gone once the files are in.
+    std::unique_ptr<UpdateServiceClient, LaterDelete> client;
+    // The parts of versionName still to download, in order.
+    QStringList pendingParts;
+    // The private folder of the downloaded files, and the files in it.
+    std::unique_ptr<QTemporaryDir> folder;
+    QStringList files;
+    // The list's outcome: every file went in, and the box text of its
+    // first failure ("" when none failed).
+    bool listOk = false;
+    QString failure;
+};
+
 FirmwareUpdateFlow::FirmwareUpdateFlow(QWidget *window, Host &host) : QObject(window), m_window(window), m_host(host)
 {
     connect(this, &FirmwareUpdateFlow::fileDownload, this, &FirmwareUpdateFlow::onFileDownload);
@@ -104,34 +143,41 @@ bool FirmwareUpdateFlow::refuseWhileBusy()
     return UpdateGuard::refuse(m_window);
 }
 
-void FirmwareUpdateFlow::beginFirmwareWork()
+bool FirmwareUpdateFlow::refuseWhileOtherInUpdateMode(UpdateDevice device)
+{
+    const UpdateMode::Blocker blocker = UpdateMode::blockedBy(device);
+    if (blocker == UpdateMode::Blocker::None)
+        return false;
+    Prompts::critical(m_window, UpdateFirmwareTitle,
+                      UpdateTexts::otherInUpdateModeText(device, blocker, connectedNow()));
+    return true;
+}
+
+void FirmwareUpdateFlow::beginUpdate(const QString &label, bool withCancelButton)
 {
     m_busy = true;
     UpdateGuard::setRunning(true);
     m_host.setVersionPollPaused(true);
+    openFlashDialog(label, withCancelButton);
 }
 
-void FirmwareUpdateFlow::endFirmwareWork()
+void FirmwareUpdateFlow::endUpdate(const Tell &tell)
 {
+    m_flashThread = nullptr;
+    m_online.reset();
+    endFollowing();
+    closeFlashDialog();
     m_busy = false;
     UpdateGuard::setRunning(false);
     m_host.setVersionPollPaused(false);
+    if (tell)
+        tell();
 }
 
-QString FirmwareUpdateFlow::flashFailureText(int deviceType, const QString &what, const FlashResult &result,
+QString FirmwareUpdateFlow::flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
                                              int applied, int total)
 {
-    return UpdateTexts::flashFailureText(deviceType, what, result, connectedNow(), applied, total);
-}
-
-bool FirmwareUpdateFlow::refuseWhileOtherInUpdateMode(int deviceType)
-{
-    const UpdateMode::Blocker blocker = UpdateMode::blockedBy(deviceType);
-    if (blocker == UpdateMode::Blocker::None)
-        return false;
-    Prompts::critical(m_window, UpdateFirmwareTitle,
-                      UpdateTexts::otherInUpdateModeText(deviceType, blocker, connectedNow()));
-    return true;
+    return UpdateTexts::flashFailureText(device, what, result, connectedNow(), applied, total);
 }
 
 bool FirmwareUpdateFlow::readKeyboardVersionBefore(QString &version)
@@ -146,7 +192,7 @@ bool FirmwareUpdateFlow::readKeyboardVersionBefore(QString &version)
             return false;
         version = decodeVersionText(buffer, FirmwareVersionCapacity);
     }
-    UpdateMode::noteVersion(0, version);
+    UpdateMode::noteVersion(UpdateDevice::Keyboard, version);
     return true;
 }
 
@@ -156,19 +202,19 @@ bool FirmwareUpdateFlow::readDongleVersionBefore(QString &version)
     const bool read = getFirmwareVersion4Dongle(buffer, FirmwareVersionCapacity) == 0;
     version = decodeVersionText(buffer, FirmwareVersionCapacity);
     if (read)
-        UpdateMode::noteVersion(1, version);
+        UpdateMode::noteVersion(UpdateDevice::Receiver, version);
     return read;
 }
 
-void FirmwareUpdateFlow::noteVersionBefore(int deviceType)
+void FirmwareUpdateFlow::noteVersionBefore(UpdateDevice device)
 {
-    if (deviceType == 1) {
+    if (device == UpdateDevice::Receiver) {
         QString version;
         readDongleVersionBefore(version);
     } else if (get_ISP_PID() == NO_DEVICE_PID && m_host.pollReadThisKeyboard()) {
         // Only what the keyboard itself reported: with a loader attached, or
         // after devices changed, the poll's text may be another device's.
-        UpdateMode::noteVersion(0, m_host.firmwareVersion());
+        UpdateMode::noteVersion(UpdateDevice::Keyboard, m_host.firmwareVersion());
     }
 }
 
@@ -211,7 +257,7 @@ void FirmwareUpdateFlow::closeFlashDialog()
 
 void FirmwareUpdateFlow::updateKeyboard()
 {
-    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(0))
+    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(UpdateDevice::Keyboard))
         return;
     // A loader counts: the keyboard that displaced it from the keyboard role
     // may have left since, and the update goes through the loader's handle.
@@ -223,20 +269,20 @@ void FirmwareUpdateFlow::updateKeyboard()
     const QString path = chooseFirmwareFile();
     if (path.isEmpty())
         return;
-    startManualUpdate(0, path, chosen);
+    startManualUpdate(UpdateDevice::Keyboard, path, chosen);
 }
 
 void FirmwareUpdateFlow::updateDongle()
 {
     // No receiver check: a receiver stuck in its loader is flashed through
     // the loader's handle.
-    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(1))
+    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(UpdateDevice::Receiver))
         return;
     const RoleSnapshot chosen = takeRoleSnapshot();
     const QString path = chooseFirmwareFile();
     if (path.isEmpty())
         return;
-    startManualUpdate(1, path, chosen);
+    startManualUpdate(UpdateDevice::Receiver, path, chosen);
 }
 
 QString FirmwareUpdateFlow::chooseFirmwareFile()
@@ -247,9 +293,9 @@ QString FirmwareUpdateFlow::chooseFirmwareFile()
     return path;
 }
 
-void FirmwareUpdateFlow::startManualUpdate(int deviceType, const QString &path, const RoleSnapshot &chosen)
+void FirmwareUpdateFlow::startManualUpdate(UpdateDevice device, const QString &path, const RoleSnapshot &chosen)
 {
-    if (const RoleChange change = roleChangeSince(chosen, FlashProcedure::targetRoles(deviceType))) {
+    if (const RoleChange change = roleChangeSince(chosen, FlashProcedure::targetRoles(device))) {
         Prompts::critical(m_window, UpdateFirmwareTitle, UpdateTexts::deviceChangedText(change));
         return;
     }
@@ -262,9 +308,9 @@ void FirmwareUpdateFlow::startManualUpdate(int deviceType, const QString &path, 
         refused.code = int(verdict);
         // A device in its loader stays there; a loader that is not its own
         // says nothing of it.
-        refused.updateMode = UpdateMode::mayBeIn(deviceType);
+        refused.updateMode = UpdateMode::mayBeIn(device);
         Prompts::critical(m_window, UpdateFirmwareTitle,
-                          flashFailureText(deviceType, tr("The firmware update failed: %1").arg(refused.describe()),
+                          flashFailureText(device, tr("The firmware update failed: %1").arg(refused.describe()),
                                            refused));
         return;
     }
@@ -272,15 +318,14 @@ void FirmwareUpdateFlow::startManualUpdate(int deviceType, const QString &path, 
         // The receiver's version is read from the receiver chosen: no role
         // changes hands until it has been.
         const DeviceOperation operation;
-        noteVersionBefore(deviceType);
+        noteVersionBefore(device);
     }
-    beginFirmwareWork();
-    QProgressDialog *dialog = openFlashDialog(tr("firmware updating"), deviceType == 0);
-    connect(dialog, &QDialog::finished, this, &FirmwareUpdateFlow::onUpdateDialogFinished);
+    beginUpdate(tr("firmware updating"), device == UpdateDevice::Keyboard);
+    connect(m_flashDialog, &QDialog::finished, this, &FirmwareUpdateFlow::onUpdateDialogFinished);
 
     auto *thread = new QThread(this);
     thread->setObjectName(QStringLiteral("flashThread"));
-    auto *worker = new FirmwareUpdate(path, deviceType);
+    auto *worker = new FirmwareUpdate(path, deviceTypeOf(device));
     worker->setObjectName(QStringLiteral("flashWorker"));
     // Checked again as the flash begins, with the link held up to its
     // first commands.
@@ -291,7 +336,7 @@ void FirmwareUpdateFlow::startManualUpdate(int deviceType, const QString &path, 
     result->step = FlashStep::Open;   // until the worker says otherwise
 
     connect(thread, &QThread::started, worker, &FirmwareUpdate::process);
-    if (deviceType == 0)
+    if (device == UpdateDevice::Keyboard)
         connect(worker, &FirmwareUpdate::finished, thread, [this](int p, int size) { onKeyboardUpdateFinished(p, size); });
     else
         connect(worker, &FirmwareUpdate::finished, thread, [this](int p, int size) { onDongleUpdateFinished(p, size); });
@@ -301,11 +346,13 @@ void FirmwareUpdateFlow::startManualUpdate(int deviceType, const QString &path, 
     });
     // After process() has returned and the thread's loop has ended: every
     // report and the result have been delivered by then.
-    connect(thread, &QThread::finished, this, [this, thread, worker, result, deviceType] {
+    connect(thread, &QThread::finished, this, [this, thread, worker, result, device] {
         delete worker;
         thread->deleteLater();
-        finishManualUpdate(deviceType, *result);
+        finishManualUpdate(device, *result);
     });
+    // From here to the end of the update, its roles go to its device only.
+    beginFollowing(chosen, ownRoleOf(device));
     thread->start(QThread::InheritPriority);
 }
 
@@ -334,24 +381,25 @@ void FirmwareUpdateFlow::onUpdateDialogFinished(int result)
     qCDebug(lcFirmwareFlow) << "success";
 }
 
-void FirmwareUpdateFlow::finishManualUpdate(int deviceType, const FlashResult &result)
+void FirmwareUpdateFlow::finishManualUpdate(UpdateDevice device, const FlashResult &result)
 {
-    m_flashThread = nullptr;
-    closeFlashDialog();
-    endFirmwareWork();
     if (!result.ok()) {
-        // Read again once the device is back (it may have been restarted).
-        m_host.getVersion(false);
-        Prompts::critical(m_window, UpdateFirmwareTitle,
-                          flashFailureText(deviceType, tr("The firmware update failed: %1").arg(result.describe()),
-                                           result));
+        endUpdate([this, device, result] {
+            // Read again once the device is back (it may have been restarted).
+            m_host.getVersion(false);
+            Prompts::critical(m_window, UpdateFirmwareTitle,
+                              flashFailureText(device, tr("The firmware update failed: %1").arg(result.describe()),
+                                               result));
+        });
         return;
     }
-    qCDebug(lcFirmwareFlow) << "hhhiioo";
-    Prompts::information(m_window, QString(), tr("The firmware update was successful."));
-    // A receiver's loader takes the keyboard's place meanwhile: read again
-    // either way.
-    m_host.getVersion(deviceType == 0);
+    endUpdate([this, device] {
+        qCDebug(lcFirmwareFlow) << "hhhiioo";
+        Prompts::information(m_window, QString(), tr("The firmware update was successful."));
+        // A receiver's loader takes the keyboard's place meanwhile: read
+        // again either way.
+        m_host.getVersion(device == UpdateDevice::Keyboard);
+    });
 }
 
 // ---- Factory reset ----
@@ -400,123 +448,130 @@ void FirmwareUpdateFlow::loadFactoryDefault()
 
 void FirmwareUpdateFlow::updateOnline(int deviceType)
 {
-    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(deviceType))
+    const UpdateDevice device = updateDeviceOf(deviceType);
+    if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(device))
         return;
+    auto run = std::make_unique<OnlineRun>(device);
     QString refusal;
     {
         // The update is for the device attached now: its checks and its
         // version read talk to it alone, and its roles are noted for the
         // look before the first flash command.
         const DeviceOperation operation;
-        m_updateRoles = takeRoleSnapshot();
-        refusal = prepareOnlineUpdate(deviceType);
+        run->chosen = takeRoleSnapshot();
+        refusal = prepareOnlineUpdate(*run);
     }
     if (!refusal.isEmpty()) {
         Prompts::critical(m_window, UpdateFirmwareTitle, refusal);
         return;
     }
 
-    beginFirmwareWork();
+    m_online = std::move(run);
     // One dialog from here to the end: downloads, every file, the last steps.
-    openFlashDialog(tr("Firmware updating"), false);
+    beginUpdate(tr("Firmware updating"), false);
     m_flashDialog->setRange(0, 0);
-    if (m_transport)
-        m_transport->deleteLater();
-    m_transport = new UpdateServiceClient(UpdateServiceSettings::load(), this);
-    connect(m_transport, &UpdateServiceClient::versionCountReady, this, &FirmwareUpdateFlow::onVersionNumResponse);
-    connect(m_transport, &UpdateServiceClient::versionCountFailed, this,
+    m_online->client.reset(new UpdateServiceClient(UpdateServiceSettings::load(), this));
+    UpdateServiceClient *client = m_online->client.get();
+    connect(client, &UpdateServiceClient::versionCountReady, this, &FirmwareUpdateFlow::onVersionNumResponse);
+    connect(client, &UpdateServiceClient::versionCountFailed, this,
             [this](const QString &why) { abortOnlineUpdate(why); });
-    connect(m_transport, &UpdateServiceClient::fileReady, this, &FirmwareUpdateFlow::on_response);
-    connect(m_transport, &UpdateServiceClient::fileFailed, this, [this](const QString &fileName, const QString &why) {
+    connect(client, &UpdateServiceClient::fileReady, this, &FirmwareUpdateFlow::on_response);
+    connect(client, &UpdateServiceClient::fileFailed, this, [this](const QString &fileName, const QString &why) {
         abortOnlineUpdate(QStringLiteral("%1: %2").arg(fileName, why));
     });
-    m_transport->requestVersionCount(m_versionName);
+    client->requestVersionCount(m_online->versionName);
 }
 
-QString FirmwareUpdateFlow::prepareOnlineUpdate(int deviceType)
+QString FirmwareUpdateFlow::prepareOnlineUpdate(OnlineRun &run)
 {
-    m_fileCount = 0;
-    m_downloadCount = 0;
     bool versionRead = true;
-    if (UpdateMode::mayBeIn(deviceType)) {
+    if (UpdateMode::mayBeIn(run.device)) {
         // In its loader, which answers with a version of its own: the
         // service is asked with the version the device had before, and
         // without one not at all.
-        m_updatePid = deviceType == 1 ? DONGLE_PID : g_pid;
-        m_versionName = UpdateMode::versionBefore(deviceType);
-        if (UpdateServiceClient::downloadParts(m_versionName).isEmpty())
-            return UpdateMode::device() == deviceType ? UpdateTexts::updateModeText(deviceType)
-                                                      : UpdateTexts::unknownVersionText(deviceType);
-    } else if (deviceType == 1) {
+        run.versionName = UpdateMode::versionBefore(run.device);
+        if (UpdateServiceClient::downloadParts(run.versionName).isEmpty())
+            return UpdateMode::device() == run.device ? UpdateTexts::updateModeText(run.device)
+                                                      : UpdateTexts::unknownVersionText(run.device);
+    } else if (run.device == UpdateDevice::Receiver) {
         if (!HelperUtils::isJoinDongle())
             return tr("No dongle is plugged!");
-        versionRead = readDongleVersionBefore(m_versionName);
-        m_updatePid = DONGLE_PID;
+        versionRead = readDongleVersionBefore(run.versionName);
     } else {
         if (!HelperUtils::isJoinKeyboard())
             return tr("No keyboard is plugged!");
-        m_updatePid = g_pid;
-        versionRead = readKeyboardVersionBefore(m_versionName);
+        versionRead = readKeyboardVersionBefore(run.versionName);
     }
-    qCDebug(lcFirmwareFlow).noquote() << "online update of" << Qt::hex << m_updatePid << "from" << m_versionName;
-    if (!versionRead || UpdateServiceClient::downloadParts(m_versionName).isEmpty())
+    qCDebug(lcFirmwareFlow).noquote() << "online update of the"
+                                      << (run.device == UpdateDevice::Receiver ? "receiver" : "keyboard") << "from"
+                                      << run.versionName;
+    const QStringList parts = UpdateServiceClient::downloadParts(run.versionName);
+    if (!versionRead || parts.isEmpty())
         return tr("The firmware version could not be read. Please try again in a moment.");
+    // A list restarts its device between the files, and only a device whose
+    // USB port is known can be told apart after a restart.
+    if (parts.size() > 1 && followSince(run.chosen, ownRoleOf(run.device)) == TrailVerdict::NoPort)
+        return UpdateTexts::noPortText(run.device, parts.size());
     return {};
 }
 
 void FirmwareUpdateFlow::abortOnlineUpdate(const QString &why)
 {
     qCDebug(lcFirmwareFlow).noquote() << "online update stopped:" << why;
-    m_pendingParts.clear();
-    m_downloadedFiles.clear();
-    m_downloadDir.reset();
-    if (m_transport) {
-        // No late answer of this update may reach the next one.
-        m_transport->disconnect(this);
-        m_transport->deleteLater();
-        m_transport = nullptr;
-    }
-    closeFlashDialog();
-    endFirmwareWork();
-    // Nothing was flashed: a device in its loader before is in it still.
-    const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
-    const bool recovery = UpdateMode::mayBeIn(deviceType);
-    Prompts::critical(m_window, tr("Firmware Update"),
-                      recovery ? why + QStringLiteral("\n\n") + UpdateTexts::updateModeText(deviceType) : why);
+    const UpdateDevice device = m_online ? m_online->device : UpdateDevice::Keyboard;
+    endUpdate([this, why, device] {
+        // Nothing was flashed: a device in its loader before is in it still.
+        const bool recovery = UpdateMode::mayBeIn(device);
+        Prompts::critical(m_window, tr("Firmware Update"),
+                          recovery ? why + QStringLiteral("\n\n") + UpdateTexts::updateModeText(device) : why);
+    });
 }
 
 void FirmwareUpdateFlow::onVersionNumResponse(int count)
 {
-    m_fileCount = count;
-    qCDebug(lcFirmwareFlow) << "m_fileCount:" << m_fileCount;
-    if (m_fileCount <= 0) {
-        if (m_transport) {
-            m_transport->deleteLater();
-            m_transport = nullptr;
-        }
-        closeFlashDialog();
-        endFirmwareWork();
-        // Nothing newer than what the device had: it stays in its loader.
-        const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
+    if (!m_online)
+        return;
+    OnlineRun &run = *m_online;
+    run.fileCount = count;
+    qCDebug(lcFirmwareFlow) << "m_fileCount:" << run.fileCount;
+    if (run.fileCount <= 0) {
         QString text = tr("It's already the latest version.");
-        if (UpdateMode::mayBeIn(deviceType))
-            text += QStringLiteral("\n\n") + UpdateTexts::updateModeText(deviceType);
-        Prompts::information(m_window, tr("Firmware Update"), text);
+        Tell rfIdOutcome;
+        if (run.device == UpdateDevice::Receiver && UpdateMode::rfIdCheckOwed()
+            && !UpdateMode::mayBeIn(UpdateDevice::Receiver)) {
+            // The RF id check its last update could not make, on the
+            // receiver chosen now.
+            const DeviceOperation operation;
+            if (const RoleChange change = roleChangeSince(run.chosen, {HANDLE_DONGLE})) {
+                text += QStringLiteral("\n\n") + UpdateTexts::deviceChangedText(change);
+            } else {
+                rfIdOutcome = checkReceiverRfId();
+                text += QStringLiteral("\n\n") + UpdateTexts::rfIdCheckedNowText();
+            }
+        }
+        // Nothing newer than what the device had: it stays in its loader.
+        if (UpdateMode::mayBeIn(run.device))
+            text += QStringLiteral("\n\n") + UpdateTexts::updateModeText(run.device);
+        endUpdate([this, text, rfIdOutcome] {
+            Prompts::information(m_window, tr("Firmware Update"), text);
+            if (rfIdOutcome)
+                rfIdOutcome();
+        });
         return;
     }
-    m_pendingParts = UpdateServiceClient::downloadParts(m_versionName);
-    if (m_fileCount != m_pendingParts.size()) {
+    run.pendingParts = UpdateServiceClient::downloadParts(run.versionName);
+    if (run.fileCount != run.pendingParts.size()) {
         abortOnlineUpdate(tr("The update service announced %1 files for a firmware of %2 parts.")
-                              .arg(m_fileCount)
-                              .arg(m_pendingParts.size()));
+                              .arg(run.fileCount)
+                              .arg(run.pendingParts.size()));
         return;
     }
-    m_downloadDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvane-firmware-XXXXXX"));
-    if (!m_downloadDir->isValid()) {
+    run.folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvane-firmware-XXXXXX"));
+    if (!run.folder->isValid()) {
         abortOnlineUpdate(tr("No folder for the downloaded firmware could be made."));
         return;
     }
-    m_downloadedFiles.clear();
+    run.files.clear();
     requestNextDownload();
 }
 
@@ -524,24 +579,25 @@ void FirmwareUpdateFlow::requestNextDownload()
 {
     // One download after another: the next is asked for once the last one
     // is on the disk.
-    if (m_pendingParts.isEmpty() || !m_transport)
+    if (!m_online || m_online->pendingParts.isEmpty() || !m_online->client)
         return;
-    const QString part = m_pendingParts.takeFirst();
+    const QString part = m_online->pendingParts.takeFirst();
     qCDebug(lcFirmwareFlow).noquote() << "on_update:inner" << part;
-    m_transport->requestFile(part);
+    m_online->client->requestFile(part);
 }
 
 void FirmwareUpdateFlow::on_response(const QString &fileName, const QByteArray &content)
 {
     qCDebug(lcFirmwareFlow) << "_pid:" << get_USB_PID();
-    if (!m_downloadDir)
+    if (!m_online || !m_online->folder)
         return;
+    OnlineRun &run = *m_online;
     const FirmwareImage image(content);
     if (!image.isAccepted()) {
         abortOnlineUpdate(tr("The downloaded file %1 is not a firmware image: %2").arg(fileName, image.verdictText()));
         return;
     }
-    const QString path = m_downloadDir->filePath(QStringLiteral("~temp%1.bin").arg(m_downloadCount + 1));
+    const QString path = run.folder->filePath(QStringLiteral("~temp%1.bin").arg(run.files.size() + 1));
     qCDebug(lcFirmwareFlow) << "generate file:" << path;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()) {
@@ -549,14 +605,15 @@ void FirmwareUpdateFlow::on_response(const QString &fileName, const QByteArray &
         return;
     }
     file.close();
-    ++m_downloadCount;
-    m_downloadedFiles << path;
+    run.files << path;
     emit fileDownload();
 }
 
 void FirmwareUpdateFlow::onFileDownload()
 {
-    if (m_downloadCount != m_fileCount) {
+    if (!m_online)
+        return;
+    if (m_online->files.size() != m_online->fileCount) {
         requestNextDownload();
         return;
     }
@@ -565,48 +622,47 @@ void FirmwareUpdateFlow::onFileDownload()
 
 void FirmwareUpdateFlow::startOnlineFlash()
 {
-    for (int j = 1; j <= m_fileCount; ++j)
+    OnlineRun &run = *m_online;
+    for (int j = 1; j <= run.fileCount; ++j)
         qCDebug(lcFirmwareFlow).nospace() << "current_time:" << QDateTime::currentDateTime() << ",index:" << j
-                                          << ",fileCount:" << m_fileCount;
-    const int deviceType = m_updatePid == DONGLE_PID ? 1 : 0;
-    if (m_transport) {
-        m_transport->deleteLater();
-        m_transport = nullptr;
-    }
-    auto *thread = new UpdateFirmwareThread(m_downloadedFiles, deviceType, this);
+                                          << ",fileCount:" << run.fileCount;
+    run.client.reset();
+    auto *thread = new UpdateFirmwareThread(run.files, deviceTypeOf(run.device), this);
     thread->setObjectName(QStringLiteral("flashThread"));
     // Every file goes to the device the update was chosen for, or to none:
     // the first checked against the roles then, the others following the
     // device through its restarts.
-    thread->expectRoles(m_updateRoles);
+    thread->expectRoles(run.chosen);
     m_flashThread = thread;
-    m_onlineFailure.clear();
-    auto ok = std::make_shared<bool>(false);
-    connect(thread, &UpdateFirmwareThread::fileDone, this,
-            [this, deviceType](const QString &file, const FlashResult &result) {
-                if (!result.ok() && m_onlineFailure.isEmpty()) {
-                    // The files before it went in.
-                    const int index = m_downloadedFiles.indexOf(file);
-                    m_onlineFailure = flashFailureText(deviceType,
-                                                       tr("The firmware update failed with file %1: %2")
-                                                           .arg(index + 1)
-                                                           .arg(result.describe()),
-                                                       result, index, m_downloadedFiles.size());
-                }
-            });
-    connect(thread, &UpdateFirmwareThread::taskOver, this, [ok](bool value) { *ok = value; });
+    connect(thread, &UpdateFirmwareThread::fileDone, this, [this](const QString &file, const FlashResult &result) {
+        OnlineRun &list = *m_online;
+        if (!result.ok() && list.failure.isEmpty()) {
+            // The files before it went in.
+            const int index = list.files.indexOf(file);
+            list.failure = flashFailureText(list.device,
+                                            tr("The firmware update failed with file %1: %2")
+                                                .arg(index + 1)
+                                                .arg(result.describe()),
+                                            result, index, list.files.size());
+        }
+    });
+    connect(thread, &UpdateFirmwareThread::taskOver, this, [this](bool ok) { m_online->listOk = ok; });
     if (!m_flashDialog)
         openFlashDialog(tr("Firmware updating"), false);
     connect(thread, &UpdateFirmwareThread::finished, this, &FirmwareUpdateFlow::onUpdateThreadProgress);
     // After run() has returned: the files are gone and the worker's last
     // exchange is over.
-    connect(thread, &QThread::finished, this, [this, thread, ok] {
+    connect(thread, &QThread::finished, this, [this, thread] {
         thread->deleteLater();
         m_flashThread = nullptr;
-        m_downloadedFiles.clear();
-        m_downloadDir.reset();
-        onUpdateTaskOver(*ok && m_onlineFailure.isEmpty());
+        OnlineRun &list = *m_online;
+        list.files.clear();
+        list.folder.reset();
+        onUpdateTaskOver(list.listOk && list.failure.isEmpty());
     });
+    // From the first flash command to the end of the update (the RF id step
+    // and the read-back included), its roles go to its device only.
+    beginFollowing(run.chosen, ownRoleOf(run.device));
     thread->start(QThread::InheritPriority);
 }
 
@@ -621,42 +677,53 @@ void FirmwareUpdateFlow::onUpdateThreadProgress(int p, int size)
 
 void FirmwareUpdateFlow::onUpdateTaskOver(bool ok)
 {
+    if (!m_online)
+        return;
+    const OnlineRun &run = *m_online;
     // The RF id step and the read-back still belong to the update: the
     // dialog stays and everything else is refused until they are over.
-    std::function<void()> tell;
+    Tell tell;
     m_host.getVersion(false);
     if (!ok) {
         // The device may still be in its loader: no RF id step, no read-back.
-        const QString why = m_onlineFailure.isEmpty() ? tr("The firmware update failed.") : m_onlineFailure;
+        const QString why = run.failure.isEmpty() ? tr("The firmware update failed.") : run.failure;
         tell = [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
-    } else if (m_updatePid == DONGLE_PID) {
-        // On the receiver that was updated, or on none: no role changes
-        // hands from the look to the last exchange.
-        const DeviceOperation operation;
-        const TrailVerdict trail = followSince(m_updateRoles, HANDLE_DONGLE);
-        if (trail == TrailVerdict::Followed) {
-            tell = checkReceiverRfId();
-        } else {
-            const QString why = UpdateTexts::rfIdNotCheckedText(trail);
-            tell = [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
-        }
+    } else if (run.device == UpdateDevice::Receiver) {
+        tell = rfIdStepAfterUpdate(run.chosen);
     } else if (HelperUtils::isJoinKeyboard()) {
         m_host.readBackKeyboard();
     }
-    closeFlashDialog();
-    endFirmwareWork();
-    if (tell)
-        tell();
+    endUpdate(tell);
 }
 
 // ---- The receiver's RF id ----
 
-std::function<void()> FirmwareUpdateFlow::checkReceiverRfId()
+FirmwareUpdateFlow::Tell FirmwareUpdateFlow::rfIdStepAfterUpdate(const RoleSnapshot &chosen)
+{
+    // On the receiver that was updated, or on none: no role changes hands
+    // from the look to the last exchange.
+    const DeviceOperation operation;
+    TrailVerdict trail = followSince(chosen, HANDLE_DONGLE);
+    // Its loader alone is not the receiver back.
+    if (trail == TrailVerdict::Followed && !attachedAsItself(HANDLE_DONGLE))
+        trail = TrailVerdict::Gone;
+    if (trail != TrailVerdict::Followed) {
+        // The next online update of the receiver makes it.
+        UpdateMode::oweRfIdCheck(true);
+        const QString why = UpdateTexts::rfIdNotCheckedText(trail);
+        return [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
+    }
+    return checkReceiverRfId();
+}
+
+FirmwareUpdateFlow::Tell FirmwareUpdateFlow::checkReceiverRfId()
 {
     char id[DongleIdCapacity] = {};
     Vell_GetDongleID(id, DongleIdCapacity);
-    if (HelperUtils::rfCheckValid(id))
+    if (HelperUtils::rfCheckValid(id)) {
+        UpdateMode::oweRfIdCheck(false);
         return {};
+    }
     if (rfIdGenerator())
         rfIdGenerator()(id);
     else
@@ -671,11 +738,12 @@ std::function<void()> FirmwareUpdateFlow::checkReceiverRfId()
         if (Vell_GetDongleID(back, DongleIdCapacity) == 0 && memcmp(back, id, DongleIdCapacity) != 0)
             written = false;
     }
-    if (written)
-        return [this] {
-            Prompts::information(m_window, FirmwareUpdateTitleCn, QStringLiteral("固件更新成功，键盘与无线接收器需要重新配对"));
-        };
-    return [this] { Prompts::critical(m_window, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件ID写入失败")); };
+    if (!written)
+        return [this] { Prompts::critical(m_window, FirmwareUpdateTitleCn, QStringLiteral("无线接收器固件ID写入失败")); };
+    UpdateMode::oweRfIdCheck(false);
+    return [this] {
+        Prompts::information(m_window, FirmwareUpdateTitleCn, QStringLiteral("固件更新成功，键盘与无线接收器需要重新配对"));
+    };
 }
 
 bool FirmwareUpdateFlow::writeRfID(char *id, int length)

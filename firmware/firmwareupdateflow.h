@@ -11,9 +11,13 @@
 // An update goes to the device attached when its menu entry was chosen: the
 // roles are noted before the file dialog (in which devices may come and go),
 // and the update is refused before its first command when they changed
-// hands meanwhile. The texts of its boxes are UpdateTexts'.
+// hands meanwhile. From its first flash command to its end, the link follows
+// that device (beginFollowing): a device plugged in meanwhile elsewhere
+// than at its port is left aside, and attaches when the update has ended.
+// Every update ends in endUpdate(). The texts of its boxes are UpdateTexts'.
 #pragma once
 
+#include "updatedevice.h"
 #include "updatemode.h"
 
 #include "device/roles.h"
@@ -21,16 +25,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class QProgressDialog;
-class QTemporaryDir;
 class QThread;
 class QWidget;
-class UpdateServiceClient;
 struct FlashResult;
 
 class FirmwareUpdateFlow : public QObject
@@ -112,43 +113,60 @@ private slots:
     void onUpdateTaskOver(bool ok);
 
 private:
+    // The boxes that tell how an update ended, shown once it is over.
+    using Tell = std::function<void()>;
+    // Everything one online update keeps, from its version check to its end.
+    struct OnlineRun;
+
     // Refuses (with the "update is running" box) while an update runs.
     bool refuseWhileBusy();
-    void beginFirmwareWork();
-    void endFirmwareWork();
+    // Refuses (with a box naming the device in update mode and how to
+    // recover it) an update of `device` while the other device's loader,
+    // left in update mode, is attached.
+    bool refuseWhileOtherInUpdateMode(UpdateDevice device);
+    // An update begins: busy, the version poll paused, the progress dialog up.
+    void beginUpdate(const QString &label, bool withCancelButton);
+    // Every update ends here, whatever its outcome: its device is no longer
+    // followed (the devices left aside attach now), the dialog closes, the
+    // service client and the downloaded files go, the version poll and the
+    // other paths to the devices are free again; then `tell` shows the
+    // outcome.
+    void endUpdate(const Tell &tell);
+
     // The firmware file of a manual update, asked for in the file dialog;
     // empty on Cancel.
     QString chooseFirmwareFile();
-    // Manual update of the keyboard (0) or the receiver (1) from a file, for
-    // the device that held `chosen` (the roles when the update was chosen).
-    void startManualUpdate(int deviceType, const QString &path, const RoleSnapshot &chosen);
-    void finishManualUpdate(int deviceType, const FlashResult &result);
+    // Manual update of `device` from a file, for the device that held
+    // `chosen` (the roles when the update was chosen).
+    void startManualUpdate(UpdateDevice device, const QString &path, const RoleSnapshot &chosen);
+    void finishManualUpdate(UpdateDevice device, const FlashResult &result);
     // The window-modal progress dialog of a flash; it cannot be dismissed
     // until closeFlashDialog().
     QProgressDialog *openFlashDialog(const QString &label, bool withCancelButton);
     void closeFlashDialog();
-    // Online update: a failure before flashing ends it with a box (which
-    // adds that the device is in update mode when it may be).
+
+    // Online update: the checks and the version before its first request,
+    // for the device attached now; the refusal's box text, empty when it
+    // goes on.
+    QString prepareOnlineUpdate(OnlineRun &run);
+    // A failure before flashing ends it with a box (which adds that the
+    // device is in update mode when it may be).
     void abortOnlineUpdate(const QString &why);
-    // The online update's checks and version before its first request, for
-    // the device attached now; the refusal's box text, empty when it goes on.
-    QString prepareOnlineUpdate(int deviceType);
     void requestNextDownload();
     void startOnlineFlash();
-    // The receiver's RF id after an online update: checked, and rewritten
-    // when unusable. Gives the box that tells the outcome (none when the
-    // id was fine).
-    std::function<void()> checkReceiverRfId();
+    // After an online receiver update that went in: the RF id step on the
+    // receiver updated, or a box that says why it was not made.
+    Tell rfIdStepAfterUpdate(const RoleSnapshot &chosen);
+    // The receiver's RF id: checked, and rewritten when unusable. Gives the
+    // box that tells the outcome (none when the id was fine).
+    Tell checkReceiverRfId();
+
     // UpdateTexts::flashFailureText with the devices connected normally now.
-    static QString flashFailureText(int deviceType, const QString &what, const FlashResult &result, int applied = 0,
-                                    int total = 0);
-    // Refuses (with a box naming the device in update mode and how to
-    // recover it) an update of `deviceType` while the other device's loader,
-    // left in update mode, is attached.
-    bool refuseWhileOtherInUpdateMode(int deviceType);
-    // Notes the version `deviceType` reports as itself as an update of it
+    static QString flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
+                                    int applied = 0, int total = 0);
+    // Notes the version `device` reports as itself as an update of it
     // begins (the receiver is asked), for an online update that recovers it.
-    void noteVersionBefore(int deviceType);
+    void noteVersionBefore(UpdateDevice device);
     // Reads the receiver's version into `version` and notes it so; false
     // when the receiver does not answer.
     bool readDongleVersionBefore(QString &version);
@@ -161,22 +179,7 @@ private:
     Host &m_host;
 
     bool m_busy = false;
-    QString m_versionName;
-    int m_updatePid = 0;
-    // The roles when the online update was chosen: its device.
-    RoleSnapshot m_updateRoles;
-    int m_fileCount = 0;
-    int m_downloadCount = 0;
-    // The client of the update service (recreated on every version check,
-    // so that a changed setting applies).
-    UpdateServiceClient *m_transport = nullptr;
-    // The parts of m_versionName still to download, in order.
-    QStringList m_pendingParts;
-    // The private folder of the downloaded files of one online update.
-    std::unique_ptr<QTemporaryDir> m_downloadDir;
-    QStringList m_downloadedFiles;
-    // The online list's first failure ("" when every file went in).
-    QString m_onlineFailure;
+    std::unique_ptr<OnlineRun> m_online;
     QPointer<QProgressDialog> m_flashDialog;
     QPointer<QThread> m_flashThread;
 };

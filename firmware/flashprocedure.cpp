@@ -60,7 +60,10 @@ struct FlashSizes
 {
     QMutex lock;
     QHash<quint32, int> kb;
-    static quint32 key(int deviceType, int productId) { return quint32(deviceType) << 16 | quint32(productId & 0xFFFF); }
+    static quint32 key(UpdateDevice device, int productId)
+    {
+        return quint32(deviceTypeOf(device)) << 16 | quint32(productId & 0xFFFF);
+    }
 };
 
 FlashSizes &flashSizes()
@@ -69,11 +72,11 @@ FlashSizes &flashSizes()
     return sizes;
 }
 
-// Whether the device of `deviceType` is attached as itself, not as a loader.
-bool ownDeviceAttached(int deviceType)
+// Whether `device` is attached as itself, not as a loader.
+bool ownDeviceAttached(UpdateDevice device)
 {
     const DeviceLinkLock lock;
-    return lock && attachedAsItself(HidHandleType(deviceType));
+    return lock && attachedAsItself(ownRoleOf(device));
 }
 
 } // namespace
@@ -90,11 +93,11 @@ FirmwareImage::Verdict FlashProcedure::checkFile(const QString &path)
     return FirmwareImage::Verdict::Accepted;
 }
 
-int FlashProcedure::knownFlashKB(int deviceType, int productId)
+int FlashProcedure::knownFlashKB(UpdateDevice device, int productId)
 {
     FlashSizes &sizes = flashSizes();
     QMutexLocker locker(&sizes.lock);
-    return sizes.kb.value(FlashSizes::key(deviceType, productId), 0);
+    return sizes.kb.value(FlashSizes::key(device, productId), 0);
 }
 
 void FlashProcedure::forgetFlashSizes()
@@ -104,8 +107,8 @@ void FlashProcedure::forgetFlashSizes()
     sizes.kb.clear();
 }
 
-FlashProcedure::FlashProcedure(Carrier carrier, int deviceType, Pacer *pacer, Reporter report)
-    : m_carrier(carrier), m_deviceType(deviceType), m_pacer(pacer ? pacer : Pacer::current()),
+FlashProcedure::FlashProcedure(Carrier carrier, UpdateDevice device, Pacer *pacer, Reporter report)
+    : m_carrier(carrier), m_device(device), m_pacer(pacer ? pacer : Pacer::current()),
       m_report(std::move(report))
 {
 }
@@ -131,9 +134,17 @@ bool FlashProcedure::fails(FlashStep step, int result) const
     return failed;
 }
 
+void FlashProcedure::expectOwnLoader() const
+{
+    // Where the device's port is not known, the loader that attaches next
+    // is taken for its own.
+    if (needsLoaderWait() && !m_startedInLoader)
+        expectLoader();
+}
+
 bool FlashProcedure::needsLoaderWait() const
 {
-    return m_deviceType == HANDLE_DONGLE || !(m_image.isLoaderRegion() || m_image.isJ2734() || m_image.isLarge());
+    return m_device == UpdateDevice::Receiver || !(m_image.isLoaderRegion() || m_image.isJ2734() || m_image.isLarge());
 }
 
 FlashResult FlashProcedure::run(const QString &path)
@@ -156,18 +167,18 @@ FlashResult FlashProcedure::run(const QString &path)
     // in its loader by this run (a run that found some loader attached and
     // stopped before erasing it learnt nothing of whose it is).
     if (result.ok())
-        UpdateMode::leave(m_deviceType);
+        UpdateMode::leave(m_device);
     else if (result.updateMode && (m_eraseBegan || !m_startedInLoader))
-        UpdateMode::enter(m_deviceType);
+        UpdateMode::enter(m_device);
     cleanup(result);
     return result;
 }
 
-std::initializer_list<HidHandleType> FlashProcedure::targetRoles(int deviceType)
+std::initializer_list<HidHandleType> FlashProcedure::targetRoles(UpdateDevice device)
 {
     static constexpr std::initializer_list<HidHandleType> keyboard{HANDLE_ISP, HANDLE_KEYBOARD};
     static constexpr std::initializer_list<HidHandleType> receiver{HANDLE_ISP, HANDLE_DONGLE};
-    return deviceType == HANDLE_DONGLE ? receiver : keyboard;
+    return device == UpdateDevice::Receiver ? receiver : keyboard;
 }
 
 FlashResult FlashProcedure::probe(const QString &path)
@@ -180,7 +191,7 @@ FlashResult FlashProcedure::probe(const QString &path)
     if (m_carrier == Carrier::List)
         qCDebug(lcFlashing).nospace() << "isp_pid: " << get_ISP_PID();
     if (m_expectedRoles) {
-        if (const RoleChange change = roleChangeSince(*m_expectedRoles, targetRoles(m_deviceType))) {
+        if (const RoleChange change = roleChangeSince(*m_expectedRoles, targetRoles(m_device))) {
             qCDebug(lcFlashing, "the device chosen for the update has changed (role %d): refused", int(change.role));
             FlashResult refused = failure(FlashStep::DeviceChanged);
             refused.change = change;
@@ -188,7 +199,7 @@ FlashResult FlashProcedure::probe(const QString &path)
         }
     }
     if (m_followed) {
-        const TrailVerdict trail = followSince(*m_followed, HidHandleType(m_deviceType));
+        const TrailVerdict trail = followSince(*m_followed, ownRoleOf(m_device));
         if (trail != TrailVerdict::Followed) {
             qCDebug(lcFlashing, "the device of the update cannot be followed (%d): refused", int(trail));
             FlashResult refused = failure(FlashStep::LostTrack);
@@ -197,14 +208,14 @@ FlashResult FlashProcedure::probe(const QString &path)
         }
     }
     m_startedInLoader = get_ISP_PID() != NO_DEVICE_PID;
-    m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(m_deviceType);
-    m_productId = m_deviceType == HANDLE_DONGLE ? int(DONGLE_PID) : get_USB_PID();
-    m_wasAttached = !m_startedInLoader && ownDeviceAttached(m_deviceType);
+    m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(ownRoleOf(m_device));
+    m_productId = m_device == UpdateDevice::Receiver ? int(DONGLE_PID) : get_USB_PID();
+    m_wasAttached = !m_startedInLoader && ownDeviceAttached(m_device);
 
     // The loader attached is not this device's (the other device's, left in
     // update mode by an earlier run, or another's while this device is
     // attached as itself): it would take this image.
-    const UpdateMode::Blocker blocker = UpdateMode::blockedBy(m_deviceType);
+    const UpdateMode::Blocker blocker = UpdateMode::blockedBy(m_device);
     if (m_startedInLoader && blocker != UpdateMode::Blocker::None) {
         qCDebug(lcFlashing, "the attached loader is the %s's: refused",
                 blocker == UpdateMode::Blocker::Receiver   ? "receiver"
@@ -259,7 +270,7 @@ FlashResult FlashProcedure::probe(const QString &path)
     // A device whose flash size an earlier run learnt: an image of another
     // size cannot suit it, and is refused before the device leaves its
     // firmware.
-    const int knownKB = m_startedInLoader || m_image.isLoaderRegion() ? 0 : knownFlashKB(m_deviceType, m_productId);
+    const int knownKB = m_startedInLoader || m_image.isLoaderRegion() ? 0 : knownFlashKB(m_device, m_productId);
     if (knownKB > 0 && knownKB * 1024 != n) {
         qCDebug(lcFlashing, "Firmware file size is not correct. sizeISP = %d", knownKB);
         qCDebug(lcFlashing, "refused before entering the loader");
@@ -283,6 +294,7 @@ FlashResult FlashProcedure::probe(const QString &path)
         if (fails(FlashStep::ProfileCheck, checked))
             return failure(FlashStep::ProfileCheck, checked);
         m_switched = m_entered = true;
+        expectOwnLoader();
         entered = enterLdromISP(m_handle, &sizeKB, &word);
     } else if (m_startedInLoader) {
         m_switched = m_entered = true;
@@ -305,11 +317,12 @@ FlashResult FlashProcedure::probe(const QString &path)
                 return failure(FlashStep::BankBeforeEnter, bank);
         }
         m_switched = m_entered = true;
+        expectOwnLoader();
         entered = enterISP(m_handle, &sizeKB, &word);
         if (entered == 0 && sizeKB > 0) {
             FlashSizes &sizes = flashSizes();
             QMutexLocker locker(&sizes.lock);
-            sizes.kb.insert(FlashSizes::key(m_deviceType, m_productId), sizeKB);
+            sizes.kb.insert(FlashSizes::key(m_device, m_productId), sizeKB);
         }
     }
 
@@ -401,9 +414,10 @@ FlashResult FlashProcedure::attach()
 {
     // A J2734 device restarts as itself; it counts as back only once it has
     // attached anew, not while the old one has yet to leave.
-    const HidHandleType ownRole = m_deviceType == HANDLE_DONGLE ? HANDLE_DONGLE : HANDLE_KEYBOARD;
+    const HidHandleType ownRole = ownRoleOf(m_device);
     const int attachesBefore = attachCount(ownRole);
 
+    expectReturn();
     const int reset = resetKB(m_handle);
     if (fails(FlashStep::Reset, reset))
         return failure(FlashStep::Reset, reset);
@@ -416,7 +430,7 @@ FlashResult FlashProcedure::attach()
     }
     qCDebug(lcFlashing, "Connect to KB");
     // To the device's own handle: a loader that was used is gone after the reset.
-    const int off = enterJ2734ISP(uint8_t(m_deviceType), 0);
+    const int off = enterJ2734ISP(uint8_t(ownRoleOf(m_device)), 0);
     if (fails(FlashStep::LeaveJ2734, off))
         return failure(FlashStep::LeaveJ2734, off);
     return {};
@@ -452,7 +466,7 @@ bool FlashProcedure::recover(const FlashResult &result)
         // to be restarted.
         const bool found = result.step == FlashStep::LoaderWait ? get_ISP_PID() == 1 : waitForLoader();
         if (!found) {
-            if (m_wasAttached && !ownDeviceAttached(m_deviceType)) {
+            if (m_wasAttached && !ownDeviceAttached(m_device)) {
                 // Gone from the bus after the enter command: on its way into
                 // its loader, which may attach at any time.
                 qCDebug(lcFlashing, "the device left for its loader, which has not attached: update mode");
@@ -463,9 +477,10 @@ bool FlashProcedure::recover(const FlashResult &result)
         }
         m_handle = HANDLE_ISP;
     }
-    const HidHandleType ownRole = m_deviceType == HANDLE_DONGLE ? HANDLE_DONGLE : HANDLE_KEYBOARD;
+    const HidHandleType ownRole = ownRoleOf(m_device);
     const int attachesBefore = attachCount(ownRole);
     qCDebug(lcFlashing, "restarting the device out of its loader");
+    expectReturn();
     const int reset = resetKB(m_handle);
     if (reset != 0) {
         qCDebug(lcFlashing, "Fail to reset");
@@ -477,7 +492,7 @@ bool FlashProcedure::recover(const FlashResult &result)
     }
     qCDebug(lcFlashing, "Connect to KB");
     if (m_j2734On) {
-        const int off = enterJ2734ISP(uint8_t(m_deviceType), 0);
+        const int off = enterJ2734ISP(uint8_t(ownRoleOf(m_device)), 0);
         if (off != 0)
             qCDebug(lcFlashing, "Fail to leave J2734ISP");
     }

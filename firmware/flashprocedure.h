@@ -49,6 +49,7 @@
 
 #include "firmwareimage.h"
 #include "flashresult.h"
+#include "updatedevice.h"
 
 #include "device/roles.h"
 
@@ -75,8 +76,8 @@ public:
     static constexpr int MaxPolls = 21;
     static constexpr int AfterBlockMs = 10;          // after every block written
 
-    // deviceType: 0 keyboard, 1 receiver. `pacer` may be null (Pacer::current()).
-    FlashProcedure(Carrier carrier, int deviceType, Pacer *pacer, Reporter report);
+    // `pacer` may be null (Pacer::current()).
+    FlashProcedure(Carrier carrier, UpdateDevice device, Pacer *pacer, Reporter report);
 
     // The roles when the update was chosen: the device to flash is the one
     // that held them (the device's own role and the loader's). Set before run().
@@ -90,10 +91,10 @@ public:
 
     FlashResult run(const QString &path);
 
-    // The roles that say which device an update of `deviceType` goes to:
+    // The roles that say which device an update of `device` goes to:
     // the loader's first (a loader that attaches takes the keyboard role
     // too), then the device's own.
-    static std::initializer_list<HidHandleType> targetRoles(int deviceType);
+    static std::initializer_list<HidHandleType> targetRoles(UpdateDevice device);
 
     // Why a path cannot be a firmware file, judged without reading it: not
     // a regular file (a pipe, a device, a link to one), or too large.
@@ -102,7 +103,7 @@ public:
 
     // The flash size in KiB an enter reply reported for the device of this
     // type and product ID, when one did in this process; 0 when unknown.
-    static int knownFlashKB(int deviceType, int productId);
+    static int knownFlashKB(UpdateDevice device, int productId);
     static void forgetFlashSizes();
 
 private:
@@ -121,13 +122,16 @@ private:
     void cleanup(const FlashResult &result);
 
     bool needsLoaderWait() const;
+    // The enter command about to go out makes the device restart as its
+    // loader (the loader wait follows): tells the link (expectLoader).
+    void expectOwnLoader() const;
     // The failure rule of a step applied to a command's result: true when the
     // procedure stops (logged with the step's line).
     bool fails(FlashStep step, int result) const;
     void emitReport(int p, int size) const;
 
     const Carrier m_carrier;
-    const int m_deviceType;
+    const UpdateDevice m_device;
     Pacer *m_pacer;
     Reporter m_report;
 

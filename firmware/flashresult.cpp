@@ -57,7 +57,7 @@ QString FlashResult::describe() const
     case FlashStep::DeviceChanged:
         return QCoreApplication::translate("FlashResult", "the device changed after the update was chosen");
     case FlashStep::LostTrack:
-        return trail == TrailVerdict::Gone
+        return trail == TrailVerdict::Gone || trail == TrailVerdict::Elsewhere
                    ? QCoreApplication::translate("FlashResult", "the device was not back from its restart")
                : trail == TrailVerdict::Other
                    ? QCoreApplication::translate("FlashResult", "another device was plugged in during the update")

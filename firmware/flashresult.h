@@ -33,8 +33,8 @@ enum class FlashStep {
                        // the update left or was replaced meanwhile
     LostTrack,         // refused before any command of a later file of a
                        // list: the device the list is for cannot be followed
-                       // through its restart (another device attached, it
-                       // did not come back, or it cannot be told apart)
+                       // through its restart (another device took its place,
+                       // it did not come back, or it cannot be told apart)
 };
 
 struct FlashResult

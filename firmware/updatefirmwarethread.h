@@ -7,11 +7,19 @@
 // taskOver comes, flashed or not (they are the download's temporaries). An
 // empty list does nothing and emits nothing.
 //
+// After each file that went in, the list pauses AfterFileMs. Given the
+// device it is for (expectRoles), it then waits for that device to be back
+// from the restart that ended the file, at most ReturnWaitMs: the next file
+// (or, after the last, whatever the update does next with the device) finds
+// it there. A device back at its port ends the wait at once; another device
+// at its port ends it too (the next file is refused).
+//
 // finished(int, int) hides QThread::finished(): connect &QThread::finished
 // for clean-up after run() has returned.
 #pragma once
 
 #include "flashresult.h"
+#include "updatedevice.h"
 
 #include "device/roles.h"
 
@@ -27,6 +35,10 @@ class UpdateFirmwareThread : public QThread
     Q_OBJECT
 public:
     static constexpr int AfterFileMs = 3000;
+    // The wait for the device after the pause: as long as the flashing
+    // procedure's wait for the loader, looked at every ReturnPollMs.
+    static constexpr int ReturnWaitMs = 21500;
+    static constexpr int ReturnPollMs = 100;
 
     // deviceType: 0 keyboard, 1 receiver.
     UpdateFirmwareThread(QStringList files, int deviceType, QObject *parent);
@@ -53,6 +65,11 @@ protected:
     void run() override;
 
 private:
+    // After a file that went in and the pause: until the device chosen is
+    // back as itself since attach number `attachesBefore` of its role, or
+    // the wait is over.
+    void awaitReturn(Pacer *pacer, int attachesBefore);
+
     QStringList m_filePaths;
     int32_t m_deviceType;
     Pacer *m_pacer = nullptr;

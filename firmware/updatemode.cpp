@@ -9,19 +9,15 @@ namespace {
 struct State
 {
     QMutex lock;
-    int device = UpdateMode::None;
+    std::optional<UpdateDevice> device;
     QString versions[2];
+    bool rfIdOwed = false;
 };
 
 State &state()
 {
     static State s;
     return s;
-}
-
-bool validType(int deviceType)
-{
-    return deviceType == HANDLE_KEYBOARD || deviceType == HANDLE_DONGLE;
 }
 
 bool loaderAttached()
@@ -33,66 +29,75 @@ bool loaderAttached()
 
 namespace UpdateMode {
 
-int device()
+std::optional<UpdateDevice> device()
 {
     QMutexLocker locker(&state().lock);
     return state().device;
 }
 
-void enter(int deviceType)
+void enter(UpdateDevice device)
 {
-    if (!validType(deviceType))
+    QMutexLocker locker(&state().lock);
+    state().device = device;
+}
+
+void leave(UpdateDevice device)
+{
+    QMutexLocker locker(&state().lock);
+    if (state().device == device)
+        state().device.reset();
+}
+
+Blocker blockedBy(UpdateDevice device)
+{
+    if (!loaderAttached())
+        return Blocker::None;
+    const std::optional<UpdateDevice> stranded = UpdateMode::device();
+    if (stranded == device)
+        return Blocker::None;
+    if (stranded)
+        return *stranded == UpdateDevice::Receiver ? Blocker::Receiver : Blocker::Keyboard;
+    return attachedAsItself(ownRoleOf(device)) ? Blocker::Unknown : Blocker::None;
+}
+
+bool mayBeIn(UpdateDevice device)
+{
+    return loaderAttached() && blockedBy(device) == Blocker::None;
+}
+
+void noteVersion(UpdateDevice device, const QString &version)
+{
+    if (version.isEmpty())
         return;
     QMutexLocker locker(&state().lock);
-    state().device = deviceType;
+    state().versions[deviceTypeOf(device)] = version;
 }
 
-void leave(int deviceType)
+QString versionBefore(UpdateDevice device)
 {
     QMutexLocker locker(&state().lock);
-    if (state().device == deviceType)
-        state().device = None;
+    return state().versions[deviceTypeOf(device)];
 }
 
-Blocker blockedBy(int deviceType)
+void oweRfIdCheck(bool owed)
 {
-    if (!validType(deviceType) || !loaderAttached())
-        return Blocker::None;
-    const int stranded = device();
-    if (stranded == deviceType)
-        return Blocker::None;
-    if (stranded != None)
-        return stranded == HANDLE_DONGLE ? Blocker::Receiver : Blocker::Keyboard;
-    return attachedAsItself(HidHandleType(deviceType)) ? Blocker::Unknown : Blocker::None;
-}
-
-bool mayBeIn(int deviceType)
-{
-    return validType(deviceType) && loaderAttached() && blockedBy(deviceType) == Blocker::None;
-}
-
-void noteVersion(int deviceType, const QString &version)
-{
-    if (!validType(deviceType) || version.isEmpty())
-        return;
     QMutexLocker locker(&state().lock);
-    state().versions[deviceType] = version;
+    state().rfIdOwed = owed;
 }
 
-QString versionBefore(int deviceType)
+bool rfIdCheckOwed()
 {
-    if (!validType(deviceType))
-        return {};
     QMutexLocker locker(&state().lock);
-    return state().versions[deviceType];
+    return state().rfIdOwed;
 }
 
 void reset()
 {
     QMutexLocker locker(&state().lock);
-    state().device = None;
+    state().device.reset();
     state().versions[0].clear();
     state().versions[1].clear();
+    state().rfIdOwed = false;
 }
 
 } // namespace UpdateMode

@@ -1,6 +1,7 @@
 // Which device a failed flash of this run of the application left in its
-// firmware loader ("update mode"), and the firmware version each device last
-// reported as itself.
+// firmware loader ("update mode"), the firmware version each device last
+// reported as itself, and whether the receiver's RF id check after its last
+// online update is still owed.
 //
 // While that loader is attached, the other device may not be flashed: the
 // loader would take its image (refused before any command). A loader whose
@@ -14,13 +15,14 @@
 // device's flash succeeds. Process-wide; any thread.
 #pragma once
 
+#include "updatedevice.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace UpdateMode {
-
-constexpr int None = -1;
 
 // What keeps an update of a device from going into the loader attached.
 enum class Blocker : uint8_t {
@@ -30,26 +32,32 @@ enum class Blocker : uint8_t {
     Unknown,    // a loader this run did not make, while the device is attached as itself
 };
 
-// 0 keyboard, 1 receiver, None.
-int device();
-// The flashing procedure's verdicts: a failed flash left `deviceType` in its
+// The device in update mode, if any.
+std::optional<UpdateDevice> device();
+// The flashing procedure's verdicts: a failed flash left `device` in its
 // loader, or a flash of it succeeded (it is itself again).
-void enter(int deviceType);
-void leave(int deviceType);
+void enter(UpdateDevice device);
+void leave(UpdateDevice device);
 
-// While a loader is attached that is not `deviceType`'s (flashing
-// `deviceType` would write into it): the device in update mode when that is
-// the other one, Unknown when this run left no device in update mode and
-// `deviceType` is attached as itself. None otherwise.
-Blocker blockedBy(int deviceType);
-// True while a loader is attached that may be `deviceType`'s: it is not
-// blocked by it (see blockedBy). An update of `deviceType` goes into it.
-bool mayBeIn(int deviceType);
+// While a loader is attached that is not `device`'s (flashing it would
+// write into that loader): the device in update mode when that is the other
+// one, Unknown when this run left no device in update mode and `device` is
+// attached as itself. None otherwise.
+Blocker blockedBy(UpdateDevice device);
+// True while a loader is attached that may be `device`'s: it is not blocked
+// by it (see blockedBy). An update of `device` goes into it.
+bool mayBeIn(UpdateDevice device);
 
-// The firmware version text `deviceType` last reported as itself, noted when
-// an update of it began (empty when none was).
-void noteVersion(int deviceType, const QString &version);
-QString versionBefore(int deviceType);
+// The firmware version text `device` last reported as itself, noted when an
+// update of it began (empty when none was).
+void noteVersion(UpdateDevice device, const QString &version);
+QString versionBefore(UpdateDevice device);
+
+// The receiver's RF id was not checked after an online update that went in
+// (it could not be followed back from its restart): the next online update
+// of the receiver checks it, even when the service has nothing newer.
+void oweRfIdCheck(bool owed);
+bool rfIdCheckOwed();
 
 // Forgets everything (tests).
 void reset();

@@ -2,40 +2,41 @@
 
 #include <QChar>
 
-QString UpdateTexts::updateModeText(int deviceType)
+QString UpdateTexts::updateModeText(UpdateDevice device)
 {
-    return deviceType == 1 ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
+    return device == UpdateDevice::Receiver ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
                                 "recovers it (Keyboard → Update Firmware → Dongle).")
                            : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
                                 "recovers it (Keyboard → Update Firmware → Keyboard).");
 }
 
-QString UpdateTexts::flashFailureText(int deviceType, const QString &what, const FlashResult &result,
+QString UpdateTexts::flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
                                       const ConnectedNormally &connected, int applied, int total)
 {
+    const bool receiver = device == UpdateDevice::Receiver;
     if (result.step == FlashStep::OtherInUpdateMode)
-        return otherInUpdateModeText(deviceType, result.blocker, connected);
+        return otherInUpdateModeText(device, result.blocker, connected);
     if (result.step == FlashStep::DeviceChanged)
         return deviceChangedText(result.change);
     if (result.step == FlashStep::LostTrack)
-        return lostTrackText(deviceType, result.trail, applied, total);
+        return lostTrackText(device, result.trail, applied, total);
     QString aftermath;
     if (applied > 0)
         aftermath = tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total) + QLatin1Char(' ');
     if (result.updateMode)
-        aftermath += updateModeText(deviceType);
+        aftermath += updateModeText(device);
     else if (applied > 0)
-        aftermath += deviceType == 1 ? tr("The receiver runs the firmware they brought.")
-                                     : tr("The keyboard runs the firmware they brought.");
+        aftermath += receiver ? tr("The receiver runs the firmware they brought.")
+                              : tr("The keyboard runs the firmware they brought.");
     else
-        aftermath = deviceType == 1 ? tr("The update was not applied: the receiver keeps its firmware.")
-                                    : tr("The update was not applied: the keyboard keeps its firmware.");
+        aftermath = receiver ? tr("The update was not applied: the receiver keeps its firmware.")
+                             : tr("The update was not applied: the keyboard keeps its firmware.");
     return what + QStringLiteral("\n\n") + aftermath;
 }
 
-QString UpdateTexts::unknownVersionText(int deviceType)
+QString UpdateTexts::unknownVersionText(UpdateDevice device)
 {
-    return deviceType == 1
+    return device == UpdateDevice::Receiver
                ? tr("A device in update mode is attached whose firmware version this application does not know, so "
                     "the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
                     "Update Firmware → Dongle).")
@@ -44,9 +45,25 @@ QString UpdateTexts::unknownVersionText(int deviceType)
                     "Update Firmware → Keyboard).");
 }
 
-QString UpdateTexts::lostTrackText(int deviceType, TrailVerdict trail, int applied, int total)
+QString UpdateTexts::noPortText(UpdateDevice device, int files)
 {
-    const bool receiver = deviceType == 1;
+    return device == UpdateDevice::Receiver
+               ? tr("An online update of the receiver flashes %1 files, and the receiver restarts after each. The "
+                    "system does not say which USB port the receiver is plugged into, so after a restart it could "
+                    "not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in "
+                    "again, then choose the update again.")
+                     .arg(files)
+               : tr("An online update of the keyboard flashes %1 files, and the keyboard restarts after each. The "
+                    "system does not say which USB port the keyboard is plugged into (it may be connected over "
+                    "Bluetooth), so after a restart it could not be told apart from other devices: nothing was "
+                    "sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then "
+                    "choose the update again.")
+                     .arg(files);
+}
+
+QString UpdateTexts::lostTrackText(UpdateDevice device, TrailVerdict trail, int applied, int total)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
     QString why;
     switch (trail) {
     case TrailVerdict::Gone:
@@ -55,7 +72,17 @@ QString UpdateTexts::lostTrackText(int deviceType, TrailVerdict trail, int appli
                        : tr("The keyboard was not back from its restart when file %1 of the update was due (it was "
                             "unplugged, or is still restarting): the update stopped, and nothing more was sent.");
         break;
-    case TrailVerdict::Untold:
+    case TrailVerdict::Elsewhere:
+        why = receiver ? tr("The receiver was not back at its USB port from its restart when file %1 of the update "
+                            "was due, and another device was plugged in during the update, at another port or where "
+                            "the system does not say (it may be the receiver, plugged in elsewhere): the update "
+                            "stopped, and nothing more was sent.")
+                       : tr("The keyboard was not back at its USB port from its restart when file %1 of the update "
+                            "was due, and another device was plugged in during the update, at another port or where "
+                            "the system does not say (it may be the keyboard, plugged in elsewhere): the update "
+                            "stopped, and nothing more was sent.");
+        break;
+    case TrailVerdict::NoPort:
         why = receiver ? tr("After its restart the receiver could not be told apart from other devices (the system "
                             "does not say where it is plugged in): the update stopped before file %1, and nothing "
                             "more was sent.")
@@ -63,28 +90,40 @@ QString UpdateTexts::lostTrackText(int deviceType, TrailVerdict trail, int appli
                             "does not say where it is plugged in): the update stopped before file %1, and nothing "
                             "more was sent.");
         break;
+    case TrailVerdict::Untold:
+        why = receiver ? tr("After its restart the receiver could not be told apart from the other devices plugged "
+                            "in during the update: the update stopped before file %1, and nothing more was sent.")
+                       : tr("After its restart the keyboard could not be told apart from the other devices plugged "
+                            "in during the update: the update stopped before file %1, and nothing more was sent.");
+        break;
     case TrailVerdict::Other:
     case TrailVerdict::Followed:
-        why = receiver ? tr("Another device was plugged in while the receiver restarted between the files of the "
-                            "update: the update stopped before file %1, and nothing more was sent.")
-                       : tr("Another device was plugged in while the keyboard restarted between the files of the "
-                            "update: the update stopped before file %1, and nothing more was sent.");
+        why = receiver ? tr("Another device was plugged in at the receiver's USB port during the update: the update "
+                            "stopped before file %1, and nothing more was sent.")
+                       : tr("Another device was plugged in at the keyboard's USB port during the update: the update "
+                            "stopped before file %1, and nothing more was sent.");
         break;
     }
     const QString done = receiver ? tr("%1 of %2 files went into the receiver.").arg(applied).arg(total)
                                   : tr("%1 of %2 files went into the keyboard.").arg(applied).arg(total);
-    const QString next = receiver ? tr("Plug in only the receiver to update, then choose the update again.")
-                                  : tr("Plug in only the keyboard to update, then choose the update again.");
+    // A device plugged in during the update took its role when the update
+    // ended, and the link gives no role back to the device it displaced:
+    // plugging that one in again makes it the one attached.
+    const QString next = receiver ? tr("Unplug any device plugged in during the update, unplug the receiver to "
+                                       "update and plug it in again, then choose the update again.")
+                                  : tr("Unplug any device plugged in during the update, unplug the keyboard to "
+                                       "update and plug it in again, then choose the update again.");
     return why.arg(applied + 1) + QLatin1Char(' ') + done + QStringLiteral("\n\n") + next;
 }
 
-QString UpdateTexts::otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker,
+QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker,
                                            const ConnectedNormally &connected)
 {
+    const bool receiver = device == UpdateDevice::Receiver;
     if (blocker == UpdateMode::Blocker::Unknown) {
         // A loader this run knows nothing of, while the device chosen is
         // connected normally: it is another device's.
-        return (deviceType == 1
+        return (receiver
                     ? tr("The receiver cannot be updated while a device in update mode is attached: the receiver is "
                          "connected normally (not in update mode), so the device in update mode is another one, and "
                          "it would take the receiver's firmware. To update the receiver, unplug the device in "
@@ -95,10 +134,9 @@ QString UpdateTexts::otherInUpdateModeText(int deviceType, UpdateMode::Blocker b
                          "update mode first."))
                + QStringLiteral("\n\n") + unknownLoaderRecoveryText(connected);
     }
-    const QString refusal = deviceType == 1
-                                ? tr("The receiver cannot be updated while the keyboard is in update mode.")
-                                : tr("The keyboard cannot be updated while the receiver is in update mode.");
-    return refusal + QStringLiteral("\n\n") + updateModeText(deviceType == 1 ? 0 : 1);
+    const QString refusal = receiver ? tr("The receiver cannot be updated while the keyboard is in update mode.")
+                                     : tr("The keyboard cannot be updated while the receiver is in update mode.");
+    return refusal + QStringLiteral("\n\n") + updateModeText(otherThan(device));
 }
 
 QString UpdateTexts::unknownLoaderRecoveryText(const ConnectedNormally &connected)
@@ -167,9 +205,39 @@ QString UpdateTexts::resetRefusedText(const RoleChange &change, bool sameModel)
 
 QString UpdateTexts::rfIdNotCheckedText(TrailVerdict trail)
 {
-    return trail == TrailVerdict::Gone
-               ? tr("The firmware update was applied, but the receiver's RF id was not checked: the receiver was not "
-                    "back from its restart.")
-               : tr("The firmware update was applied, but the receiver's RF id was not checked: another device was "
-                    "plugged in during the update, and the receiver could not be told apart from it.");
+    QString why;
+    switch (trail) {
+    case TrailVerdict::Gone:
+        why = tr("The firmware update was applied, but the receiver's RF id was not checked: the receiver was not "
+                 "back from its restart.");
+        break;
+    case TrailVerdict::Elsewhere:
+        why = tr("The firmware update was applied, but the receiver's RF id was not checked: the receiver was not "
+                 "back at its USB port from its restart, and another device was plugged in during the update, at "
+                 "another port or where the system does not say.");
+        break;
+    case TrailVerdict::NoPort:
+        why = tr("The firmware update was applied, but the receiver's RF id was not checked: the system does not "
+                 "say which USB port the receiver is plugged into, so the receiver back from its restart could not "
+                 "be told to be the one updated.");
+        break;
+    case TrailVerdict::Untold:
+        why = tr("The firmware update was applied, but the receiver's RF id was not checked: the receiver could not "
+                 "be told apart from the other devices plugged in during the update.");
+        break;
+    case TrailVerdict::Other:
+    case TrailVerdict::Followed:
+        why = tr("The firmware update was applied, but the receiver's RF id was not checked: another device was "
+                 "plugged in at the receiver's USB port during the update.");
+        break;
+    }
+    return why + QStringLiteral("\n\n")
+           + tr("To have it checked, unplug any device plugged in during the update, unplug the receiver updated and "
+                "plug it in again, then choose Keyboard → Auto Update Firmware → Dongle: the RF id is checked then, "
+                "even when there is no newer firmware.");
+}
+
+QString UpdateTexts::rfIdCheckedNowText()
+{
+    return tr("The receiver's RF id, which was not checked after its last update, has been checked now.");
 }

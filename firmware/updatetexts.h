@@ -1,11 +1,11 @@
 // The texts of the firmware update's and the factory reset's boxes: what
 // failed or was refused, where that leaves the device and what to do next.
-// Each is a function of the device (0 keyboard, 1 receiver), the result and
-// the roles alone, so that it reads the same wherever it is shown; whoever
+// Each is a function of the device, the result and the roles alone, so that it reads the same wherever it is shown; whoever
 // shows it reads the link.
 #pragma once
 
 #include "flashresult.h"
+#include "updatedevice.h"
 #include "updatemode.h"
 
 #include "device/roles.h"
@@ -27,29 +27,34 @@ class UpdateTexts
 
 public:
     // That the device is in update mode, and how to recover it.
-    static QString updateModeText(int deviceType);
+    static QString updateModeText(UpdateDevice device);
 
     // The one box of a failed flash: `what` failed, and whether the device
     // kept its firmware or is in update mode. For a list whose file
     // `applied` + 1 of `total` failed: how many went in. A refusal before
     // any command (another device in update mode, the device changed, lost
     // track of it) gets its own text instead.
-    static QString flashFailureText(int deviceType, const QString &what, const FlashResult &result,
+    static QString flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
                                     const ConnectedNormally &connected, int applied = 0, int total = 0);
 
     // That a loader whose device this run does not know is attached, so an
-    // online update of `deviceType` has no version to ask with, and how to
+    // online update of `device` has no version to ask with, and how to
     // recover it.
-    static QString unknownVersionText(int deviceType);
+    static QString unknownVersionText(UpdateDevice device);
+
+    // Why an online update of `device`, `files` files long, was refused:
+    // the system does not say which USB port the device is plugged into, so
+    // it could not be followed through its restarts; what works instead.
+    static QString noPortText(UpdateDevice device, int files);
 
     // That a file of an online list after `applied` of `total` was not sent:
     // the device could not be followed through its restart (`trail`); what
     // to do now.
-    static QString lostTrackText(int deviceType, TrailVerdict trail, int applied, int total);
+    static QString lostTrackText(UpdateDevice device, TrailVerdict trail, int applied, int total);
 
-    // The refusal of an update of `deviceType` while `blocker`'s loader is
+    // The refusal of an update of `device` while `blocker`'s loader is
     // attached: which device is in update mode and how to recover it.
-    static QString otherInUpdateModeText(int deviceType, UpdateMode::Blocker blocker,
+    static QString otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker,
                                          const ConnectedNormally &connected);
 
     // How to recover a loader whose device this run does not know, from the
@@ -66,6 +71,9 @@ public:
     static QString resetRefusedText(const RoleChange &change, bool sameModel);
 
     // Why the receiver's RF id was not checked after an online update that
-    // went in: `trail` is not Followed.
+    // went in (`trail` is not Followed), and how to have it checked.
     static QString rfIdNotCheckedText(TrailVerdict trail);
+    // That the RF id check owed since the receiver's last update was made
+    // now (by an online update that found nothing newer).
+    static QString rfIdCheckedNowText();
 };

@@ -929,28 +929,12 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>键盘重启后无法与其他设备区分（系统未提供它的插入位置）：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
     </message>
     <message>
-        <source>Another device was plugged in while the receiver restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
-        <translation>无线接收器在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
-    </message>
-    <message>
-        <source>Another device was plugged in while the keyboard restarted between the files of the update: the update stopped before file %1, and nothing more was sent.</source>
-        <translation>键盘在更新的两个文件之间重启时，插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
-    </message>
-    <message>
         <source>%1 of %2 files went into the receiver.</source>
         <translation>%2 个文件中已有 %1 个写入无线接收器。</translation>
     </message>
     <message>
         <source>%1 of %2 files went into the keyboard.</source>
         <translation>%2 个文件中已有 %1 个写入键盘。</translation>
-    </message>
-    <message>
-        <source>Plug in only the receiver to update, then choose the update again.</source>
-        <translation>请只插入要更新的无线接收器，然后重新选择更新。</translation>
-    </message>
-    <message>
-        <source>Plug in only the keyboard to update, then choose the update again.</source>
-        <translation>请只插入要更新的键盘，然后重新选择更新。</translation>
     </message>
     <message>
         <source>The receiver cannot be updated while a device in update mode is attached: the receiver is connected normally (not in update mode), so the device in update mode is another one, and it would take the receiver's firmware. To update the receiver, unplug the device in update mode first.</source>
@@ -1033,8 +1017,68 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>固件更新已完成，但未检查无线接收器的射频 ID：无线接收器尚未重启完成。</translation>
     </message>
     <message>
-        <source>The firmware update was applied, but the receiver's RF id was not checked: another device was plugged in during the update, and the receiver could not be told apart from it.</source>
-        <translation>固件更新已完成，但未检查无线接收器的射频 ID：更新期间插入了另一设备，无法将无线接收器与其区分。</translation>
+        <source>An online update of the receiver flashes %1 files, and the receiver restarts after each. The system does not say which USB port the receiver is plugged into, so after a restart it could not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in again, then choose the update again.</source>
+        <translation>无线接收器的在线更新要写入 %1 个文件，每个文件之后无线接收器都会重启。系统未提供无线接收器插在哪个 USB 端口，因此重启后无法将它与其他设备区分：未发送任何内容。请拔下无线接收器再重新插入，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>An online update of the keyboard flashes %1 files, and the keyboard restarts after each. The system does not say which USB port the keyboard is plugged into (it may be connected over Bluetooth), so after a restart it could not be told apart from other devices: nothing was sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then choose the update again.</source>
+        <translation>键盘的在线更新要写入 %1 个文件，每个文件之后键盘都会重启。系统未提供键盘插在哪个 USB 端口（它可能是通过蓝牙连接的），因此重启后无法将它与其他设备区分：未发送任何内容。请用 USB 线连接键盘（如已用 USB 线连接，请拔下再重新插入），然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>The receiver was not back at its USB port from its restart when file %1 of the update was due, and another device was plugged in during the update, at another port or where the system does not say (it may be the receiver, plugged in elsewhere): the update stopped, and nothing more was sent.</source>
+        <translation>轮到更新的第 %1 个文件时，无线接收器尚未在原来的 USB 端口上重启完成，而更新期间在另一端口或系统未提供位置之处插入了另一设备（可能就是插到别处的该无线接收器）：更新已停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard was not back at its USB port from its restart when file %1 of the update was due, and another device was plugged in during the update, at another port or where the system does not say (it may be the keyboard, plugged in elsewhere): the update stopped, and nothing more was sent.</source>
+        <translation>轮到更新的第 %1 个文件时，键盘尚未在原来的 USB 端口上重启完成，而更新期间在另一端口或系统未提供位置之处插入了另一设备（可能就是插到别处的该键盘）：更新已停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>After its restart the receiver could not be told apart from the other devices plugged in during the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>无线接收器重启后无法与更新期间插入的其他设备区分：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>After its restart the keyboard could not be told apart from the other devices plugged in during the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>键盘重启后无法与更新期间插入的其他设备区分：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in at the receiver's USB port during the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>更新期间在无线接收器的 USB 端口上插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in at the keyboard's USB port during the update: the update stopped before file %1, and nothing more was sent.</source>
+        <translation>更新期间在键盘的 USB 端口上插入了另一设备：更新在第 %1 个文件之前停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Unplug any device plugged in during the update, unplug the receiver to update and plug it in again, then choose the update again.</source>
+        <translation>请拔下更新期间插入的设备，再拔下要更新的无线接收器并重新插入，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>Unplug any device plugged in during the update, unplug the keyboard to update and plug it in again, then choose the update again.</source>
+        <translation>请拔下更新期间插入的设备，再拔下要更新的键盘并重新插入，然后重新选择更新。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: the receiver was not back at its USB port from its restart, and another device was plugged in during the update, at another port or where the system does not say.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：无线接收器尚未在原来的 USB 端口上重启完成，而更新期间在另一端口或系统未提供位置之处插入了另一设备。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: the system does not say which USB port the receiver is plugged into, so the receiver back from its restart could not be told to be the one updated.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：系统未提供无线接收器插在哪个 USB 端口，因此无法确认重启后的无线接收器就是已更新的那个。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: the receiver could not be told apart from the other devices plugged in during the update.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：无法将无线接收器与更新期间插入的其他设备区分。</translation>
+    </message>
+    <message>
+        <source>The firmware update was applied, but the receiver's RF id was not checked: another device was plugged in at the receiver's USB port during the update.</source>
+        <translation>固件更新已完成，但未检查无线接收器的射频 ID：更新期间在无线接收器的 USB 端口上插入了另一设备。</translation>
+    </message>
+    <message>
+        <source>To have it checked, unplug any device plugged in during the update, unplug the receiver updated and plug it in again, then choose Keyboard → Auto Update Firmware → Dongle: the RF id is checked then, even when there is no newer firmware.</source>
+        <translation>如需检查，请拔下更新期间插入的设备，再拔下已更新的无线接收器并重新插入，然后选择 键盘 → 在线更新固件 → 无线接收器：届时即使没有更新的固件，也会检查射频 ID。</translation>
+    </message>
+    <message>
+        <source>The receiver's RF id, which was not checked after its last update, has been checked now.</source>
+        <translation>上次更新后未检查的无线接收器射频 ID 现已检查。</translation>
     </message>
 </context>
 <context>

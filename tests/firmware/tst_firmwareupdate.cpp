@@ -48,6 +48,15 @@ Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
+// The device in update mode as a device type (0 keyboard, 1 receiver), or
+// NotInUpdateMode.
+constexpr int NotInUpdateMode = -1;
+int deviceInUpdateMode()
+{
+    const std::optional<UpdateDevice> device = UpdateMode::device();
+    return device ? deviceTypeOf(*device) : NotInUpdateMode;
+}
+
 constexpr uint16_t W71 = 0x0966;
 constexpr int SmallKB = 5;
 constexpr int Small = SmallKB * 1024;
@@ -481,6 +490,22 @@ private:
     // The window as a case starts from: its version poll stopped, and what
     // opening it asked and sent forgotten.
     void quietWindow(MainWindow &window, RecordingResponder &prompts);
+    // A change of the devices during an online update of `chosen`: `change`
+    // is "none", a newcomer plugged in at a port of its own ("GN59Y", "W71",
+    // "receiver", "loader"; with "@?" where the system does not say),
+    // "pull", "replace" (pulled and a device of its kind plugged in
+    // elsewhere), "sameport" (pulled and a GN59Y plugged in at its port),
+    // "untold" (back where the system does not say), "slow" (5 s a
+    // restart), "never" (not back after file `file`) or "ownloader@?" (its
+    // loader for file `file` where the system does not say). `moment`:
+    // "between" (1 s after the device is back from file `file`), "entering"
+    // (as its loader for file `file` attaches) or "during" (3 s into file
+    // `file`).
+    struct ListChange
+    {
+        std::shared_ptr<SimulatedDevice *> newcomer = std::make_shared<SimulatedDevice *>(nullptr);
+    };
+    ListChange scriptListChange(SimulatedDevice *chosen, const QString &change, const QString &moment, int file);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -1488,7 +1513,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode()
     if (inLoader) {
         QCOMPARE(get_ISP_PID(), 1);
         QCOMPARE(strandedFlash.application, strandedBefore);
-        QCOMPARE(UpdateMode::device(), stranded);
+        QCOMPARE(deviceInUpdateMode(), stranded);
     } else {
         QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
         QCOMPARE(get_USB_PID(), int(W71));
@@ -1498,7 +1523,7 @@ void TestFirmwareUpdate::deviceLeftInUpdateMode()
                                                                   : QStringLiteral("LB1.00.bin"))
                    : image;
         QCOMPARE(strandedFlash.application, expected);
-        QCOMPARE(UpdateMode::device(), UpdateMode::None);
+        QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
     }
     QVERIFY(tempFolderEmpty());
 }
@@ -2082,116 +2107,152 @@ void TestFirmwareUpdate::refusalAdviceCanBeFollowed()
 
 // An online update of several files, with a restart of its device between
 // them: every file goes to the device the update was chosen for, followed by
-// where it is plugged in, or to none. A device that attaches while it
-// restarts and is not it coming back stops the list before the next file's
-// first command, with a box that says how many files went in and what to do.
-// Other devices' arrivals are not the update's business.
+// where it is plugged in, or to none. A device plugged in during the update
+// elsewhere than at the device's port (or where the system does not say) is
+// left aside, gets nothing, and takes its role once the update has ended; the
+// update goes on to its end. It stops before a file's first command only
+// when the device is not back at its port after its restart (waited for as
+// long as the loader), or another device took its place there.
 void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
 {
-    QTest::addColumn<int>("chosen");          // 0 keyboard, 1 receiver
-    QTest::addColumn<QString>("change");      // what happens once the device is back from its first file
-    QTest::addColumn<int>("afterFile");       // ... or from this one
-    QTest::addColumn<int>("applied");         // files that went into the chosen device
-    QTest::addColumn<QString>("box");         // "" none
-    QTest::addColumn<int>("keyboardAfter");   // the keyboard role's product ID afterwards
+    QTest::addColumn<int>("chosen");            // 0 keyboard, 1 receiver
+    QTest::addColumn<QString>("change");        // what happens (see ListChange)
+    QTest::addColumn<QString>("moment");        // "between" files, "entering" its loader, or "during" a file
+    QTest::addColumn<int>("file");              // ... after or during this file
+    QTest::addColumn<int>("applied");           // files that went into the chosen device
+    QTest::addColumn<QString>("box");           // "" none
+    QTest::addColumn<bool>("updateMode");       // the run remembers the chosen device in update mode
+    QTest::addColumn<int>("keyboardAfter");     // the keyboard role's product ID afterwards
+    QTest::addColumn<QString>("newcomerRole");  // the role the newcomer holds afterwards, "" none
 
     const int gn59y = 0x084D;
-    const QString keyboardStopped =
-        QStringLiteral("Firmware Update|Another device was plugged in while the keyboard restarted between the files "
-                       "of the update: the update stopped before file 2, and nothing more was sent. 1 of 3 files "
-                       "went into the keyboard.\n\nPlug in only the keyboard to update, then choose the update "
-                       "again.");
-    const QString receiverStopped =
-        QStringLiteral("Firmware Update|Another device was plugged in while the receiver restarted between the files "
-                       "of the update: the update stopped before file 2, and nothing more was sent. 1 of 2 files "
-                       "went into the receiver.\n\nPlug in only the receiver to update, then choose the update "
-                       "again.");
+    const int loaderPid = ISP_PID;
+    auto stopped = [](const QString &device, const QString &why, int total) {
+        return QStringLiteral("Firmware Update|") + why + QStringLiteral(" 1 of %1 files went into the %2.\n\nUnplug any "
+                                                                         "device plugged in during the update, unplug "
+                                                                         "the %2 to update and plug it in again, then "
+                                                                         "choose the update again.")
+                                                              .arg(total)
+                                                              .arg(device);
+    };
+    auto elsewhere = [&stopped](const QString &device, int total) {
+        return stopped(device,
+                       QStringLiteral("The %1 was not back at its USB port from its restart when file 2 of the update "
+                                      "was due, and another device was plugged in during the update, at another port "
+                                      "or where the system does not say (it may be the %1, plugged in elsewhere): the "
+                                      "update stopped, and nothing more was sent.")
+                           .arg(device),
+                       total);
+    };
+    const QString keyboardNotBack =
+        stopped("keyboard",
+                "The keyboard was not back from its restart when file 2 of the update was due (it was unplugged, or "
+                "is still restarting): the update stopped, and nothing more was sent.",
+                3);
 
-    QTest::newRow("keyboard, nothing else changes") << 0 << "none" << 1 << 3 << "" << int(W71);
-    QTest::newRow("keyboard, a keyboard of another model attaches")
-        << 0 << "GN59Y" << 1 << 1 << keyboardStopped << gn59y;
-    QTest::newRow("keyboard, another keyboard of its model attaches")
-        << 0 << "W71" << 1 << 1 << keyboardStopped << int(W71);
-    QTest::newRow("keyboard, pulled and another plugged in") << 0 << "replace" << 1 << 1 << keyboardStopped << gn59y;
-    QTest::newRow("keyboard, pulled")
-        << 0 << "pull" << 1 << 1
-        << "Firmware Update|The keyboard was not back from its restart when file 2 of the update was due (it was "
-           "unplugged, or is still restarting): the update stopped, and nothing more was sent. 1 of 3 files went "
-           "into the keyboard.\n\nPlug in only the keyboard to update, then choose the update again."
-        << NO_DEVICE_PID;
-    QTest::newRow("keyboard, back where the system cannot say")
-        << 0 << "untold" << 1 << 1
-        << "Firmware Update|After its restart the keyboard could not be told apart from other devices (the system "
-           "does not say where it is plugged in): the update stopped before file 2, and nothing more was sent. 1 "
-           "of 3 files went into the keyboard.\n\nPlug in only the keyboard to update, then choose the update again."
-        << int(W71);
-    // Not the keyboard's business.
-    QTest::newRow("keyboard, another receiver attaches") << 0 << "receiver" << 1 << 3 << "" << int(W71);
+    // Keyboard: three files of 1,024 blocks.
+    QTest::newRow("keyboard, nothing else changes")
+        << 0 << "none" << "between" << 1 << 3 << "" << false << int(W71) << "";
+    QTest::newRow("keyboard, a keyboard of another model at another port, between files")
+        << 0 << "GN59Y" << "between" << 1 << 3 << "" << false << gn59y << "keyboard";
+    QTest::newRow("keyboard, another of its model at another port, between files")
+        << 0 << "W71" << "between" << 1 << 3 << "" << false << int(W71) << "keyboard";
+    QTest::newRow("keyboard, another keyboard at another port, during a file")
+        << 0 << "GN59Y" << "during" << 1 << 3 << "" << false << gn59y << "keyboard";
+    QTest::newRow("keyboard, another keyboard where the system does not say, during a file")
+        << 0 << "GN59Y@?" << "during" << 1 << 3 << "" << false << gn59y << "keyboard";
+    QTest::newRow("keyboard, a second loader at another port, during a file")
+        << 0 << "loader" << "during" << 1 << 3 << "" << false << loaderPid << "loader";
+    QTest::newRow("keyboard, a second loader as its own attaches")
+        << 0 << "loader" << "entering" << 1 << 3 << "" << false << loaderPid << "loader";
+    QTest::newRow("keyboard, a second loader where the system does not say, during a file")
+        << 0 << "loader@?" << "during" << 2 << 3 << "" << false << loaderPid << "loader";
+    // Not a role the keyboard's update uses: it takes its role at once.
+    QTest::newRow("keyboard, a receiver, during a file")
+        << 0 << "receiver" << "during" << 1 << 3 << "" << false << int(W71) << "receiver";
+    QTest::newRow("keyboard, back 5 s after each restart") << 0 << "slow" << "" << 1 << 3 << "" << false << int(W71)
+                                                           << "";
+    QTest::newRow("keyboard, never back") << 0 << "never" << "" << 1 << 1 << keyboardNotBack << false
+                                          << NO_DEVICE_PID << "";
+    QTest::newRow("keyboard, pulled") << 0 << "pull" << "between" << 1 << 1 << keyboardNotBack << false
+                                      << NO_DEVICE_PID << "";
+    QTest::newRow("keyboard, pulled and another plugged in elsewhere")
+        << 0 << "replace" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << gn59y << "keyboard";
+    QTest::newRow("keyboard, back where the system does not say")
+        << 0 << "untold" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << int(W71) << "";
+    QTest::newRow("keyboard, pulled and another model plugged in at its port")
+        << 0 << "sameport" << "between" << 1 << 1
+        << stopped("keyboard",
+                   "Another device was plugged in at the keyboard's USB port during the update: the update stopped "
+                   "before file 2, and nothing more was sent.",
+                   3)
+        << false << gn59y << "keyboard";
+    // Its own loader cannot be told to be its own: the loader is waited for
+    // in vain, and the keyboard is in update mode, as the box says.
+    QTest::newRow("keyboard, its loader where the system does not say")
+        << 0 << "ownloader@?" << "" << 1 << 0
+        << "Firmware Update|The firmware update failed with file 1: waiting for the firmware loader\n\nThe keyboard "
+           "is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update "
+           "Firmware → Keyboard)."
+        << true << loaderPid << "";
 
-    // The erase wiped the RF id: a new one is written.
+    // Receiver: two files of 512 blocks. The erase wipes its RF id: a new
+    // one is written.
     const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
-    QTest::newRow("receiver, nothing else changes") << 1 << "none" << 1 << 2 << paired << int(W71);
-    QTest::newRow("receiver, another receiver attaches") << 1 << "receiver" << 1 << 1 << receiverStopped << int(W71);
-    QTest::newRow("receiver, pulled and another plugged in")
-        << 1 << "replace" << 1 << 1 << receiverStopped << int(W71);
-    QTest::newRow("receiver, a keyboard attaches") << 1 << "GN59Y" << 1 << 2 << paired << gn59y;
-    // After the last file: the RF id step reads and writes the receiver
-    // that was updated, or none.
-    QTest::newRow("receiver, another receiver attaches after the last file")
-        << 1 << "receiver" << 2 << 2
-        << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked: another "
-           "device was plugged in during the update, and the receiver could not be told apart from it."
-        << int(W71);
+    QTest::newRow("receiver, nothing else changes")
+        << 1 << "none" << "between" << 1 << 2 << paired << false << int(W71) << "";
+    QTest::newRow("receiver, another receiver at another port, between files")
+        << 1 << "receiver" << "between" << 1 << 2 << paired << false << int(W71) << "receiver";
+    QTest::newRow("receiver, another receiver at another port, during a file")
+        << 1 << "receiver" << "during" << 1 << 2 << paired << false << int(W71) << "receiver";
+    QTest::newRow("receiver, another receiver where the system does not say, during a file")
+        << 1 << "receiver@?" << "during" << 2 << 2 << paired << false << int(W71) << "receiver";
+    // Its loader takes the keyboard role, where the version query goes: a
+    // keyboard is left aside too.
+    QTest::newRow("receiver, a keyboard as its loader attaches")
+        << 1 << "GN59Y" << "entering" << 1 << 2 << paired << false << gn59y << "keyboard";
+    QTest::newRow("receiver, a second loader, during a file")
+        << 1 << "loader" << "during" << 1 << 2 << paired << false << loaderPid << "loader";
+    QTest::newRow("receiver, back 5 s after each restart")
+        << 1 << "slow" << "" << 1 << 2 << paired << false << int(W71) << "";
+    QTest::newRow("receiver, pulled and another plugged in elsewhere")
+        << 1 << "replace" << "between" << 1 << 1 << elsewhere("receiver", 2) << false << int(W71) << "receiver";
+    // After the last file: the RF id step reads and writes the receiver that
+    // was updated, or none (and is owed to its next online update).
+    QTest::newRow("receiver, another receiver after the last file")
+        << 1 << "receiver" << "between" << 2 << 2 << paired << false << int(W71) << "receiver";
+    QTest::newRow("receiver, never back after the last file")
+        << 1 << "never" << "" << 2 << 2
+        << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked: the receiver "
+           "was not back from its restart.\n\nTo have it checked, unplug any device plugged in during the update, "
+           "unplug the receiver updated and plug it in again, then choose Keyboard → Auto Update Firmware → Dongle: "
+           "the RF id is checked then, even when there is no newer firmware."
+        << false << int(W71) << "";
 }
 
 void TestFirmwareUpdate::onlineListFollowsItsDevice()
 {
     QFETCH(int, chosen);
     QFETCH(QString, change);
-    QFETCH(int, afterFile);
+    QFETCH(QString, moment);
+    QFETCH(int, file);
     QFETCH(int, applied);
     QFETCH(QString, box);
+    QFETCH(bool, updateMode);
     QFETCH(int, keyboardAfter);
+    QFETCH(QString, newcomerRole);
 
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
     SimulatedKeyboard *keyboard = plugW71(64);
-    keyboard->state()->firmwareVersion = QByteArrayLiteral("KB1.00/RF1.00/RGB1.00");
     SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
     rx->state()->firmwareVersion = QByteArrayLiteral("RX1.00/RX1.01");
     const QStringList files = chosen == 1 ? QStringList{"LX1.00.bin", "LX1.01.bin"}
                                           : QStringList{"LB1.00.bin", "LF1.00.bin", "LGB1.00.bin"};
-    const std::shared_ptr<void> chosenState =
-        chosen == 1 ? std::static_pointer_cast<void>(rx->state()) : std::static_pointer_cast<void>(keyboard->state());
+    SimulatedDevice *chosenDevice = chosen == 1 ? static_cast<SimulatedDevice *>(rx) : keyboard;
+    const ListChange scripted = scriptListChange(chosenDevice, change, moment, file);
 
-    // Once the chosen device is back from file `afterFile`, the change comes
-    // within the pause before the next file.
-    SimulatedBackend *backend = m_link->backend();
-    QPointer<QObject> gui(backend);
-    auto returns = std::make_shared<int>(0);
-    auto newcomer = std::make_shared<SimulatedDevice *>(nullptr);
-    auto back = std::make_shared<SimulatedDevice *>(nullptr);
-    backend->setAttachHook([=](SimulatedDevice *attached) {
-        const auto *kb = dynamic_cast<SimulatedKeyboard *>(attached);
-        const auto *receiver = dynamic_cast<SimulatedReceiver *>(attached);
-        const bool isChosen = (kb && kb->state() == chosenState) || (receiver && receiver->state() == chosenState);
-        if (!isChosen || ++*returns != afterFile)
-            return;
-        *back = attached;
-        if (change == QLatin1String("untold"))
-            attached->setLocation(QByteArray());
-        Pacer::current()->schedule(1000, gui, [=] {
-            if (change == QLatin1String("pull") || change == QLatin1String("replace"))
-                backend->remove(*back);
-            if (change == QLatin1String("GN59Y") || (change == QLatin1String("replace") && chosen == 0))
-                *newcomer = backend->attach(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y"));
-            else if (change == QLatin1String("W71"))
-                *newcomer = backend->attach(std::make_unique<SimulatedKeyboard>(W71, "W71"));
-            else if (change == QLatin1String("receiver") || change == QLatin1String("replace"))
-                *newcomer = backend->attach(std::make_unique<SimulatedReceiver>());
-        });
-    });
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
@@ -2200,25 +2261,37 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
     QVERIFY(runUpdate(window, chosen == 1 ? QStringLiteral("actionDongleAuto") : QStringLiteral("actionKeyboardAuto")));
     stopVersionPoll(window);
     verifyNothingLeft(window);
-    backend->setAttachHook({});
+    m_link->backend()->setAttachHook({});
     QCOMPARE(prompts.summaries(), box.isEmpty() ? QStringList() : QStringList{box});
 
     // The files asked for and flashed: the chosen device has the last one
-    // that went in, and every loader the update used was its own.
+    // that went in, every block through its own loader at its port.
     QCOMPARE(service.requests().size(), 1 + files.size());
     const SimulatedFlash &flash = chosen == 1 ? rx->state()->flash : keyboard->state()->flash;
-    QCOMPARE(flash.application, StandInUpdateService::imageFor(files.at(applied - 1)));
+    if (applied > 0)
+        QCOMPARE(flash.application, StandInUpdateService::imageFor(files.at(applied - 1)));
     QCOMPARE(flash.eraseCount, applied);
-    const QByteArray where = chosen == 1 ? rx->location() : keyboard->location();
-    for (const SimulatedBackend::BusCommand &command : backend->busCommandLog()) {
-        if (command.productId == ISP_PID)
-            QCOMPARE(command.device->location(), where);
+    const QByteArray port = chosenDevice->location();
+    const QList<SimulatedBackend::BusCommand> bus = m_link->backend()->busCommandLog();
+    int blocks = 0;
+    int lastOfTheUpdate = -1;   // the last command to the chosen device or its loader
+    for (int i = 0; i < bus.size(); ++i) {
+        if (bus[i].productId == ISP_PID && bus[i].device != *scripted.newcomer)
+            QCOMPARE(bus[i].device->location(), port);
+        if (uint8_t(bus[i].frame.at(2)) == 0xA1)
+            ++blocks;
+        if (bus[i].device != *scripted.newcomer && bus[i].device->location() == port)
+            lastOfTheUpdate = i;
     }
-    // Nothing to a device the update was not chosen for.
-    if (*newcomer)
-        QCOMPARE(commandsBesidesPoll(*newcomer), QString());
-    SimulatedDevice *other = chosen == 1 ? static_cast<SimulatedDevice *>(keyboard) : rx;
-    QCOMPARE(commandsBesidesPoll(other), QString());
+    QCOMPARE(blocks, applied * (chosen == 1 ? 512 : 1024));
+    // Nothing to a device the update was not chosen for: not even a version
+    // query before the update's end (the poll may read it afterwards).
+    if (*scripted.newcomer) {
+        QCOMPARE(commandsBesidesPoll(*scripted.newcomer), QString());
+        for (int i = 0; i <= lastOfTheUpdate; ++i)
+            QVERIFY2(bus[i].device != *scripted.newcomer, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(commandsBesidesPoll(chosen == 1 ? static_cast<SimulatedDevice *>(keyboard) : rx), QString());
     if (change == QLatin1String("none")) {
         // As ever: per file the loader's enter, version, profile, erase,
         // blocks, protect and restart.
@@ -2227,11 +2300,101 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
         QStringList all;
         for (int i = 0; i < files.size(); ++i)
             all << perFile;
-        QCOMPARE(loaderFrames(*backend), all.join(QLatin1Char(' ')));
+        QCOMPARE(loaderFrames(*m_link->backend()), all.join(QLatin1Char(' ')));
+    }
+    if (change == QLatin1String("slow")) {
+        // Back 2 s after the 3 s pause: the next step went on within a look
+        // of its return.
+        QVERIFY(m_clock->pauses().count(UpdateFirmwareThread::ReturnPollMs) <= 21 * files.size());
     }
     QVERIFY(tempFolderEmpty());
+
+    // What the run remembers, and the roles: a device left aside holds its
+    // role once the update has ended.
+    QCOMPARE(deviceInUpdateMode(), updateMode ? chosen : NotInUpdateMode);
     QCOMPARE(get_USB_PID(), keyboardAfter);
-    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(get_ISP_PID(), keyboardAfter == int(ISP_PID) ? 1 : NO_DEVICE_PID);
+    if (!newcomerRole.isEmpty()) {
+        const HidHandleType role = newcomerRole == QLatin1String("loader")     ? HANDLE_ISP
+                                   : newcomerRole == QLatin1String("receiver") ? HANDLE_DONGLE
+                                                                               : HANDLE_KEYBOARD;
+        QCOMPARE(*hidHandleTable[role], static_cast<HidDeviceRef>(*scripted.newcomer));
+    }
+}
+
+TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDevice *chosen, const QString &change,
+                                                                     const QString &moment, int file)
+{
+    ListChange scripted;
+    SimulatedBackend *backend = m_link->backend();
+    QPointer<QObject> gui(backend);
+    const QByteArray port = chosen->location();
+    const auto *chosenKeyboard = dynamic_cast<SimulatedKeyboard *>(chosen);
+    const std::shared_ptr<void> state = chosenKeyboard ? std::static_pointer_cast<void>(chosenKeyboard->state())
+                                                       : std::static_pointer_cast<void>(
+                                                             dynamic_cast<SimulatedReceiver *>(chosen)->state());
+    if (change == QLatin1String("slow"))
+        backend->setRestartTiming({0, 5000});
+
+    auto newcomer = scripted.newcomer;
+    auto back = std::make_shared<SimulatedDevice *>(nullptr);
+    // What comes, and where: a port of its own, none ("@?"), or the chosen
+    // device's.
+    auto plugIn = [=] {
+        std::unique_ptr<SimulatedDevice> device;
+        const QString kind = change.section(QLatin1Char('@'), 0, 0);
+        if (kind == QLatin1String("GN59Y") || kind == QLatin1String("sameport")
+            || (kind == QLatin1String("replace") && chosenKeyboard))
+            device = std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y");
+        else if (kind == QLatin1String("W71"))
+            device = std::make_unique<SimulatedKeyboard>(W71, "W71");
+        else if (kind == QLatin1String("receiver") || kind == QLatin1String("replace"))
+            device = std::make_unique<SimulatedReceiver>();
+        else if (kind == QLatin1String("loader"))
+            device = std::make_unique<SimulatedLoader>();
+        else
+            return;
+        if (change.endsWith(QLatin1String("@?")))
+            device->setLocation(QByteArray());
+        else if (kind == QLatin1String("sameport"))
+            device->setLocation(port);
+        *newcomer = backend->attach(std::move(device));
+    };
+    auto act = [=] {
+        if (change == QLatin1String("pull") || change == QLatin1String("replace")
+            || change == QLatin1String("sameport"))
+            backend->remove(*back);
+        plugIn();
+    };
+    auto loaders = std::make_shared<int>(0);
+    auto returns = std::make_shared<int>(0);
+    backend->setAttachHook([=](SimulatedDevice *attached) {
+        if (dynamic_cast<SimulatedLoader *>(attached) && attached->location() == port && attached != *newcomer) {
+            // The chosen device's own loader, for file number ++loaders.
+            if (++*loaders != file)
+                return;
+            if (change == QLatin1String("ownloader@?"))
+                attached->setLocation(QByteArray());
+            if (change == QLatin1String("never"))
+                backend->setRestartTiming({0, std::nullopt});
+            if (moment == QLatin1String("during"))
+                Pacer::current()->schedule(3000, gui, act);   // some 300 blocks into the file
+            else if (moment == QLatin1String("entering"))
+                Pacer::current()->schedule(0, gui, act);      // before the loader wait has seen it
+            return;
+        }
+        const auto *kb = dynamic_cast<SimulatedKeyboard *>(attached);
+        const auto *receiver = dynamic_cast<SimulatedReceiver *>(attached);
+        const bool isChosen = (kb && kb->state() == state) || (receiver && receiver->state() == state);
+        if (!isChosen || ++*returns != file)
+            return;
+        *back = attached;
+        if (change == QLatin1String("untold"))
+            attached->setLocation(QByteArray());
+        if (moment == QLatin1String("between"))
+            Pacer::current()->schedule(1000, gui, act);   // within the pause before the next file
+    });
+    return scripted;
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

@@ -34,6 +34,15 @@ Q_DECLARE_METATYPE(SimulatedFamilyDevice::CommandFault)
 
 namespace {
 
+// The device in update mode as a device type (0 keyboard, 1 receiver), or
+// NotInUpdateMode.
+constexpr int NotInUpdateMode = -1;
+int deviceInUpdateMode()
+{
+    const std::optional<UpdateDevice> device = UpdateMode::device();
+    return device ? deviceTypeOf(*device) : NotInUpdateMode;
+}
+
 constexpr uint16_t W71 = 0x0966;
 // The scenarios that are about waits and lists flash a small keyboard: 5 KiB
 // of flash, an application image of the same size.
@@ -336,8 +345,11 @@ void TestFlashing::boxTexts_data()
     };
     FlashResult blocked = failed(FlashStep::OtherInUpdateMode, false);
     blocked.blocker = UpdateMode::Blocker::Receiver;
-    FlashResult untold = failed(FlashStep::LostTrack, false);
-    untold.trail = TrailVerdict::Untold;
+    auto lostTrack = [&failed](TrailVerdict trail) {
+        FlashResult result = failed(FlashStep::LostTrack, false);
+        result.trail = trail;
+        return result;
+    };
     auto change = [](HidHandleType role, RoleChangeKind kind) {
         RoleChange c;
         c.role = role;
@@ -346,30 +358,56 @@ void TestFlashing::boxTexts_data()
     };
 
     QTest::newRow("kept its firmware")
-        << UpdateTexts::flashFailureText(0, what, failed(FlashStep::ProfileCheck, false), {})
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, failed(FlashStep::ProfileCheck, false), {})
         << what + QStringLiteral("\n\nThe update was not applied: the keyboard keeps its firmware.");
     QTest::newRow("in update mode")
-        << UpdateTexts::flashFailureText(1, what, failed(FlashStep::Erase, true), {})
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, failed(FlashStep::Erase, true), {})
         << what + QStringLiteral("\n\n") + receiverInUpdateMode;
     QTest::newRow("list, runs what went in")
-        << UpdateTexts::flashFailureText(1, what, failed(FlashStep::ProfileCheck, false), {}, 2, 4)
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, failed(FlashStep::ProfileCheck, false), {}, 2, 4)
         << what + QStringLiteral("\n\n2 of 4 files were applied before the failure. The receiver runs the firmware "
                                  "they brought.");
     QTest::newRow("list, in update mode")
-        << UpdateTexts::flashFailureText(0, what, failed(FlashStep::Write, true), {}, 1, 3)
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, failed(FlashStep::Write, true), {}, 1, 3)
         << what + QStringLiteral("\n\n1 of 3 files were applied before the failure. ") + keyboardInUpdateMode;
-    QTest::newRow("list, receiver cannot be told apart")
-        << UpdateTexts::flashFailureText(1, what, untold, {}, 1, 2)
+    // A list stopped between its files: why, as far as the application
+    // knows, and the way back (a newcomer holds the role when the update
+    // has ended, so the device to update is plugged in again).
+    const QString replugReceiver = QStringLiteral(
+        "\n\nUnplug any device plugged in during the update, unplug the receiver to update and plug it in again, "
+        "then choose the update again.");
+    QTest::newRow("list, the receiver's port not known")
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, lostTrack(TrailVerdict::NoPort), {}, 1, 2)
         << QStringLiteral("After its restart the receiver could not be told apart from other devices (the system does "
                           "not say where it is plugged in): the update stopped before file 2, and nothing more was "
-                          "sent. 1 of 2 files went into the receiver.\n\nPlug in only the receiver to update, then "
-                          "choose the update again.");
+                          "sent. 1 of 2 files went into the receiver.")
+               + replugReceiver;
+    QTest::newRow("list, another device at the receiver's port")
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, lostTrack(TrailVerdict::Other), {}, 1, 2)
+        << QStringLiteral("Another device was plugged in at the receiver's USB port during the update: the update "
+                          "stopped before file 2, and nothing more was sent. 1 of 2 files went into the receiver.")
+               + replugReceiver;
+    QTest::newRow("list, the keyboard not back at its port, another device elsewhere")
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, lostTrack(TrailVerdict::Elsewhere), {}, 2, 3)
+        << QStringLiteral("The keyboard was not back at its USB port from its restart when file 3 of the update was "
+                          "due, and another device was plugged in during the update, at another port or where the "
+                          "system does not say (it may be the keyboard, plugged in elsewhere): the update stopped, and "
+                          "nothing more was sent. 2 of 3 files went into the keyboard.\n\nUnplug any device plugged "
+                          "in during the update, unplug the keyboard to update and plug it in again, then choose the "
+                          "update again.");
+    QTest::newRow("online keyboard update, no port known")
+        << UpdateTexts::noPortText(UpdateDevice::Keyboard, 3)
+        << QStringLiteral("An online update of the keyboard flashes 3 files, and the keyboard restarts after each. "
+                          "The system does not say which USB port the keyboard is plugged into (it may be connected "
+                          "over Bluetooth), so after a restart it could not be told apart from other devices: nothing "
+                          "was sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), "
+                          "then choose the update again.");
     QTest::newRow("keyboard while the receiver is in update mode")
-        << UpdateTexts::flashFailureText(0, what, blocked, {})
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, blocked, {})
         << QStringLiteral("The keyboard cannot be updated while the receiver is in update mode.\n\n")
                + receiverInUpdateMode;
     QTest::newRow("unknown loader, only the receiver connected")
-        << UpdateTexts::otherInUpdateModeText(1, UpdateMode::Blocker::Unknown, {false, true})
+        << UpdateTexts::otherInUpdateModeText(UpdateDevice::Receiver, UpdateMode::Blocker::Unknown, {false, true})
         << QStringLiteral("The receiver cannot be updated while a device in update mode is attached: the receiver is "
                           "connected normally (not in update mode), so the device in update mode is another one, and "
                           "it would take the receiver's firmware. To update the receiver, unplug the device in update "
@@ -398,10 +436,23 @@ void TestFlashing::boxTexts_data()
         << UpdateTexts::resetRefusedText(change(HANDLE_KEYBOARD, RoleChangeKind::Replaced), true)
         << QStringLiteral("Another keyboard was plugged in while the question was open: nothing was sent. Choose Load "
                           "Factory Default again to reset the keyboard attached now.");
-    QTest::newRow("RF id, receiver told from no other")
+    // Each cause of a skipped RF id step in words of its own, with the way
+    // to have it checked.
+    const QString rfIdAdvice = QStringLiteral(
+        "\n\nTo have it checked, unplug any device plugged in during the update, unplug the receiver updated and plug "
+        "it in again, then choose Keyboard → Auto Update Firmware → Dongle: the RF id is checked then, even when "
+        "there is no newer firmware.");
+    QTest::newRow("RF id, no port known")
+        << UpdateTexts::rfIdNotCheckedText(TrailVerdict::NoPort)
+        << QStringLiteral("The firmware update was applied, but the receiver's RF id was not checked: the system does "
+                          "not say which USB port the receiver is plugged into, so the receiver back from its restart "
+                          "could not be told to be the one updated.")
+               + rfIdAdvice;
+    QTest::newRow("RF id, another device at its port")
         << UpdateTexts::rfIdNotCheckedText(TrailVerdict::Other)
         << QStringLiteral("The firmware update was applied, but the receiver's RF id was not checked: another device "
-                          "was plugged in during the update, and the receiver could not be told apart from it.");
+                          "was plugged in at the receiver's USB port during the update.")
+               + rfIdAdvice;
 }
 
 void TestFlashing::boxTexts()
@@ -442,20 +493,23 @@ void TestFlashing::userTextsTranslated()
     for (const UpdateServiceSettings &s : settings)
         english << reason(s);
     // Every box text, each of its parts once.
+    static constexpr TrailVerdict AllTrails[] = {TrailVerdict::Gone, TrailVerdict::Elsewhere, TrailVerdict::Other,
+                                                 TrailVerdict::NoPort, TrailVerdict::Untold};
     auto boxTexts = [] {
         QStringList texts;
         FlashResult kept;
         kept.step = FlashStep::Write;
         FlashResult inUpdateMode = kept;
         inUpdateMode.updateMode = true;
-        for (int device : {0, 1}) {
+        for (UpdateDevice device : {UpdateDevice::Keyboard, UpdateDevice::Receiver}) {
             texts << UpdateTexts::updateModeText(device) << UpdateTexts::unknownVersionText(device);
             for (const FlashResult &result : {kept, inUpdateMode}) {
                 texts << UpdateTexts::flashFailureText(device, QString(), result, {})
                       << UpdateTexts::flashFailureText(device, QString(), result, {}, 1, 2);
             }
-            for (TrailVerdict trail : {TrailVerdict::Gone, TrailVerdict::Untold, TrailVerdict::Other})
+            for (TrailVerdict trail : AllTrails)
                 texts << UpdateTexts::lostTrackText(device, trail, 1, 2);
+            texts << UpdateTexts::noPortText(device, 2);
             for (UpdateMode::Blocker blocker : {UpdateMode::Blocker::Keyboard, UpdateMode::Blocker::Receiver})
                 texts << UpdateTexts::otherInUpdateModeText(device, blocker, {});
             for (const ConnectedNormally &connected : {ConnectedNormally{true, true}, ConnectedNormally{true, false},
@@ -470,8 +524,9 @@ void TestFlashing::userTextsTranslated()
             for (bool sameModel : {true, false})
                 texts << UpdateTexts::resetRefusedText({HANDLE_KEYBOARD, kind}, sameModel);
         }
-        for (TrailVerdict trail : {TrailVerdict::Gone, TrailVerdict::Other})
+        for (TrailVerdict trail : AllTrails)
             texts << UpdateTexts::rfIdNotCheckedText(trail);
+        texts << UpdateTexts::rfIdCheckedNowText();
         return texts;
     };
     english << boxTexts();
@@ -794,7 +849,7 @@ void TestFlashing::loaderFoundOnPoll()
         // Restarted out of a loader that came just too late; gone for a
         // loader that has yet to come: in update mode as far as anyone knows.
         QCOMPARE(outcome.result.updateMode, attachAfterMs < 0);
-        QCOMPARE(UpdateMode::device(), attachAfterMs < 0 ? 0 : UpdateMode::None);
+        QCOMPARE(deviceInUpdateMode(), attachAfterMs < 0 ? 0 : NotInUpdateMode);
     }
 }
 
@@ -862,7 +917,7 @@ void TestFlashing::leftoverLoader_data()
     QTest::addColumn<int>("asItself");   // the device attached as itself beside the loader, or None
 
     using K = FirmwareImage::Kind;
-    const int none = UpdateMode::None;
+    const int none = NotInUpdateMode;
     QTest::newRow("nothing remembered, right size")
         << 0 << none << K::Application << Small << FlashStep::None
         << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << none;
@@ -910,7 +965,8 @@ void TestFlashing::leftoverLoader()
     m_link->backend()->clearBusCommandLog();
     auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
     loader->flash().applicationKB = SmallKB;
-    UpdateMode::enter(stranded);
+    if (stranded != NotInUpdateMode)
+        UpdateMode::enter(updateDeviceOf(stranded));
     const QByteArray bytes = imageOf(kind, size);
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), deviceType);
 
@@ -918,7 +974,7 @@ void TestFlashing::leftoverLoader()
     QCOMPARE(outcome.result.updateMode, updateMode);
     QCOMPARE(sequence(m_link->backend()->busCommandLog()), commands);
     QVERIFY(!m_clock->pauses().contains(FlashProcedure::SettleBeforePollMs));
-    QCOMPARE(UpdateMode::device(), strandedAfter);
+    QCOMPARE(deviceInUpdateMode(), strandedAfter);
     if (step == FlashStep::None) {
         const SimulatedFlash::Region region =
             kind == FirmwareImage::Kind::LoaderRegion ? SimulatedFlash::LoaderRegion : SimulatedFlash::Application;
@@ -994,7 +1050,7 @@ void TestFlashing::goesToTheChosenDeviceOnly()
     QVERIFY(!outcome.result.updateMode);
     QVERIFY(outcome.reports.isEmpty());
     QCOMPARE(sequence(m_link->backend()->busCommandLog()), QString());
-    QCOMPARE(UpdateMode::device(), UpdateMode::None);
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
 }
 
 // ---------------------------------------------------------------------------
