@@ -76,44 +76,39 @@ private:
     hid_device *m_handle;
 };
 
-// What udev says of a hidraw node ("/dev/hidraw3"): `read` applied to its
-// udev device, or an empty array when udev cannot find it.
-template<class Read>
-QByteArray fromHidrawNode(udev *context, const char *path, Read read)
+// What udev says of a hidraw node ("/dev/hidraw3"), read in one look-up so
+// that a node number reused meanwhile cannot pair one device's identity with
+// another's port. Empty where udev cannot say.
+struct NodeFacts
 {
+    // The sysfs path of the node: it names the HID device instance, which is
+    // new each time a device is plugged in, even at a node number used
+    // before.
+    QByteArray identity;
+    // The USB port path of the device the node belongs to ("1-2.4"); empty
+    // when the device is not on USB. Unlike the identity it names the port,
+    // not the device instance: a device that restarts into its firmware
+    // loader comes back with the same one.
+    QByteArray location;
+};
+
+NodeFacts nodeFacts(udev *context, const char *path)
+{
+    NodeFacts facts;
     if (!context || !path)
-        return QByteArray();
+        return facts;
     const char *slash = std::strrchr(path, '/');
     udev_device *device = udev_device_new_from_subsystem_sysname(context, "hidraw", slash ? slash + 1 : path);
     if (!device)
-        return QByteArray();
-    const QByteArray value = read(device);
+        return facts;
+    facts.identity = QByteArray(udev_device_get_syspath(device));
+    // The parent lives as long as its child: not referenced separately.
+    if (udev_device *usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
+        if (const char *sysname = udev_device_get_sysname(usb))
+            facts.location = QByteArray(sysname);
+    }
     udev_device_unref(device);
-    return value;
-}
-
-// The sysfs path of a hidraw node, or an empty array when udev cannot say.
-// The sysfs path names the HID device instance, which is new each time a
-// device is plugged in, even at a node number used before.
-QByteArray nodeIdentity(udev *context, const char *path)
-{
-    return fromHidrawNode(context, path, [](udev_device *device) {
-        return QByteArray(udev_device_get_syspath(device));
-    });
-}
-
-// The USB port path of the device a hidraw node belongs to ("1-2.4"), or an
-// empty array when udev cannot say or the device is not on USB. Unlike the
-// node's identity it names the port, not the device instance: a device that
-// restarts into its firmware loader comes back with the same one.
-QByteArray nodeLocation(udev *context, const char *path)
-{
-    return fromHidrawNode(context, path, [](udev_device *device) {
-        // The parent lives as long as its child: not referenced separately.
-        udev_device *usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
-        const char *sysname = usb ? udev_device_get_sysname(usb) : nullptr;
-        return sysname ? QByteArray(sysname) : QByteArray();
-    });
+    return facts;
 }
 
 } // namespace
@@ -273,8 +268,9 @@ QList<HidapiBackend::Found> HidapiBackend::enumerate()
         for (hid_device_info *info = list; info; info = info->next) {
             Found entry;
             entry.path = QByteArray(info->path);
-            entry.identity = nodeIdentity(m_udev, info->path);
-            entry.location = nodeLocation(m_udev, info->path);
+            const NodeFacts facts = nodeFacts(m_udev, info->path);
+            entry.identity = facts.identity;
+            entry.location = facts.location;
             entry.vendorId = info->vendor_id;
             entry.productId = info->product_id;
             entry.usagePage = info->usage_page;
@@ -311,7 +307,7 @@ std::optional<QByteArray> HidapiBackend::reportDescriptor(const QByteArray &path
 
 bool HidapiBackend::stillPresent(const QByteArray &path, const QByteArray &identity)
 {
-    const QByteArray now = nodeIdentity(m_udev, path.constData());
+    const QByteArray now = nodeFacts(m_udev, path.constData()).identity;
     if (!now.isEmpty())
         return identity.isEmpty() || now == identity;
     // udev cannot say: the node itself answers.
