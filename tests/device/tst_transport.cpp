@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -938,6 +939,125 @@ private slots:
             }
         }
         QCOMPARE(followSince(chosen, HidHandleType(role)), verdict);
+    }
+
+    // While an update's device is followed, a newcomer that would take one
+    // of its roles takes it only as that device back at its port, or its
+    // loader there; any other is left aside, counted in no attach, and
+    // attaches when the following ends (unless it left meanwhile). Where the
+    // device's own port is not known, only the arrival expected next (its
+    // loader after expectLoader, itself after expectReturn) takes a role.
+    void followingLeavesOthersAside_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QByteArray>("port");        // the chosen device's
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("aside");             // the newcomer holds no role while followed
+        QTest::addColumn<TrailVerdict>("verdict");   // while followed
+        QTest::addColumn<bool>("holdsAfter");        // the newcomer holds its role once the following ended
+        const int kb = HANDLE_KEYBOARD;
+        const int rx = HANDLE_DONGLE;
+        // Events: L / R the device into its loader / back as itself (L? R?:
+        // where the system does not say), -R it is unplugged, +K +W +L +X a
+        // keyboard of another model, of its model, a loader, a receiver
+        // plugged in @port (@?: where the system does not say), -N that one
+        // unplugged again, eL / eR the following told to expect the loader /
+        // the return, hold / release an operation that holds the roles.
+        QTest::newRow("keyboard, another keyboard elsewhere")
+            << kb << QByteArray("1") << QStringList{"L", "R", "+K@9"} << true << TrailVerdict::Followed << true;
+        QTest::newRow("keyboard, one of its model where the system does not say")
+            << kb << QByteArray("1") << QStringList{"L", "+W@?"} << true << TrailVerdict::Followed << true;
+        QTest::newRow("keyboard, a second loader elsewhere")
+            << kb << QByteArray("1") << QStringList{"L", "+L@9"} << true << TrailVerdict::Followed << true;
+        QTest::newRow("keyboard, a receiver is not its business")
+            << kb << QByteArray("1") << QStringList{"L", "+X@9"} << false << TrailVerdict::Followed << true;
+        QTest::newRow("keyboard, not back, another elsewhere")
+            << kb << QByteArray("1") << QStringList{"L", "-R", "+K@9"} << true << TrailVerdict::Elsewhere << true;
+        QTest::newRow("keyboard, not back, another where the system does not say")
+            << kb << QByteArray("1") << QStringList{"L", "-R", "+K@?"} << true << TrailVerdict::Elsewhere << true;
+        QTest::newRow("keyboard, not back, another model at its port")
+            << kb << QByteArray("1") << QStringList{"L", "-R", "+K@1"} << true << TrailVerdict::Other << true;
+        QTest::newRow("keyboard, another came and went")
+            << kb << QByteArray("1") << QStringList{"L", "R", "+K@9", "-N"} << true << TrailVerdict::Followed << false;
+        QTest::newRow("keyboard, pulled, nothing came")
+            << kb << QByteArray("1") << QStringList{"L", "-R"} << false << TrailVerdict::Gone << false;
+        QTest::newRow("receiver, a keyboard elsewhere, which its loader's role would take")
+            << rx << QByteArray("1") << QStringList{"L", "+K@9"} << true << TrailVerdict::Followed << true;
+        QTest::newRow("receiver, another receiver elsewhere")
+            << rx << QByteArray("1") << QStringList{"L", "R", "+X@9"} << true << TrailVerdict::Followed << true;
+        QTest::newRow("no port, the first loader expected is its own")
+            << kb << QByteArray() << QStringList{"eL", "L?", "+L@?"} << true << TrailVerdict::NoPort << true;
+        // Its notice still waiting (an operation holds the roles) when the
+        // loader is expected: it came before.
+        QTest::newRow("no port, a loader before the enter command is not")
+            << kb << QByteArray() << QStringList{"hold", "+L@?", "eL", "L?", "release"} << true
+            << TrailVerdict::NoPort << true;
+        QTest::newRow("no port, a keyboard before the restart is not its return")
+            << kb << QByteArray() << QStringList{"eL", "L?", "+W@?", "eR", "R?"} << true << TrailVerdict::NoPort << true;
+    }
+    void followingLeavesOthersAside()
+    {
+        QFETCH(int, role);
+        QFETCH(QByteArray, port);
+        QFETCH(QStringList, events);
+        QFETCH(bool, aside);
+        QFETCH(TrailVerdict, verdict);
+        QFETCH(bool, holdsAfter);
+        auto at = [](std::unique_ptr<SimulatedDevice> device, const QByteArray &where) {
+            device->setLocation(where);
+            return device;
+        };
+        const auto deviceRole = HidHandleType(role);
+        auto own = [&] { return deviceRole == HANDLE_DONGLE ? receiver() : keyboard(); };
+        SimulatedDevice *device = m_link->plug(at(own(), port));
+        const RoleSnapshot chosen = takeRoleSnapshot();
+        beginFollowing(chosen, deviceRole);
+        const int attachesBefore = attachCount(deviceRole);
+        SimulatedDevice *newcomer = nullptr;
+        HidHandleType newcomerRole = HANDLE_KEYBOARD;
+        std::optional<DeviceOperation> operation;
+        for (const QString &event : qAsConst(events)) {
+            if (event == "hold") {
+                operation.emplace();
+            } else if (event == "release") {
+                operation.reset();
+            } else if (event == "eL") {
+                expectLoader();
+            } else if (event == "eR") {
+                expectReturn();
+            } else if (event.startsWith('L') || event.startsWith('R')) {
+                m_link->unplug(device);
+                device = m_link->plug(at(event[0] == 'L' ? loader() : own(), event.endsWith('?') ? "" : port));
+            } else if (event == "-R") {
+                m_link->unplug(device);
+            } else if (event == "-N") {
+                m_link->unplug(newcomer);
+            } else if (event.startsWith('+')) {
+                const QChar kind = event[1];
+                const QByteArray where = event.section('@', 1).toLatin1();
+                newcomer = m_link->plug(at(kind == 'K'   ? keyboard(0x9085, "T325")
+                                           : kind == 'W' ? keyboard()
+                                           : kind == 'L' ? loader()
+                                                         : receiver(),
+                                           where == "?" ? QByteArray() : where));
+                newcomerRole = kind == 'L' ? HANDLE_ISP : kind == 'X' ? HANDLE_DONGLE : HANDLE_KEYBOARD;
+            }
+        }
+        if (newcomer)
+            QCOMPARE(*hidHandleTable[newcomerRole] != static_cast<HidDeviceRef>(newcomer), aside);
+        QCOMPARE(followSince(chosen, deviceRole), verdict);
+        if (events.endsWith("R?")) {
+            // Back where the system does not say, as the return expected.
+            QCOMPARE(*hidHandleTable[deviceRole], static_cast<HidDeviceRef>(device));
+            QVERIFY(returnedSince(chosen, deviceRole, attachesBefore));
+        }
+        endFollowing();
+        SimulatedLink::settle();
+        if (!newcomer)
+            return;
+        QCOMPARE(*hidHandleTable[newcomerRole] == static_cast<HidDeviceRef>(newcomer), holdsAfter);
+        if (!newcomer->isPlugged())
+            QVERIFY(newcomer->isClosed());
     }
 
     // Replies are counted per role: a keyboard that answers again shows.

@@ -478,6 +478,10 @@ private slots:
     void refusalAdviceCanBeFollowed();
     void onlineListFollowsItsDevice_data();
     void onlineListFollowsItsDevice();
+    void stopAdviceCanBeFollowed_data();
+    void stopAdviceCanBeFollowed();
+    void devicesWithoutAPort_data();
+    void devicesWithoutAPort();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -495,7 +499,8 @@ private:
     // "receiver", "loader"; with "@?" where the system does not say),
     // "pull", "replace" (pulled and a device of its kind plugged in
     // elsewhere), "sameport" (pulled and a GN59Y plugged in at its port),
-    // "untold" (back where the system does not say), "slow" (5 s a
+    // "untold" (back where the system does not say; "displaced": and a
+    // receiver plugged in elsewhere, which displaces it), "slow" (5 s a
     // restart), "never" (not back after file `file`) or "ownloader@?" (its
     // loader for file `file` where the system does not say). `moment`:
     // "between" (1 s after the device is back from file `file`), "entering"
@@ -2348,7 +2353,8 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
             device = std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y");
         else if (kind == QLatin1String("W71"))
             device = std::make_unique<SimulatedKeyboard>(W71, "W71");
-        else if (kind == QLatin1String("receiver") || kind == QLatin1String("replace"))
+        else if (kind == QLatin1String("receiver") || kind == QLatin1String("replace")
+                 || kind == QLatin1String("displaced"))
             device = std::make_unique<SimulatedReceiver>();
         else if (kind == QLatin1String("loader"))
             device = std::make_unique<SimulatedLoader>();
@@ -2389,12 +2395,232 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
         if (!isChosen || ++*returns != file)
             return;
         *back = attached;
-        if (change == QLatin1String("untold"))
+        if (change == QLatin1String("untold") || change == QLatin1String("displaced"))
             attached->setLocation(QByteArray());
         if (moment == QLatin1String("between"))
             Pacer::current()->schedule(1000, gui, act);   // within the pause before the next file
     });
     return scripted;
+}
+
+// A stopped update's advice, taken as written from where the update left
+// the devices: what it says to unplug is unplugged, the device to update is
+// plugged in again, and the update chosen again goes to its end. The RF id
+// check a receiver update could not make is made by its next online update,
+// even when the service has nothing newer.
+void TestFirmwareUpdate::stopAdviceCanBeFollowed_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<int>("file");
+    QTest::addColumn<QString>("stop");      // how the first box begins
+    QTest::addColumn<bool>("latest");       // the service has nothing newer the second time
+    QTest::addColumn<QStringList>("boxes"); // the second time
+
+    const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
+    QTest::newRow("keyboard not back, another plugged in elsewhere")
+        << 0 << "replace" << "between" << 1 << "Firmware Update|The keyboard was not back at its USB port" << false
+        << QStringList();
+    QTest::newRow("another model at the keyboard's port")
+        << 0 << "sameport" << "between" << 1
+        << "Firmware Update|Another device was plugged in at the keyboard's USB port" << false << QStringList();
+    // The receiver came back where the system does not say, and another one
+    // plugged in meanwhile took the role from it once the update had ended.
+    QTest::newRow("receiver displaced by another")
+        << 1 << "displaced" << "between" << 1 << "Firmware Update|The receiver was not back at its USB port" << false
+        << QStringList{paired};
+    QTest::newRow("receiver's RF id not checked")
+        << 1 << "never" << "" << 2
+        << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked" << true
+        << QStringList{QStringLiteral("Firmware Update|It's already the latest version.\n\nThe receiver's RF id, "
+                                      "which was not checked after its last update, has been checked now."),
+                       paired};
+}
+
+void TestFirmwareUpdate::stopAdviceCanBeFollowed()
+{
+    QFETCH(int, chosen);
+    QFETCH(QString, change);
+    QFETCH(QString, moment);
+    QFETCH(int, file);
+    QFETCH(QString, stop);
+    QFETCH(bool, latest);
+    QFETCH(QStringList, boxes);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    SimulatedKeyboard *keyboard = plugW71(64);
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    rx->state()->firmwareVersion = QByteArrayLiteral("RX1.00/RX1.01");
+    const auto kbState = keyboard->state();
+    const auto rxState = rx->state();
+    const ListChange scripted = scriptListChange(chosen == 1 ? static_cast<SimulatedDevice *>(rx) : keyboard, change,
+                                                 moment, file);
+    const QString entry = chosen == 1 ? QStringLiteral("actionDongleAuto") : QStringLiteral("actionKeyboardAuto");
+
+    RecordingResponder prompts;
+    MainWindow window;
+    quietWindow(window, prompts);
+    QVERIFY(runUpdate(window, entry));
+    QCOMPARE(prompts.summaries().size(), 1);
+    QVERIFY2(prompts.summaries().constFirst().startsWith(stop), qPrintable(prompts.summaries().constFirst()));
+
+    // As the box says: unplug what was plugged in during the update, then
+    // the device to update, plug that one in again, choose the update again.
+    SimulatedBackend *backend = m_link->backend();
+    backend->setAttachHook({});
+    backend->setRestartTiming({});
+    if (*scripted.newcomer && (*scripted.newcomer)->isPlugged())
+        m_link->unplug(*scripted.newcomer);
+    for (SimulatedDevice *device : backend->devices()) {
+        const auto *kb = dynamic_cast<SimulatedKeyboard *>(device);
+        const auto *receiver = dynamic_cast<SimulatedReceiver *>(device);
+        if ((chosen == 0 && kb && kb->state() == kbState) || (chosen == 1 && receiver && receiver->state() == rxState))
+            m_link->unplug(device);
+    }
+    if (chosen == 1)
+        m_link->plug(std::make_unique<SimulatedReceiver>(rxState));
+    else
+        m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState));
+    service.setLatest(latest);
+    prompts.clear();
+    const int asked = service.requests().size();
+    const SimulatedFlash &flash = chosen == 1 ? rxState->flash : kbState->flash;
+    const int erased = flash.eraseCount;
+
+    QVERIFY(runUpdate(window, entry));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), boxes);
+    // The service was asked with the device's own version, and what it
+    // sent went in whole.
+    QVERIFY(service.requests().size() > asked);
+    QCOMPARE(service.requests().at(asked).value,
+             chosen == 1 ? QStringLiteral("RX1.00/RX1.01") : QStringLiteral("KB1.00/RF1.00/RGB1.00"));
+    QCOMPARE(flash.eraseCount, erased + (latest ? 0 : (chosen == 1 ? 2 : 3)));
+    if (chosen == 1) {
+        QVERIFY(HelperUtils::rfCheckValid(reinterpret_cast<const char *>(rxState->rfId.data())));
+        QVERIFY(!UpdateMode::rfIdCheckOwed());
+    }
+}
+
+// A device whose USB port the system does not say (over Bluetooth, or udev
+// cannot tell): an online list of several files, which restarts it between
+// them, is refused before any command, and the box's advice (plug it in by
+// its cable again) works; an update of one file goes on, to the first
+// loader after its enter command and back, and every other device plugged
+// in meanwhile is left aside. The receiver's RF id is then not checked, in
+// words of its own.
+void TestFirmwareUpdate::devicesWithoutAPort_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QString>("change");   // plugged in during the file, see ListChange
+    QTest::addColumn<int>("applied");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("replugged");   // the advice taken: plugged in again at a port, and chosen again
+
+    QTest::newRow("keyboard, three files")
+        << 0 << QByteArray("KB1.00/RF1.00/RGB1.00") << false << "none" << 3
+        << QStringList{QStringLiteral(
+               "Update Firmware|An online update of the keyboard flashes 3 files, and the keyboard restarts after "
+               "each. The system does not say which USB port the keyboard is plugged into (it may be connected over "
+               "Bluetooth), so after a restart it could not be told apart from other devices: nothing was sent. "
+               "Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then choose the "
+               "update again.")}
+        << true;
+    QTest::newRow("receiver, two files")
+        << 1 << QByteArray("RX1.00/RX1.01") << false << "none" << 2
+        << QStringList{QStringLiteral(
+               "Update Firmware|An online update of the receiver flashes 2 files, and the receiver restarts after "
+               "each. The system does not say which USB port the receiver is plugged into, so after a restart it "
+               "could not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in "
+               "again, then choose the update again.")}
+        << true;
+    QTest::newRow("keyboard, one file, a second loader during it")
+        << 0 << QByteArray("KB1.00") << false << "loader@?" << 1 << QStringList() << false;
+    QTest::newRow("keyboard, manual update, another keyboard during it")
+        << 0 << QByteArray("KB1.00") << true << "GN59Y@?" << 1
+        << QStringList{QStringLiteral("|The firmware update was successful.")} << false;
+    QTest::newRow("receiver, one file")
+        << 1 << QByteArray("RX1.00") << false << "none" << 1
+        << QStringList{QStringLiteral(
+               "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked: the "
+               "system does not say which USB port the receiver is plugged into, so the receiver back from its "
+               "restart could not be told to be the one updated.\n\nTo have it checked, unplug any device plugged "
+               "in during the update, unplug the receiver updated and plug it in again, then choose Keyboard → Auto "
+               "Update Firmware → Dongle: the RF id is checked then, even when there is no newer firmware.")}
+        << false;
+}
+
+void TestFirmwareUpdate::devicesWithoutAPort()
+{
+    QFETCH(int, chosen);
+    QFETCH(QByteArray, version);
+    QFETCH(bool, manual);
+    QFETCH(QString, change);
+    QFETCH(int, applied);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, replugged);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    auto kbState = std::make_shared<SimulatedKeyboardState>();
+    auto rxState = std::make_shared<SimulatedReceiverState>();
+    (chosen == 1 ? rxState->firmwareVersion : kbState->firmwareVersion) = version;
+    auto unplaced = [](std::unique_ptr<SimulatedDevice> device) {
+        device->setLocation(QByteArray());
+        return device;
+    };
+    SimulatedDevice *keyboard = m_link->plug(unplaced(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState)));
+    SimulatedDevice *rx = m_link->plug(unplaced(std::make_unique<SimulatedReceiver>(rxState)));
+    SimulatedDevice *chosenDevice = chosen == 1 ? rx : keyboard;
+    const ListChange scripted = scriptListChange(chosenDevice, change, QStringLiteral("during"), 1);
+    const QString path =
+        writeFile(QStringLiteral("firmware.bin"), StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin")));
+
+    RecordingResponder prompts;
+    MainWindow window;
+    quietWindow(window, prompts);
+    prompts.queueFile(path);
+    const QString entry = manual ? QStringLiteral("actionKeyboard")
+                          : chosen == 1 ? QStringLiteral("actionDongleAuto")
+                                        : QStringLiteral("actionKeyboardAuto");
+    QVERIFY(runUpdate(window, entry));
+    m_link->backend()->setAttachHook({});
+    QCOMPARE(prompts.summaries(), boxes);
+    const SimulatedFlash &flash = chosen == 1 ? rxState->flash : kbState->flash;
+    if (replugged) {
+        // Refused before the service was asked and before any flash command.
+        QCOMPARE(service.requests().size(), 0);
+        QVERIFY(!hasLoaderCommand(busCommands(*m_link->backend())));
+        QCOMPARE(flash.eraseCount, 0);
+        // As the box says: plugged in again, by its cable, at a port.
+        m_link->unplug(chosenDevice);
+        if (chosen == 1)
+            m_link->plug(std::make_unique<SimulatedReceiver>(rxState));
+        else
+            m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState));
+        prompts.clear();
+        QVERIFY(runUpdate(window, entry));
+        QCOMPARE(prompts.summaries(),
+                 chosen == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
+                             : QStringList());
+    }
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    QCOMPARE(flash.eraseCount, applied);
+    if (*scripted.newcomer) {
+        // Left aside during the file; its role once the update had ended.
+        QCOMPARE(commandsBesidesPoll(*scripted.newcomer), QString());
+        QCOMPARE(*hidHandleTable[change.startsWith(QLatin1String("loader")) ? HANDLE_ISP : HANDLE_KEYBOARD],
+                 static_cast<HidDeviceRef>(*scripted.newcomer));
+    }
+    QCOMPARE(UpdateMode::rfIdCheckOwed(), chosen == 1 && !replugged);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
