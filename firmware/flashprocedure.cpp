@@ -137,8 +137,8 @@ bool FlashProcedure::fails(FlashStep step, int result) const
 void FlashProcedure::expectOwnLoader() const
 {
     // Where the device's port is not known, the loader that attaches next
-    // is taken for its own.
-    if (needsLoaderWait() && !m_startedInLoader)
+    // is taken for its own: only when there is a device to restart.
+    if (needsLoaderWait() && m_wasAttached)
         expectLoader();
 }
 

@@ -32,7 +32,12 @@
 // them has left or another has taken its place by the probe, it is refused
 // before any command. A later file of a list follows the device through its
 // restarts instead (followDevice). The probe holds the link from that look
-// to its last command, so that no role changes hands in between.
+// to its last command, so that no role changes hands in between. While the
+// link follows the update's device (beginFollowing, device/roles.h), a run
+// tells it when the device is about to restart as its loader (before the
+// enter command) and as itself (before each restart command): where the
+// device's port is not known, those are the arrivals that may take its
+// roles.
 // Every run tells UpdateMode where it left the device. What is known of a
 // device's flash size (from an earlier enter reply in this process) refuses
 // an image of another size before any command.
@@ -122,8 +127,9 @@ private:
     void cleanup(const FlashResult &result);
 
     bool needsLoaderWait() const;
-    // The enter command about to go out makes the device restart as its
-    // loader (the loader wait follows): tells the link (expectLoader).
+    // The enter command about to go out makes the device, attached as
+    // itself, restart as its loader (the loader wait follows): tells the
+    // link (expectLoader).
     void expectOwnLoader() const;
     // The failure rule of a step applied to a command's result: true when the
     // procedure stops (logged with the step's line).
