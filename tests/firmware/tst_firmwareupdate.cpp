@@ -511,6 +511,9 @@ private:
         std::shared_ptr<SimulatedDevice *> newcomer = std::make_shared<SimulatedDevice *>(nullptr);
     };
     ListChange scriptListChange(SimulatedDevice *chosen, const QString &change, const QString &moment, int file);
+    // The devices the list cases start from: the W71 (3 files to update)
+    // and a receiver (2 files).
+    std::pair<SimulatedKeyboard *, SimulatedReceiver *> plugListDevices();
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -2250,9 +2253,7 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
-    SimulatedKeyboard *keyboard = plugW71(64);
-    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
-    rx->state()->firmwareVersion = QByteArrayLiteral("RX1.00/RX1.01");
+    const auto [keyboard, rx] = plugListDevices();
     const QStringList files = chosen == 1 ? QStringList{"LX1.00.bin", "LX1.01.bin"}
                                           : QStringList{"LB1.00.bin", "LF1.00.bin", "LGB1.00.bin"};
     SimulatedDevice *chosenDevice = chosen == 1 ? static_cast<SimulatedDevice *>(rx) : keyboard;
@@ -2325,6 +2326,14 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
                                                                                : HANDLE_KEYBOARD;
         QCOMPARE(*hidHandleTable[role], static_cast<HidDeviceRef>(*scripted.newcomer));
     }
+}
+
+std::pair<SimulatedKeyboard *, SimulatedReceiver *> TestFirmwareUpdate::plugListDevices()
+{
+    SimulatedKeyboard *keyboard = plugW71(64);
+    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
+    rx->state()->firmwareVersion = QByteArrayLiteral("RX1.00/RX1.01");
+    return {keyboard, rx};
 }
 
 TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDevice *chosen, const QString &change,
@@ -2451,9 +2460,7 @@ void TestFirmwareUpdate::stopAdviceCanBeFollowed()
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
-    SimulatedKeyboard *keyboard = plugW71(64);
-    SimulatedReceiver *rx = m_link->plug(std::make_unique<SimulatedReceiver>());
-    rx->state()->firmwareVersion = QByteArrayLiteral("RX1.00/RX1.01");
+    const auto [keyboard, rx] = plugListDevices();
     const auto kbState = keyboard->state();
     const auto rxState = rx->state();
     const ListChange scripted = scriptListChange(chosen == 1 ? static_cast<SimulatedDevice *>(rx) : keyboard, change,
