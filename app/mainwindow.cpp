@@ -541,7 +541,8 @@ void MainWindow::on_update()
     const QString action = sender() ? sender()->objectName() : QString();
     if (action != QLatin1String("actionDongleAuto") && action != QLatin1String("actionKeyboardAuto"))
         return;
-    m_firmwareFlow->updateOnline(action == QLatin1String("actionDongleAuto") ? 1 : 0);
+    m_firmwareFlow->updateOnline(action == QLatin1String("actionDongleAuto") ? UpdateDevice::Receiver
+                                                                           : UpdateDevice::Keyboard);
 }
 
 void MainWindow::onResetFirmware()

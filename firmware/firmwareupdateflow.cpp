@@ -446,9 +446,8 @@ void FirmwareUpdateFlow::loadFactoryDefault()
 
 // ---- Online update ----
 
-void FirmwareUpdateFlow::updateOnline(int deviceType)
+void FirmwareUpdateFlow::updateOnline(UpdateDevice device)
 {
-    const UpdateDevice device = updateDeviceOf(deviceType);
     if (refuseWhileBusy() || refuseWhileOtherInUpdateMode(device))
         return;
     auto run = std::make_unique<OnlineRun>(device);

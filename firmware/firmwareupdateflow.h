@@ -72,9 +72,9 @@ public:
     // by the user, flashed into the keyboard or the receiver.
     void updateKeyboard();
     void updateDongle();
-    // Auto Update Firmware → Keyboard (0) / Dongle (1): the update service
-    // asked for the device's new files, which are flashed one after another.
-    void updateOnline(int deviceType);
+    // Auto Update Firmware → Keyboard / Dongle: the update service asked for
+    // the device's new files, which are flashed one after another.
+    void updateOnline(UpdateDevice device);
     // Load Factory Default: asked, then sent to the keyboard asked about.
     void loadFactoryDefault();
 
