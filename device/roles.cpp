@@ -221,22 +221,21 @@ Newcomer judgeNewcomer(HidDeviceRef device, HidHandleType role, uint64_t arrival
         return Newcomer::Takes;
     const bool loader = role == HANDLE_ISP;
     const QByteArray where = device->location();
+    bool itsOwn = false;
     if (!f.port.isEmpty()) {
         // The device back at its port, or its loader there.
-        if (where == f.port && (loader || f.isOwn(*device, role))) {
-            if (!loader && f.ownPid == 0)
-                f.ownPid = device->productId();
-            return Newcomer::Takes;
-        }
+        itsOwn = where == f.port && (loader || f.isOwn(*device, role));
     } else {
         // No port to tell it by: the one arrival expected now.
         std::optional<uint64_t> &expected = loader ? f.loaderAfter : f.returnAfter;
-        if (expected && arrival > *expected && (loader || f.isOwn(*device, role))) {
+        itsOwn = expected && arrival > *expected && (loader || f.isOwn(*device, role));
+        if (itsOwn)
             expected.reset();
-            if (!loader && f.ownPid == 0)
-                f.ownPid = device->productId();
-            return Newcomer::Takes;
-        }
+    }
+    if (itsOwn) {
+        if (!loader && f.ownPid == 0)
+            f.ownPid = device->productId();
+        return Newcomer::Takes;
     }
     if (!f.port.isEmpty() && where == f.port)
         ++f.cameAtItsPort;
