@@ -120,7 +120,10 @@ struct Notification
 {
     enum Kind { Attach, Removal } kind;
     HidDeviceRef device;
-    uint64_t arrival;   // numbers the notifications in the order they came
+    // Numbers the notification as it was queued. Devices handed back when a
+    // following ends are numbered then, though they go ahead of the
+    // notifications already waiting.
+    uint64_t arrival;
 };
 
 std::atomic<uint64_t> g_arrivals{0};
@@ -443,10 +446,7 @@ void applyAttach(HidDeviceRef device, uint64_t arrival)
     uint32_t productId = 0;
     if (!IOHIDDevice_GetUInt32Property(device, "ProductID", &productId))
         productId = 0;
-    const std::optional<HidHandleType> role = productId == DONGLE_PID ? std::optional(HANDLE_DONGLE)
-                                              : productId == ISP_PID  ? std::optional(HANDLE_ISP)
-                                              : isKeyboardPid(productId) ? std::optional(HANDLE_KEYBOARD)
-                                                                         : std::nullopt;
+    const std::optional<HidHandleType> role = roleOfProductId(productId);
     if (!role)
         return;
     // While an update's device is followed, no other device takes its roles.
@@ -611,15 +611,44 @@ uint64_t latestArrival()
     return g_arrivals.load();
 }
 
+std::optional<HidHandleType> roleOfProductId(uint32_t productId)
+{
+    if (productId == DONGLE_PID)
+        return HANDLE_DONGLE;
+    if (productId == ISP_PID)
+        return HANDLE_ISP;
+    if (isKeyboardPid(productId))
+        return HANDLE_KEYBOARD;
+    return std::nullopt;
+}
+
 void deliverAttachesFirst(const QList<HidDeviceRef> &devices)
 {
     if (devices.isEmpty())
         return;
+    QList<HidDeviceRef> gone;
     {
         std::lock_guard<std::mutex> guard(pending().lock);
-        for (auto it = devices.crbegin(); it != devices.crend(); ++it)
-            pending().queue.push_front({Notification::Attach, *it, ++g_arrivals});
+        std::deque<Notification> &queue = pending().queue;
+        QList<HidDeviceRef> attaching;
+        for (HidDeviceRef device : devices) {
+            const auto removal = std::find_if(queue.begin(), queue.end(), [device](const Notification &n) {
+                return n.kind == Notification::Removal && n.device == device;
+            });
+            if (removal != queue.end()) {
+                queue.erase(removal);
+                gone.append(device);
+            } else {
+                attaching.append(device);
+            }
+        }
+        const uint64_t first = g_arrivals.fetch_add(uint64_t(attaching.size())) + 1;
+        for (int i = int(attaching.size()) - 1; i >= 0; --i)
+            queue.push_front({Notification::Attach, attaching.at(i), first + uint64_t(i)});
     }
+    // Left aside, they never held a role.
+    for (HidDeviceRef device : qAsConst(gone))
+        device->close();
     tryDrainPending();
 }
 

@@ -47,32 +47,15 @@ RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<Hid
 
 namespace {
 
-// ---- What a device says of the device followed ----
+// ---- Telling the device followed ----
 
-// One device that took the followed device's role or the loader's, judged
-// by where it is plugged in and its product ID.
+// What a device is to the device followed.
 enum class Candidate {
-    ItsOwn,      // at the device's port, under the device's own product ID
-    ItsLoader,   // at the device's port, under the loader's product ID
+    ItsOwn,      // the device itself: at its port, under a product ID of its role and its own
+    ItsLoader,   // its loader: at its port, under the loader's product ID
     Another,     // at another port, or at its port under another product ID
     Unplaced,    // the system does not say where it is plugged in
 };
-
-// `ownPid` is the device's own product ID, 0 while it has shown itself only
-// as its loader (then any other product ID at its port is taken for its own).
-Candidate judge(const HidDevice &candidate, const QByteArray &port, int ownPid)
-{
-    const QByteArray where = candidate.location();
-    if (where.isEmpty())
-        return Candidate::Unplaced;
-    if (where != port)
-        return Candidate::Another;
-    if (candidate.productId() == ISP_PID)
-        return Candidate::ItsLoader;
-    if (ownPid == 0 || candidate.productId() == ownPid)
-        return Candidate::ItsOwn;
-    return Candidate::Another;
-}
 
 // The device chosen: the one that held its role, or the loader it was in.
 HidDeviceRef chosenDevice(const RoleSnapshot &chosen, HidHandleType deviceRole)
@@ -80,27 +63,74 @@ HidDeviceRef chosenDevice(const RoleSnapshot &chosen, HidHandleType deviceRole)
     return chosen.devices[deviceRole] ? chosen.devices[deviceRole] : chosen.devices[HANDLE_ISP];
 }
 
-int ownProductId(const HidDevice &device)
+// The device followed, as the trail of an update and its newcomers are
+// judged against it: one rule for both.
+struct FollowedDevice
 {
-    return device.productId() != ISP_PID ? device.productId() : 0;
-}
+    HidHandleType role = HANDLE_KEYBOARD;   // the role it holds as itself
+    QByteArray port;                        // where it is plugged in; empty when not known
+    int ownPid = 0;                         // its own product ID; 0 while it has shown itself
+                                            // only as its loader
+
+    static FollowedDevice of(const RoleSnapshot &chosen, HidHandleType deviceRole)
+    {
+        FollowedDevice followed;
+        followed.role = deviceRole;
+        if (const HidDeviceRef device = chosenDevice(chosen, deviceRole)) {
+            followed.port = device->location();
+            if (device->productId() != ISP_PID)
+                followed.ownPid = device->productId();
+        }
+        return followed;
+    }
+
+    // Whether `device` is of its kind, wherever it is plugged in: a loader,
+    // or a device whose product ID takes the device's role and is its own
+    // (any such while its own is not known yet).
+    Candidate kindOf(const HidDevice &device) const
+    {
+        const int pid = device.productId();
+        if (pid == ISP_PID)
+            return Candidate::ItsLoader;
+        if (roleOfProductId(uint32_t(pid)) == role && (ownPid == 0 || pid == ownPid))
+            return Candidate::ItsOwn;
+        return Candidate::Another;
+    }
+
+    // By where `device` is plugged in, then by its kind. Only where the
+    // device's own port is known.
+    Candidate judge(const HidDevice &device) const
+    {
+        const QByteArray where = device.location();
+        if (where.isEmpty())
+            return Candidate::Unplaced;
+        if (where != port)
+            return Candidate::Another;
+        return kindOf(device);
+    }
+
+    // `device` was taken for the device itself: its product ID is the
+    // device's own from now on.
+    void learn(const HidDevice &device)
+    {
+        if (ownPid == 0 && device.productId() != ISP_PID)
+            ownPid = device.productId();
+    }
+};
 
 // The devices seen on the trail of the device followed.
 struct Trail
 {
-    QByteArray port;
-    int ownPid = 0;
+    FollowedDevice device;
     bool unplaced = false;   // a device whose place is not known took a role
 
-    // Whether `candidate` may be the device or its loader. The device's own
-    // product ID is learnt the first time it shows itself; one whose place
+    // Whether `candidate` may be the device or its loader. One whose place
     // is not known leaves the trail open, unless another is known.
     bool admits(const HidDevice &candidate)
     {
-        switch (judge(candidate, port, ownPid)) {
+        switch (device.judge(candidate)) {
         case Candidate::ItsOwn:
-            if (ownPid == 0)
-                ownPid = candidate.productId();
+            device.learn(candidate);
             return true;
         case Candidate::ItsLoader:
             return true;
@@ -121,8 +151,7 @@ struct Following
     bool active = false;
     RoleSnapshot chosen;
     HidHandleType deviceRole = HANDLE_KEYBOARD;
-    QByteArray port;   // the chosen device's; empty when not known
-    int ownPid = 0;    // its own product ID, 0 until it has shown itself
+    FollowedDevice device;
     // Where its port is not known: a loader, or the device back as itself,
     // may take its role when its attach came after this notification.
     std::optional<uint64_t> loaderAfter;
@@ -137,10 +166,6 @@ struct Following
     {
         // A receiver's loader takes the keyboard role as well.
         return role == deviceRole || role == HANDLE_ISP || (deviceRole == HANDLE_DONGLE && role == HANDLE_KEYBOARD);
-    }
-    bool isOwn(const HidDevice &device, HidHandleType role) const
-    {
-        return role == deviceRole && (ownPid == 0 || device.productId() == ownPid);
     }
     bool follows(const RoleSnapshot &snapshot, HidHandleType role) const
     {
@@ -180,11 +205,9 @@ void beginFollowing(const RoleSnapshot &chosen, HidHandleType deviceRole)
     f.active = true;
     f.chosen = chosen;
     f.deviceRole = deviceRole;
-    if (const HidDeviceRef device = chosenDevice(chosen, deviceRole)) {
-        f.port = device->location();
-        f.ownPid = ownProductId(*device);
-    }
-    qCDebug(lcDeviceLink, "(Following the device at %s)", f.port.isEmpty() ? "an unknown port" : f.port.constData());
+    f.device = FollowedDevice::of(chosen, deviceRole);
+    qCDebug(lcDeviceLink, "(Following the device at %s)",
+            f.device.port.isEmpty() ? "an unknown port" : f.device.port.constData());
 }
 
 void expectLoader()
@@ -219,25 +242,25 @@ Newcomer judgeNewcomer(HidDeviceRef device, HidHandleType role, uint64_t arrival
     Following &f = following();
     if (!f.active || !device || !f.usesRole(role))
         return Newcomer::Takes;
-    const bool loader = role == HANDLE_ISP;
+    const QByteArray &port = f.device.port;
     const QByteArray where = device->location();
     bool itsOwn = false;
-    if (!f.port.isEmpty()) {
+    if (!port.isEmpty()) {
         // The device back at its port, or its loader there.
-        itsOwn = where == f.port && (loader || f.isOwn(*device, role));
-    } else {
-        // No port to tell it by: the one arrival expected now.
-        std::optional<uint64_t> &expected = loader ? f.loaderAfter : f.returnAfter;
-        itsOwn = expected && arrival > *expected && (loader || f.isOwn(*device, role));
+        const Candidate candidate = f.device.judge(*device);
+        itsOwn = candidate == Candidate::ItsOwn || candidate == Candidate::ItsLoader;
+    } else if (const Candidate kind = f.device.kindOf(*device); kind != Candidate::Another) {
+        // No port to tell it by: the one arrival of its kind expected now.
+        std::optional<uint64_t> &expected = kind == Candidate::ItsLoader ? f.loaderAfter : f.returnAfter;
+        itsOwn = expected && arrival > *expected;
         if (itsOwn)
             expected.reset();
     }
     if (itsOwn) {
-        if (!loader && f.ownPid == 0)
-            f.ownPid = device->productId();
+        f.device.learn(*device);
         return Newcomer::Takes;
     }
-    if (!f.port.isEmpty() && where == f.port)
+    if (!port.isEmpty() && where == port)
         ++f.cameAtItsPort;
     else
         ++f.cameElsewhere;
@@ -261,10 +284,9 @@ TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole)
 {
     if (deviceRole != HANDLE_KEYBOARD && deviceRole != HANDLE_DONGLE)
         return TrailVerdict::Untold;
-    const HidDeviceRef device = chosenDevice(chosen, deviceRole);
-    if (!device || device->location().isEmpty())
+    Trail trail{FollowedDevice::of(chosen, deviceRole)};
+    if (trail.device.port.isEmpty())
         return TrailVerdict::NoPort;
-    Trail trail{device->location(), ownProductId(*device)};
 
     // Every device that took its roles since it was chosen must be itself or
     // its loader.

@@ -85,9 +85,15 @@ HidDeviceRef attachedDevice(HidHandleType role, int n);
 // device's port, under the device's own product ID or the loader's. Any
 // other (another port, a port the system does not say, another product ID)
 // is left aside: it takes no role and counts as no attach, so that nothing
-// of the update reaches it; unplugged meanwhile, it is forgotten. When the
-// following ends, the devices left aside attach, in their order, as if they
-// had just been plugged in.
+// of the update reaches it; unplugged meanwhile (its removal applied, or
+// still waiting when the following ends), it is forgotten. When the
+// following ends, the other devices left aside attach, in their order, as
+// if they had just been plugged in.
+//
+// One rule tells the device and its loader, for a newcomer and for the
+// devices on its trail (followSince) alike: a loader, or a device whose
+// product ID takes the device's role and is its own (learnt the first time
+// it shows itself, when it was chosen as its loader), at its port.
 //
 // Where the chosen device's own port is not known, no newcomer can be told
 // to be it by its port: the first loader to attach after expectLoader() is

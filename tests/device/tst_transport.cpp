@@ -962,7 +962,8 @@ private slots:
         // keyboard of another model, of its model, a loader, a receiver
         // plugged in @port (@?: where the system does not say), -N that one
         // unplugged again, eL / eR the following told to expect the loader /
-        // the return, hold / release an operation that holds the roles.
+        // the return, hold / release an operation that holds the roles, end
+        // the following ended.
         QTest::newRow("keyboard, another keyboard elsewhere")
             << kb << QByteArray("1") << QStringList{"L", "R", "+K@9"} << true << TrailVerdict::Followed << true;
         QTest::newRow("keyboard, one of its model where the system does not say")
@@ -981,6 +982,11 @@ private slots:
             << kb << QByteArray("1") << QStringList{"L", "R", "+K@9", "-N"} << true << TrailVerdict::Followed << false;
         QTest::newRow("keyboard, pulled, nothing came")
             << kb << QByteArray("1") << QStringList{"L", "-R"} << false << TrailVerdict::Gone << false;
+        // Its removal still waits (an operation holds the roles) when the
+        // following ends: it is forgotten, and the device keeps its role.
+        QTest::newRow("keyboard, another came and went, its removal waiting as the following ends")
+            << kb << QByteArray("1") << QStringList{"L", "R", "+K@9", "hold", "-N", "end", "release"} << true
+            << TrailVerdict::Followed << false;
         QTest::newRow("receiver, a keyboard elsewhere, which its loader's role would take")
             << rx << QByteArray("1") << QStringList{"L", "+K@9"} << true << TrailVerdict::Followed << true;
         QTest::newRow("receiver, another receiver elsewhere")
@@ -1025,6 +1031,8 @@ private slots:
                 expectLoader();
             } else if (event == "eR") {
                 expectReturn();
+            } else if (event == "end") {
+                endFollowing();
             } else if (event.startsWith('L') || event.startsWith('R')) {
                 m_link->unplug(device);
                 device = m_link->plug(at(event[0] == 'L' ? loader() : own(), event.endsWith('?') ? "" : port));
@@ -1046,6 +1054,8 @@ private slots:
         if (newcomer)
             QCOMPARE(*hidHandleTable[newcomerRole] != static_cast<HidDeviceRef>(newcomer), aside);
         QCOMPARE(followSince(chosen, deviceRole), verdict);
+        if (events.contains("end"))
+            QCOMPARE(*hidHandleTable[deviceRole], static_cast<HidDeviceRef>(device));
         if (events.endsWith("R?")) {
             // Back where the system does not say, as the return expected.
             QCOMPARE(*hidHandleTable[deviceRole], static_cast<HidDeviceRef>(device));
@@ -1058,6 +1068,86 @@ private slots:
         QCOMPARE(*hidHandleTable[newcomerRole] == static_cast<HidDeviceRef>(newcomer), holdsAfter);
         if (!newcomer->isPlugged())
             QVERIFY(newcomer->isClosed());
+    }
+
+    // One rule tells the device followed and its loader, on its trail and
+    // as a newcomer while the update is followed: a device that attaches in
+    // place of the chosen one gets the same verdict both ways. While the
+    // device has shown itself only as its loader, any product ID of its role
+    // at its port is taken for its own, and learnt.
+    void trailAndNewcomerAgree_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("chosenAsLoader");
+        // What attaches in its place, one after another: "own" (its product
+        // ID), "other" (another of its role), "loader", each @port (@?:
+        // where the system does not say); the chosen device is at port 1.
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<bool>("its");   // the last one is the device or its loader
+        const int kb = HANDLE_KEYBOARD;
+        const int rx = HANDLE_DONGLE;
+        for (bool asLoader : {false, true}) {
+            const char *chosen = asLoader ? "chosen as its loader" : "chosen as itself";
+            QTest::addRow("keyboard %s: itself at its port", chosen) << kb << asLoader << QStringList{"own@1"} << true;
+            QTest::addRow("keyboard %s: its loader at its port", chosen)
+                << kb << asLoader << QStringList{"loader@1"} << true;
+            QTest::addRow("keyboard %s: another model at its port", chosen)
+                << kb << asLoader << QStringList{"other@1"} << asLoader;
+            QTest::addRow("keyboard %s: its model at another port", chosen)
+                << kb << asLoader << QStringList{"own@9"} << false;
+            QTest::addRow("keyboard %s: a loader at another port", chosen)
+                << kb << asLoader << QStringList{"loader@9"} << false;
+            QTest::addRow("keyboard %s: its model where the system does not say", chosen)
+                << kb << asLoader << QStringList{"own@?"} << false;
+            QTest::addRow("receiver %s: itself at its port", chosen) << rx << asLoader << QStringList{"own@1"} << true;
+            QTest::addRow("receiver %s: its loader at its port", chosen)
+                << rx << asLoader << QStringList{"loader@1"} << true;
+            QTest::addRow("receiver %s: another at another port", chosen)
+                << rx << asLoader << QStringList{"own@9"} << false;
+            QTest::addRow("receiver %s: another where the system does not say", chosen)
+                << rx << asLoader << QStringList{"own@?"} << false;
+        }
+        // Once it has shown its own product ID, another is not its own.
+        QTest::newRow("keyboard chosen as its loader, back as itself: another model at its port")
+            << kb << true << QStringList{"own@1", "other@1"} << false;
+        QTest::newRow("keyboard chosen as its loader, back as itself: its loader again")
+            << kb << true << QStringList{"own@1", "loader@1"} << true;
+    }
+    void trailAndNewcomerAgree()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, chosenAsLoader);
+        QFETCH(QStringList, candidates);
+        QFETCH(bool, its);
+        const auto deviceRole = HidHandleType(role);
+        auto make = [deviceRole](const QString &spec) {
+            const QString kind = spec.section('@', 0, 0);
+            std::unique_ptr<SimulatedDevice> device = kind == "loader"  ? loader()
+                                                      : kind == "other" ? keyboard(0x9085, "T325")
+                                                      : deviceRole == HANDLE_DONGLE ? receiver()
+                                                                                    : keyboard();
+            const QString where = spec.section('@', 1);
+            device->setLocation(where == "?" ? QByteArray() : where.toLatin1());
+            return device;
+        };
+        for (bool asNewcomer : {false, true}) {
+            m_link.reset();   // a fresh link per way of judging: the old one goes first
+            m_link = std::make_unique<SimulatedLink>(50);
+            SimulatedDevice *device = m_link->plug(make(chosenAsLoader ? "loader@1" : "own@1"));
+            const RoleSnapshot chosen = takeRoleSnapshot();
+            if (asNewcomer)
+                beginFollowing(chosen, deviceRole);
+            for (const QString &spec : qAsConst(candidates)) {
+                m_link->unplug(device);
+                device = m_link->plug(make(spec));
+            }
+            const HidHandleType taken = candidates.last().startsWith("loader") ? HANDLE_ISP : deviceRole;
+            const bool judgedIts = asNewcomer ? *hidHandleTable[taken] == static_cast<HidDeviceRef>(device)
+                                              : followSince(chosen, deviceRole) == TrailVerdict::Followed;
+            if (asNewcomer)
+                endFollowing();
+            QVERIFY2(judgedIts == its, asNewcomer ? "as a newcomer" : "on its trail");
+        }
     }
 
     // Replies are counted per role: a keyboard that answers again shows.
