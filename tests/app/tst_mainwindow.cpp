@@ -869,7 +869,7 @@ private slots:
 
     // Keys picked for a custom backlight slot show on the backlight page
     // whenever it is shown again; on the way, the T views keep them lit
-    // (their Parts leave the frames alone on every switch), the others put
+    // (a page switch leaves their frames alone), the others put
     // them out.
     void customPicksAcrossSwitches_data()
     {
