@@ -116,10 +116,12 @@ struct FirmwareUpdateFlow::OnlineRun
     // The private folder of the downloaded files, and the files in it.
     std::unique_ptr<QTemporaryDir> folder;
     QStringList files;
-    // The list's outcome: every file went in, and the box text of its
-    // first failure ("" when none failed).
+    // The list's outcome: every file went in, the box text of its first
+    // failure ("" when none failed), and what the link knew of a device not
+    // back from its last restart (UpdateFirmwareThread::notBackAfterLastFile).
     bool listOk = false;
     QString failure;
+    std::optional<TrailVerdict> notBack;
 };
 
 FirmwareUpdateFlow::FirmwareUpdateFlow(QWidget *window, Host &host) : QObject(window), m_window(window), m_host(host)
@@ -174,10 +176,10 @@ void FirmwareUpdateFlow::endUpdate(const Tell &tell)
         tell();
 }
 
-QString FirmwareUpdateFlow::flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
-                                             int applied, int total)
+QString FirmwareUpdateFlow::flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
+                                             const FlashResult &result, int applied, int total)
 {
-    return UpdateTexts::flashFailureText(device, what, result, connectedNow(), applied, total);
+    return UpdateTexts::flashFailureText(device, route, what, result, connectedNow(), applied, total);
 }
 
 bool FirmwareUpdateFlow::readKeyboardVersionBefore(QString &version)
@@ -310,7 +312,8 @@ void FirmwareUpdateFlow::startManualUpdate(UpdateDevice device, const QString &p
         // says nothing of it.
         refused.updateMode = UpdateMode::mayBeIn(device);
         Prompts::critical(m_window, UpdateFirmwareTitle,
-                          flashFailureText(device, tr("The firmware update failed: %1").arg(refused.describe()),
+                          flashFailureText(device, UpdateRoute::Manual,
+                                           tr("The firmware update failed: %1").arg(refused.describe()),
                                            refused));
         return;
     }
@@ -388,7 +391,8 @@ void FirmwareUpdateFlow::finishManualUpdate(UpdateDevice device, const FlashResu
             // Read again once the device is back (it may have been restarted).
             m_host.getVersion(false);
             Prompts::critical(m_window, UpdateFirmwareTitle,
-                              flashFailureText(device, tr("The firmware update failed: %1").arg(result.describe()),
+                              flashFailureText(device, UpdateRoute::Manual,
+                                               tr("The firmware update failed: %1").arg(result.describe()),
                                                result));
         });
         return;
@@ -507,6 +511,11 @@ QString FirmwareUpdateFlow::prepareOnlineUpdate(OnlineRun &run)
     const QStringList parts = UpdateServiceClient::downloadParts(run.versionName);
     if (!versionRead || parts.isEmpty())
         return tr("The firmware version could not be read. Please try again in a moment.");
+    // It answered as itself, and no loader is attached: whatever update mode
+    // the run remembers of it (an update whose device was not back), it has
+    // come back.
+    if (get_ISP_PID() == NO_DEVICE_PID && attachedAsItself(ownRoleOf(run.device)))
+        UpdateMode::leave(run.device);
     // A list restarts its device between the files, and only a device whose
     // USB port is known can be told apart after a restart.
     if (parts.size() > 1 && followSince(run.chosen, ownRoleOf(run.device)) == TrailVerdict::NoPort)
@@ -516,8 +525,10 @@ QString FirmwareUpdateFlow::prepareOnlineUpdate(OnlineRun &run)
 
 void FirmwareUpdateFlow::abortOnlineUpdate(const QString &why)
 {
+    // Only the run's own client and downloads call this: the run is there.
+    Q_ASSERT(m_online);
     qCDebug(lcFirmwareFlow).noquote() << "online update stopped:" << why;
-    const UpdateDevice device = m_online ? m_online->device : UpdateDevice::Keyboard;
+    const UpdateDevice device = m_online->device;
     endUpdate([this, why, device] {
         // Nothing was flashed: a device in its loader before is in it still.
         const bool recovery = UpdateMode::mayBeIn(device);
@@ -638,7 +649,7 @@ void FirmwareUpdateFlow::startOnlineFlash()
         if (!result.ok() && list.failure.isEmpty()) {
             // The files before it went in.
             const int index = list.files.indexOf(file);
-            list.failure = flashFailureText(list.device,
+            list.failure = flashFailureText(list.device, UpdateRoute::Online,
                                             tr("The firmware update failed with file %1: %2")
                                                 .arg(index + 1)
                                                 .arg(result.describe()),
@@ -655,6 +666,7 @@ void FirmwareUpdateFlow::startOnlineFlash()
         thread->deleteLater();
         m_flashThread = nullptr;
         OnlineRun &list = *m_online;
+        list.notBack = thread->notBackAfterLastFile();
         list.files.clear();
         list.folder.reset();
         onUpdateTaskOver(list.listOk && list.failure.isEmpty());
@@ -688,8 +700,14 @@ void FirmwareUpdateFlow::onUpdateTaskOver(bool ok)
         const QString why = run.failure.isEmpty() ? tr("The firmware update failed.") : run.failure;
         tell = [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
     } else if (run.device == UpdateDevice::Receiver) {
+        // Its own look at the receiver, and its own box when it is not back.
         tell = rfIdStepAfterUpdate(run.chosen);
-    } else if (HelperUtils::isJoinKeyboard()) {
+    } else if (run.notBack) {
+        // Not back as itself: nothing to read back, and the box says what
+        // went in, what is known of the keyboard and what works.
+        const QString why = UpdateTexts::keyboardNotBackText(*run.notBack, run.fileCount);
+        tell = [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
+    } else if (attachedAsItself(HANDLE_KEYBOARD)) {
         m_host.readBackKeyboard();
     }
     endUpdate(tell);

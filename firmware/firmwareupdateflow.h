@@ -19,6 +19,7 @@
 
 #include "updatedevice.h"
 #include "updatemode.h"
+#include "updatetexts.h"
 
 #include "device/roles.h"
 
@@ -162,8 +163,8 @@ private:
     Tell checkReceiverRfId();
 
     // UpdateTexts::flashFailureText with the devices connected normally now.
-    static QString flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
-                                    int applied = 0, int total = 0);
+    static QString flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
+                                    const FlashResult &result, int applied = 0, int total = 0);
     // Notes the version `device` reports as itself as an update of it
     // begins (the receiver is asked), for an online update that recovers it.
     void noteVersionBefore(UpdateDevice device);

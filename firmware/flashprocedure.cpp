@@ -438,14 +438,24 @@ FlashResult FlashProcedure::attach()
 
 bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
 {
-    m_pacer->pause(SettleBeforePollMs);
-    for (int poll = 1; poll <= MaxPolls; ++poll) {
+    return waitFor(*m_pacer, ReturnWait, [role, attachesBefore] {
         const bool present = role != HANDLE_KEYBOARD || get_USB_PID() != NO_DEVICE_PID;
-        if (present && attachCount(role) > attachesBefore)
-            return true;
-        m_pacer->pause(PollIntervalMs);
+        return present && attachCount(role) > attachesBefore ? Look::Back : Look::NotYet;
+    });
+}
+
+bool FlashProcedure::waitFor(Pacer &pacer, const Wait &wait, const std::function<Look()> &look)
+{
+    if (wait.settleMs > 0)
+        pacer.pause(wait.settleMs);
+    for (int waited = wait.settleMs;; waited += wait.intervalMs) {
+        const Look seen = look();
+        if (seen != Look::NotYet)
+            return seen == Look::Back;
+        if (waited >= wait.totalMs)
+            return false;
+        pacer.pause(wait.intervalMs);
     }
-    return false;
 }
 
 bool FlashProcedure::recover(const FlashResult &result)

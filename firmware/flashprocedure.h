@@ -81,6 +81,24 @@ public:
     static constexpr int MaxPolls = 21;
     static constexpr int AfterBlockMs = 10;          // after every block written
 
+    // A bounded wait for a device: `look` is asked after `settleMs`, then
+    // every `intervalMs`, the last time when `totalMs` have passed, until it
+    // says the device is Back or that waiting would change nothing
+    // (Hopeless). True when it said Back. Every pause goes through `pacer`;
+    // `look` runs on the caller's thread and takes the link itself.
+    enum class Look { Back, NotYet, Hopeless };
+    struct Wait
+    {
+        int settleMs;
+        int intervalMs;
+        int totalMs;
+    };
+    static bool waitFor(Pacer &pacer, const Wait &wait, const std::function<Look()> &look);
+    // The wait for a device back from a restart: as long as the wait for
+    // its loader.
+    static constexpr Wait ReturnWait{SettleBeforePollMs, PollIntervalMs,
+                                     SettleBeforePollMs + MaxPolls * PollIntervalMs};
+
     // `pacer` may be null (Pacer::current()).
     FlashProcedure(Carrier carrier, UpdateDevice device, Pacer *pacer, Reporter report);
 

@@ -1,6 +1,7 @@
 #include "updatefirmwarethread.h"
 
 #include "flashprocedure.h"
+#include "updatemode.h"
 
 #include "device/qzusb.h"
 #include "platform/pacer.h"
@@ -11,14 +12,14 @@
 Q_DECLARE_LOGGING_CATEGORY(lcFlashing)
 
 UpdateFirmwareThread::UpdateFirmwareThread(QStringList files, int deviceType, QObject *parent)
-    : QThread(parent), m_filePaths(std::move(files)), m_deviceType(deviceType)
+    : QThread(parent), m_filePaths(std::move(files)), m_device(updateDeviceOf(deviceType))
 {
     qRegisterMetaType<FlashResult>();
 }
 
 FlashResult UpdateFirmwareThread::update(QString file)
 {
-    FlashProcedure procedure(FlashProcedure::Carrier::List, updateDeviceOf(m_deviceType), m_pacer,
+    FlashProcedure procedure(FlashProcedure::Carrier::List, m_device, m_pacer,
                              [this](int p, int size) { emit finished(p, size); });
     if (m_chosenRoles) {
         if (m_firstFile)
@@ -34,8 +35,8 @@ void UpdateFirmwareThread::run()
 {
     if (m_filePaths.isEmpty())
         return;
-    Pacer *pacer = m_pacer ? m_pacer : Pacer::current();
-    const HidHandleType ownRole = ownRoleOf(updateDeviceOf(m_deviceType));
+    Pacer &pacer = m_pacer ? *m_pacer : *Pacer::current();
+    const HidHandleType ownRole = ownRoleOf(m_device);
     bool ok = true;
     int next = 0;
     while (ok && next < m_filePaths.size()) {
@@ -47,10 +48,16 @@ void UpdateFirmwareThread::run()
             qCWarning(lcFlashing).noquote() << "could not delete" << path;
         emit fileDone(path, result);
         ok = result.ok();
-        if (ok) {
-            pacer->pause(AfterFileMs);
-            if (m_chosenRoles)
-                awaitReturn(pacer, attachesBefore);
+        if (!ok)
+            break;
+        pacer.pause(AfterFileMs);
+        if (m_chosenRoles && !awaitReturn(pacer, attachesBefore) && next == m_filePaths.size()) {
+            // Every file went in, but the device did not come back as
+            // itself: it may be in its loader still.
+            const DeviceLinkLock link;
+            m_notBack = followSince(*m_chosenRoles, ownRole);
+            UpdateMode::enter(m_device);
+            qCDebug(lcFlashing, "the device is not back from its last restart (%d): update mode", int(*m_notBack));
         }
     }
     // Files after a failure are never flashed; they go too.
@@ -59,24 +66,20 @@ void UpdateFirmwareThread::run()
     emit taskOver(ok);
 }
 
-void UpdateFirmwareThread::awaitReturn(Pacer *pacer, int attachesBefore)
+bool UpdateFirmwareThread::awaitReturn(Pacer &pacer, int attachesBefore)
 {
-    const HidHandleType ownRole = ownRoleOf(updateDeviceOf(m_deviceType));
-    for (int waited = 0;; waited += ReturnPollMs) {
-        {
-            const DeviceLinkLock link;
-            if (returnedSince(*m_chosenRoles, ownRole, attachesBefore))
-                return;
-            // Its port taken by another device, or no way to tell: the next
-            // look refuses at once, waiting would change nothing.
-            const TrailVerdict trail = followSince(*m_chosenRoles, ownRole);
-            if (trail == TrailVerdict::Other || trail == TrailVerdict::Untold)
-                return;
-        }
-        if (waited >= ReturnWaitMs) {
-            qCDebug(lcFlashing, "the device is not back from its restart");
-            return;
-        }
-        pacer->pause(ReturnPollMs);
-    }
+    const HidHandleType ownRole = ownRoleOf(m_device);
+    const bool back = FlashProcedure::waitFor(pacer, {0, ReturnPollMs, ReturnWaitMs}, [&] {
+        const DeviceLinkLock link;
+        if (returnedSince(*m_chosenRoles, ownRole, attachesBefore))
+            return FlashProcedure::Look::Back;
+        // Its port taken by another device, or no way to tell: the next
+        // look refuses at once, waiting would change nothing.
+        const TrailVerdict trail = followSince(*m_chosenRoles, ownRole);
+        return trail == TrailVerdict::Other || trail == TrailVerdict::Untold ? FlashProcedure::Look::Hopeless
+                                                                             : FlashProcedure::Look::NotYet;
+    });
+    if (!back)
+        qCDebug(lcFlashing, "the device is not back from its restart");
+    return back;
 }

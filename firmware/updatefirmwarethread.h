@@ -12,7 +12,9 @@
 // from the restart that ended the file, at most ReturnWaitMs: the next file
 // (or, after the last, whatever the update does next with the device) finds
 // it there. A device back at its port ends the wait at once; another device
-// at its port ends it too (the next file is refused).
+// at its port ends it too (the next file is refused). A device that is not
+// back after the last file is remembered in update mode (its loader may
+// still hold it), and notBackAfterLastFile() says what the link knows of it.
 //
 // finished(int, int) hides QThread::finished(): connect &QThread::finished
 // for clean-up after run() has returned.
@@ -54,6 +56,13 @@ public:
     // The procedure for one file of the list.
     FlashResult update(QString file);
 
+    // After a list whose every file went in: nullopt when its device was
+    // back as itself from its last restart (or was not waited for);
+    // otherwise what the link knew of it when the wait ended (followSince;
+    // Followed: it is attached only as its loader). Read after run() has
+    // returned.
+    std::optional<TrailVerdict> notBackAfterLastFile() const { return m_notBack; }
+
 signals:
     // Progress of the file being flashed, as FirmwareUpdate::finished.
     void finished(int p, int size);
@@ -65,14 +74,15 @@ protected:
     void run() override;
 
 private:
-    // After a file that went in and the pause: until the device chosen is
-    // back as itself since attach number `attachesBefore` of its role, or
-    // the wait is over.
-    void awaitReturn(Pacer *pacer, int attachesBefore);
+    // After a file that went in and the pause: waits until the device
+    // chosen is back as itself since attach number `attachesBefore` of its
+    // role; true when it is.
+    bool awaitReturn(Pacer &pacer, int attachesBefore);
 
     QStringList m_filePaths;
-    int32_t m_deviceType;
+    const UpdateDevice m_device;
     Pacer *m_pacer = nullptr;
     std::optional<RoleSnapshot> m_chosenRoles;
     bool m_firstFile = true;
+    std::optional<TrailVerdict> m_notBack;
 };

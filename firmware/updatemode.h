@@ -12,7 +12,8 @@
 // with the loader's own version text.
 //
 // One device at a time: the latest failure counts. Remembered until that
-// device's flash succeeds. Process-wide; any thread.
+// device's flash succeeds, or an online update finds it answering as itself
+// with no loader attached. Process-wide; any thread.
 #pragma once
 
 #include "updatedevice.h"
@@ -34,8 +35,9 @@ enum class Blocker : uint8_t {
 
 // The device in update mode, if any.
 std::optional<UpdateDevice> device();
-// The flashing procedure's verdicts: a failed flash left `device` in its
-// loader, or a flash of it succeeded (it is itself again).
+// A failed flash left `device` in its loader (or an online list whose every
+// file went in did not see it back as itself: its loader may hold it); or
+// a flash of it succeeded, or it answered as itself (it is itself again).
 void enter(UpdateDevice device);
 void leave(UpdateDevice device);
 

@@ -1,17 +1,33 @@
 #include "updatetexts.h"
 
-#include <QChar>
+namespace {
 
-QString UpdateTexts::updateModeText(UpdateDevice device)
+// Two sentences one after the other, as the language writes them (Chinese
+// without a space between).
+QString sentences(const QString &first, const QString &second)
 {
-    return device == UpdateDevice::Receiver ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
-                                "recovers it (Keyboard → Update Firmware → Dongle).")
-                           : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
-                                "recovers it (Keyboard → Update Firmware → Keyboard).");
+    return UpdateTexts::tr("%1 %2").arg(first, second);
 }
 
-QString UpdateTexts::flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
-                                      const ConnectedNormally &connected, int applied, int total)
+} // namespace
+
+QString UpdateTexts::updateModeText(UpdateDevice device, UpdateRoute route)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
+    if (route == UpdateRoute::Online)
+        return receiver ? tr("The receiver is in update mode now. Choosing the online update again recovers it "
+                             "(Keyboard → Auto Update Firmware → Dongle).")
+                        : tr("The keyboard is in update mode now. Choosing the online update again recovers it "
+                             "(Keyboard → Auto Update Firmware → Keyboard).");
+    return receiver ? tr("The receiver is in update mode now. Updating it again with the right firmware file "
+                         "recovers it (Keyboard → Update Firmware → Dongle).")
+                    : tr("The keyboard is in update mode now. Updating it again with the right firmware file "
+                         "recovers it (Keyboard → Update Firmware → Keyboard).");
+}
+
+QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
+                                      const FlashResult &result, const ConnectedNormally &connected, int applied,
+                                      int total)
 {
     const bool receiver = device == UpdateDevice::Receiver;
     if (result.step == FlashStep::OtherInUpdateMode)
@@ -21,16 +37,16 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, const QString &what, 
     if (result.step == FlashStep::LostTrack)
         return lostTrackText(device, result.trail, applied, total);
     QString aftermath;
-    if (applied > 0)
-        aftermath = tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total) + QLatin1Char(' ');
     if (result.updateMode)
-        aftermath += updateModeText(device);
+        aftermath = updateModeText(device, route);
     else if (applied > 0)
-        aftermath += receiver ? tr("The receiver runs the firmware they brought.")
-                              : tr("The keyboard runs the firmware they brought.");
+        aftermath = receiver ? tr("The receiver runs the firmware they brought.")
+                             : tr("The keyboard runs the firmware they brought.");
     else
         aftermath = receiver ? tr("The update was not applied: the receiver keeps its firmware.")
                              : tr("The update was not applied: the keyboard keeps its firmware.");
+    if (applied > 0)
+        aftermath = sentences(tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total), aftermath);
     return what + QStringLiteral("\n\n") + aftermath;
 }
 
@@ -51,13 +67,15 @@ QString UpdateTexts::noPortText(UpdateDevice device, int files)
                ? tr("An online update of the receiver flashes %1 files, and the receiver restarts after each. The "
                     "system does not say which USB port the receiver is plugged into, so after a restart it could "
                     "not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in "
-                    "again, then choose the update again.")
+                    "again, then choose the update again. If this box comes again, this computer does not say where "
+                    "the receiver is plugged in, and an online update of several files cannot be made on it.")
                      .arg(files)
                : tr("An online update of the keyboard flashes %1 files, and the keyboard restarts after each. The "
                     "system does not say which USB port the keyboard is plugged into (it may be connected over "
                     "Bluetooth), so after a restart it could not be told apart from other devices: nothing was "
                     "sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then "
-                    "choose the update again.")
+                    "choose the update again. If this box comes again, this computer does not say where the "
+                    "keyboard is plugged in, and an online update of several files cannot be made on it.")
                      .arg(files);
 }
 
@@ -113,7 +131,51 @@ QString UpdateTexts::lostTrackText(UpdateDevice device, TrailVerdict trail, int 
                                        "update and plug it in again, then choose the update again.")
                                   : tr("Unplug any device plugged in during the update, unplug the keyboard to "
                                        "update and plug it in again, then choose the update again.");
-    return why.arg(applied + 1) + QLatin1Char(' ') + done + QStringLiteral("\n\n") + next;
+    return sentences(why.arg(applied + 1), done) + QStringLiteral("\n\n") + next;
+}
+
+QString UpdateTexts::keyboardNotBackText(TrailVerdict trail, int files)
+{
+    QString went = files > 1 ? tr("All %1 files of the update went into the keyboard.").arg(files)
+                             : tr("The file of the update went into the keyboard.");
+    QString known;
+    switch (trail) {
+    case TrailVerdict::Followed:
+        // Attached, but only as its loader.
+        known = tr("The keyboard did not come back from its last restart: it is attached as its firmware loader.");
+        return sentences(went, known) + QStringLiteral("\n\n") + updateModeText(UpdateDevice::Keyboard,
+                                                                                  UpdateRoute::Online);
+    case TrailVerdict::Gone:
+        known = tr("The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
+                   "stayed in update mode).");
+        break;
+    case TrailVerdict::Elsewhere:
+        known = tr("The keyboard was not back at its USB port from its last restart, and another device was plugged "
+                   "in during the update, at another port or where the system does not say (it may be the keyboard, "
+                   "plugged in elsewhere).");
+        break;
+    case TrailVerdict::Other:
+        known = tr("Another device was plugged in at the keyboard's USB port during the update, and the keyboard was "
+                   "not back there from its last restart.");
+        break;
+    case TrailVerdict::Untold:
+        known = tr("After its last restart the keyboard could not be told apart from the other devices plugged in "
+                   "during the update.");
+        break;
+    case TrailVerdict::NoPort:
+        // Its loader was the first to attach after the enter command, and
+        // the keyboard the first of its model after the restart: by their
+        // order only.
+        went = tr("The file of the update went into the first device in update mode that attached after the "
+                  "keyboard was told to restart into its update mode: the system does not say which USB port the "
+                  "keyboard is plugged into, so that device could not be told by its port to be the keyboard.");
+        known = tr("The keyboard was not back from its last restart. If another device was plugged in during the "
+                   "update, the file may have gone into that device instead.");
+        break;
+    }
+    return sentences(went, known) + QStringLiteral("\n\n")
+           + tr("Unplug any device plugged in during the update, unplug the keyboard and plug it in again, then "
+                "choose Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.");
 }
 
 QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker,

@@ -1,7 +1,7 @@
 // The texts of the firmware update's and the factory reset's boxes: what
 // failed or was refused, where that leaves the device and what to do next.
-// Each is a function of the device, the result and the roles alone, so that it reads the same wherever it is shown; whoever
-// shows it reads the link.
+// Each is a function of the device, the result and the roles alone, so that
+// it reads the same wherever it is shown; whoever shows it reads the link.
 #pragma once
 
 #include "flashresult.h"
@@ -21,21 +21,32 @@ struct ConnectedNormally
     bool receiver = false;
 };
 
+// How an update was made, and so how a device it left in update mode is
+// recovered: with a firmware file (the user has it), or online again (the
+// downloaded files are gone).
+enum class UpdateRoute : uint8_t {
+    Manual,
+    Online,
+};
+
 class UpdateTexts
 {
     Q_DECLARE_TR_FUNCTIONS(UpdateTexts)
 
 public:
-    // That the device is in update mode, and how to recover it.
-    static QString updateModeText(UpdateDevice device);
+    // That the device is in update mode, and how to recover it: updating it
+    // again with its firmware file, or, after an online update, choosing
+    // that update again.
+    static QString updateModeText(UpdateDevice device, UpdateRoute route = UpdateRoute::Manual);
 
     // The one box of a failed flash: `what` failed, and whether the device
-    // kept its firmware or is in update mode. For a list whose file
-    // `applied` + 1 of `total` failed: how many went in. A refusal before
-    // any command (another device in update mode, the device changed, lost
-    // track of it) gets its own text instead.
-    static QString flashFailureText(UpdateDevice device, const QString &what, const FlashResult &result,
-                                    const ConnectedNormally &connected, int applied = 0, int total = 0);
+    // kept its firmware or is in update mode (recovered by `route`). For a
+    // list whose file `applied` + 1 of `total` failed: how many went in. A
+    // refusal before any command (another device in update mode, the device
+    // changed, lost track of it) gets its own text instead.
+    static QString flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
+                                    const FlashResult &result, const ConnectedNormally &connected, int applied = 0,
+                                    int total = 0);
 
     // That a loader whose device this run does not know is attached, so an
     // online update of `device` has no version to ask with, and how to
@@ -44,8 +55,15 @@ public:
 
     // Why an online update of `device`, `files` files long, was refused:
     // the system does not say which USB port the device is plugged into, so
-    // it could not be followed through its restarts; what works instead.
+    // it could not be followed through its restarts; what works instead, and
+    // that nothing does where the system never says it.
     static QString noPortText(UpdateDevice device, int files);
+
+    // That every one of the `files` files of an online keyboard update went
+    // in, but the keyboard was not back as itself from its last restart:
+    // what the link knew of it then (`trail`, as followSince gives it;
+    // Followed: attached only as its loader), and what works.
+    static QString keyboardNotBackText(TrailVerdict trail, int files);
 
     // That a file of an online list after `applied` of `total` was not sent:
     // the device could not be followed through its restart (`trail`); what

@@ -1017,12 +1017,12 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <translation>固件更新已完成，但未检查无线接收器的射频 ID：无线接收器尚未重启完成。</translation>
     </message>
     <message>
-        <source>An online update of the receiver flashes %1 files, and the receiver restarts after each. The system does not say which USB port the receiver is plugged into, so after a restart it could not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in again, then choose the update again.</source>
-        <translation>无线接收器的在线更新要写入 %1 个文件，每个文件之后无线接收器都会重启。系统未提供无线接收器插在哪个 USB 端口，因此重启后无法将它与其他设备区分：未发送任何内容。请拔下无线接收器再重新插入，然后重新选择更新。</translation>
+        <source>An online update of the receiver flashes %1 files, and the receiver restarts after each. The system does not say which USB port the receiver is plugged into, so after a restart it could not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in again, then choose the update again. If this box comes again, this computer does not say where the receiver is plugged in, and an online update of several files cannot be made on it.</source>
+        <translation>无线接收器的在线更新要写入 %1 个文件，每个文件之后无线接收器都会重启。系统未提供无线接收器插在哪个 USB 端口，因此重启后无法将它与其他设备区分：未发送任何内容。请拔下无线接收器再重新插入，然后重新选择更新。如果再次出现此提示，说明这台电脑不提供无线接收器插在哪个 USB 端口，无法在这台电脑上进行包含多个文件的在线更新。</translation>
     </message>
     <message>
-        <source>An online update of the keyboard flashes %1 files, and the keyboard restarts after each. The system does not say which USB port the keyboard is plugged into (it may be connected over Bluetooth), so after a restart it could not be told apart from other devices: nothing was sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then choose the update again.</source>
-        <translation>键盘的在线更新要写入 %1 个文件，每个文件之后键盘都会重启。系统未提供键盘插在哪个 USB 端口（它可能是通过蓝牙连接的），因此重启后无法将它与其他设备区分：未发送任何内容。请用 USB 线连接键盘（如已用 USB 线连接，请拔下再重新插入），然后重新选择更新。</translation>
+        <source>An online update of the keyboard flashes %1 files, and the keyboard restarts after each. The system does not say which USB port the keyboard is plugged into (it may be connected over Bluetooth), so after a restart it could not be told apart from other devices: nothing was sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then choose the update again. If this box comes again, this computer does not say where the keyboard is plugged in, and an online update of several files cannot be made on it.</source>
+        <translation>键盘的在线更新要写入 %1 个文件，每个文件之后键盘都会重启。系统未提供键盘插在哪个 USB 端口（它可能是通过蓝牙连接的），因此重启后无法将它与其他设备区分：未发送任何内容。请用 USB 线连接键盘（如已用 USB 线连接，请拔下再重新插入），然后重新选择更新。如果再次出现此提示，说明这台电脑不提供键盘插在哪个 USB 端口，无法在这台电脑上进行包含多个文件的在线更新。</translation>
     </message>
     <message>
         <source>The receiver was not back at its USB port from its restart when file %1 of the update was due, and another device was plugged in during the update, at another port or where the system does not say (it may be the receiver, plugged in elsewhere): the update stopped, and nothing more was sent.</source>
@@ -1079,6 +1079,58 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>The receiver's RF id, which was not checked after its last update, has been checked now.</source>
         <translation>上次更新后未检查的无线接收器射频 ID 现已检查。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>The receiver is in update mode now. Choosing the online update again recovers it (Keyboard → Auto Update Firmware → Dongle).</source>
+        <translation>无线接收器现在处于更新模式。再次选择在线更新即可恢复（键盘 → 在线更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The keyboard is in update mode now. Choosing the online update again recovers it (Keyboard → Auto Update Firmware → Keyboard).</source>
+        <translation>键盘现在处于更新模式。再次选择在线更新即可恢复（键盘 → 在线更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>All %1 files of the update went into the keyboard.</source>
+        <translation>更新的全部 %1 个文件均已写入键盘。</translation>
+    </message>
+    <message>
+        <source>The file of the update went into the keyboard.</source>
+        <translation>更新的文件已写入键盘。</translation>
+    </message>
+    <message>
+        <source>The keyboard did not come back from its last restart: it is attached as its firmware loader.</source>
+        <translation>键盘未从最后一次重启中恢复：它以固件加载程序的身份连接着。</translation>
+    </message>
+    <message>
+        <source>The keyboard was not back from its last restart (it was unplugged, is still restarting, or stayed in update mode).</source>
+        <translation>键盘尚未从最后一次重启中恢复（已被拔下、仍在重启，或停留在更新模式）。</translation>
+    </message>
+    <message>
+        <source>The keyboard was not back at its USB port from its last restart, and another device was plugged in during the update, at another port or where the system does not say (it may be the keyboard, plugged in elsewhere).</source>
+        <translation>键盘尚未在原来的 USB 端口上从最后一次重启中恢复，而更新期间在另一端口或系统未提供位置之处插入了另一设备（可能就是插到别处的该键盘）。</translation>
+    </message>
+    <message>
+        <source>Another device was plugged in at the keyboard's USB port during the update, and the keyboard was not back there from its last restart.</source>
+        <translation>更新期间在键盘的 USB 端口上插入了另一设备，而键盘尚未在该端口上从最后一次重启中恢复。</translation>
+    </message>
+    <message>
+        <source>After its last restart the keyboard could not be told apart from the other devices plugged in during the update.</source>
+        <translation>最后一次重启后，无法将键盘与更新期间插入的其他设备区分。</translation>
+    </message>
+    <message>
+        <source>The file of the update went into the first device in update mode that attached after the keyboard was told to restart into its update mode: the system does not say which USB port the keyboard is plugged into, so that device could not be told by its port to be the keyboard.</source>
+        <translation>更新的文件已写入键盘被要求重启进入更新模式之后第一个连接的处于更新模式的设备：系统未提供键盘插在哪个 USB 端口，因此无法凭端口确认该设备就是键盘。</translation>
+    </message>
+    <message>
+        <source>The keyboard was not back from its last restart. If another device was plugged in during the update, the file may have gone into that device instead.</source>
+        <translation>键盘尚未从最后一次重启中恢复。如果更新期间插入了其他设备，文件可能已写入了那个设备。</translation>
+    </message>
+    <message>
+        <source>Unplug any device plugged in during the update, unplug the keyboard and plug it in again, then choose Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.</source>
+        <translation>请拔下更新期间插入的设备，再拔下键盘并重新插入，然后选择 键盘 → 在线更新固件 → 键盘：如果更新尚未生效，将重新进行更新。</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "model/helperutils.h"
 #include "platform/pacer.h"
 #include "platform/simulateddevices.h"
+#include "state/sharedstate.h"
 #include "support/globals.h"
 #include "tools/updateservice/standinupdateservice.h"
 
@@ -501,8 +502,13 @@ private:
     // elsewhere), "sameport" (pulled and a GN59Y plugged in at its port),
     // "untold" (back where the system does not say; "displaced": and a
     // receiver plugged in elsewhere, which displaces it), "slow" (5 s a
-    // restart), "never" (not back after file `file`) or "ownloader@?" (its
-    // loader for file `file` where the system does not say). `moment`:
+    // restart), "never" (not back after file `file`), "stuck" (its loader
+    // for file `file` answers the restart command and stays), "late" (its
+    // loader attaches 30 s after each enter command, after the loader wait),
+    // "ownloader@?" (its loader for file `file` where the system does not
+    // say) or "otherloader@?" (2 s a restart, and a keyboard's loader
+    // plugged in where the system does not say just before its own loader
+    // for file `file` attaches). `moment`:
     // "between" (1 s after the device is back from file `file`), "entering"
     // (as its loader for file `file` attaches) or "during" (3 s into file
     // `file`).
@@ -1093,7 +1099,9 @@ void TestFirmwareUpdate::nothingElseReachesTheDeviceMeanwhile()
 
 // A file of an online update that fails once the erase has begun: one box
 // naming the file and the step and telling of the update mode; no read-back;
-// the downloads are gone; the next (manual) update recovers the keyboard.
+// the downloads are gone. The way back the box names (the online update
+// again: the user has no file) recovers the keyboard, and so does a manual
+// update with its file.
 void TestFirmwareUpdate::onlineFlashFailure()
 {
     StandInUpdateService service;
@@ -1117,15 +1125,27 @@ void TestFirmwareUpdate::onlineFlashFailure()
     QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
     QCOMPARE(prompts.summaries(),
              QStringList{QStringLiteral("Firmware Update|The firmware update failed with file 1: writing the flash: "
-                                        "the device answered 1\n\nThe keyboard is in update mode now. Updating it "
-                                        "again with the right firmware file recovers it (Keyboard → Update Firmware "
-                                        "→ Keyboard).")});
+                                        "the device answered 1\n\nThe keyboard is in update mode now. Choosing the "
+                                        "online update again recovers it (Keyboard → Auto Update Firmware → "
+                                        "Keyboard).")});
     verifyNothingLeft(window);
     QVERIFY(tempFolderEmpty());
     const QStringList commands = busCommands(*m_link->backend());
     QVERIFY(!commands.contains(QStringLiteral("0966:2B")));   // no read-back from a loader
     QCOMPARE(get_ISP_PID(), 1);
 
+    // As the box says: the online update again, into the loader, all of its
+    // files.
+    prompts.clear();
+    const int erased = keyboard->state()->flash.eraseCount;
+    QVERIFY(runUpdate(window, QStringLiteral("actionKeyboardAuto")));
+    QCOMPARE(prompts.summaries(), QStringList());
+    QCOMPARE(keyboard->state()->flash.eraseCount, erased + 3);
+    QCOMPARE(keyboard->state()->flash.application, StandInUpdateService::imageFor(QStringLiteral("LGB1.00.bin")));
+    QCOMPARE(get_USB_PID(), int(W71));
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+
+    // A manual update with its file goes in as well.
     prompts.clear();
     const QByteArray good = StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin"));
     prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
@@ -1552,8 +1572,10 @@ void TestFirmwareUpdate::onlineListFailsAtALaterFile_data()
                                    "applied before the failure. The keyboard runs the firmware they brought.");
     QTest::newRow("at the erase") << 0xA4
                                   << prefix + QStringLiteral("erasing the flash: no answer from the device (-2)\n\n1 "
-                                                             "of 2 files were applied before the failure. ")
-                                         + updateModeText(0);
+                                                             "of 2 files were applied before the failure. The "
+                                                             "keyboard is in update mode now. Choosing the online "
+                                                             "update again recovers it (Keyboard → Auto Update "
+                                                             "Firmware → Keyboard).");
 }
 
 void TestFirmwareUpdate::onlineListFailsAtALaterFile()
@@ -2132,6 +2154,7 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
     QTest::addColumn<bool>("updateMode");       // the run remembers the chosen device in update mode
     QTest::addColumn<int>("keyboardAfter");     // the keyboard role's product ID afterwards
     QTest::addColumn<QString>("newcomerRole");  // the role the newcomer holds afterwards, "" none
+    QTest::addColumn<bool>("readBack");         // the keyboard's macros were read back after its update
 
     const int gn59y = 0x084D;
     const int loaderPid = ISP_PID;
@@ -2160,82 +2183,105 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
 
     // Keyboard: three files of 1,024 blocks.
     QTest::newRow("keyboard, nothing else changes")
-        << 0 << "none" << "between" << 1 << 3 << "" << false << int(W71) << "";
+        << 0 << "none" << "between" << 1 << 3 << "" << false << int(W71) << "" << true;
     QTest::newRow("keyboard, a keyboard of another model at another port, between files")
-        << 0 << "GN59Y" << "between" << 1 << 3 << "" << false << gn59y << "keyboard";
+        << 0 << "GN59Y" << "between" << 1 << 3 << "" << false << gn59y << "keyboard" << true;
     QTest::newRow("keyboard, another of its model at another port, between files")
-        << 0 << "W71" << "between" << 1 << 3 << "" << false << int(W71) << "keyboard";
+        << 0 << "W71" << "between" << 1 << 3 << "" << false << int(W71) << "keyboard" << true;
     QTest::newRow("keyboard, another keyboard at another port, during a file")
-        << 0 << "GN59Y" << "during" << 1 << 3 << "" << false << gn59y << "keyboard";
+        << 0 << "GN59Y" << "during" << 1 << 3 << "" << false << gn59y << "keyboard" << true;
     QTest::newRow("keyboard, another keyboard where the system does not say, during a file")
-        << 0 << "GN59Y@?" << "during" << 1 << 3 << "" << false << gn59y << "keyboard";
+        << 0 << "GN59Y@?" << "during" << 1 << 3 << "" << false << gn59y << "keyboard" << true;
     QTest::newRow("keyboard, a second loader at another port, during a file")
-        << 0 << "loader" << "during" << 1 << 3 << "" << false << loaderPid << "loader";
+        << 0 << "loader" << "during" << 1 << 3 << "" << false << loaderPid << "loader" << true;
     QTest::newRow("keyboard, a second loader as its own attaches")
-        << 0 << "loader" << "entering" << 1 << 3 << "" << false << loaderPid << "loader";
+        << 0 << "loader" << "entering" << 1 << 3 << "" << false << loaderPid << "loader" << true;
     QTest::newRow("keyboard, a second loader where the system does not say, during a file")
-        << 0 << "loader@?" << "during" << 2 << 3 << "" << false << loaderPid << "loader";
+        << 0 << "loader@?" << "during" << 2 << 3 << "" << false << loaderPid << "loader" << true;
     // Not a role the keyboard's update uses: it takes its role at once.
     QTest::newRow("keyboard, a receiver, during a file")
-        << 0 << "receiver" << "during" << 1 << 3 << "" << false << int(W71) << "receiver";
+        << 0 << "receiver" << "during" << 1 << 3 << "" << false << int(W71) << "receiver" << true;
     QTest::newRow("keyboard, back 5 s after each restart") << 0 << "slow" << "" << 1 << 3 << "" << false << int(W71)
-                                                           << "";
+                                                           << "" << true;
     QTest::newRow("keyboard, never back") << 0 << "never" << "" << 1 << 1 << keyboardNotBack << false
-                                          << NO_DEVICE_PID << "";
+                                          << NO_DEVICE_PID << "" << false;
     QTest::newRow("keyboard, pulled") << 0 << "pull" << "between" << 1 << 1 << keyboardNotBack << false
-                                      << NO_DEVICE_PID << "";
+                                      << NO_DEVICE_PID << "" << false;
     QTest::newRow("keyboard, pulled and another plugged in elsewhere")
-        << 0 << "replace" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << gn59y << "keyboard";
+        << 0 << "replace" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << gn59y << "keyboard" << false;
     QTest::newRow("keyboard, back where the system does not say")
-        << 0 << "untold" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << int(W71) << "";
+        << 0 << "untold" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << int(W71) << "" << false;
     QTest::newRow("keyboard, pulled and another model plugged in at its port")
         << 0 << "sameport" << "between" << 1 << 1
         << stopped("keyboard",
                    "Another device was plugged in at the keyboard's USB port during the update: the update stopped "
                    "before file 2, and nothing more was sent.",
                    3)
-        << false << gn59y << "keyboard";
+        << false << gn59y << "keyboard" << false;
     // Its own loader cannot be told to be its own: the loader is waited for
     // in vain, and the keyboard is in update mode, as the box says.
     QTest::newRow("keyboard, its loader where the system does not say")
         << 0 << "ownloader@?" << "" << 1 << 0
         << "Firmware Update|The firmware update failed with file 1: waiting for the firmware loader\n\nThe keyboard "
-           "is in update mode now. Updating it again with the right firmware file recovers it (Keyboard → Update "
-           "Firmware → Keyboard)."
-        << true << loaderPid << "";
+           "is in update mode now. Choosing the online update again recovers it (Keyboard → Auto Update Firmware → "
+           "Keyboard)."
+        << true << loaderPid << "" << false;
+    // Every file went in, but the keyboard is not back as itself from its
+    // last restart: no read-back, a box that says what is known, and the
+    // run remembers it in update mode (its loader may hold it).
+    const QString notBackAdvice = QStringLiteral(
+        "\n\nUnplug any device plugged in during the update, unplug the keyboard and plug it in again, then choose "
+        "Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.");
+    const QString allWentIn = QStringLiteral("Firmware Update|All 3 files of the update went into the keyboard. ");
+    QTest::newRow("keyboard, never back after its last file")
+        << 0 << "never" << "" << 3 << 3
+        << allWentIn + "The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
+                       "stayed in update mode)." + notBackAdvice
+        << true << NO_DEVICE_PID << "" << false;
+    QTest::newRow("keyboard, pulled and another model plugged in at its port after its last file")
+        << 0 << "sameport" << "between" << 3 << 3
+        << allWentIn + "Another device was plugged in at the keyboard's USB port during the update, and the keyboard "
+                       "was not back there from its last restart." + notBackAdvice
+        << true << gn59y << "keyboard" << false;
+    QTest::newRow("keyboard, stays in its loader after its last file")
+        << 0 << "stuck" << "" << 3 << 3
+        << allWentIn + "The keyboard did not come back from its last restart: it is attached as its firmware "
+                       "loader.\n\nThe keyboard is in update mode now. Choosing the online update again recovers it "
+                       "(Keyboard → Auto Update Firmware → Keyboard)."
+        << true << loaderPid << "" << false;
 
     // Receiver: two files of 512 blocks. The erase wipes its RF id: a new
     // one is written.
     const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
     QTest::newRow("receiver, nothing else changes")
-        << 1 << "none" << "between" << 1 << 2 << paired << false << int(W71) << "";
+        << 1 << "none" << "between" << 1 << 2 << paired << false << int(W71) << "" << false;
     QTest::newRow("receiver, another receiver at another port, between files")
-        << 1 << "receiver" << "between" << 1 << 2 << paired << false << int(W71) << "receiver";
+        << 1 << "receiver" << "between" << 1 << 2 << paired << false << int(W71) << "receiver" << false;
     QTest::newRow("receiver, another receiver at another port, during a file")
-        << 1 << "receiver" << "during" << 1 << 2 << paired << false << int(W71) << "receiver";
+        << 1 << "receiver" << "during" << 1 << 2 << paired << false << int(W71) << "receiver" << false;
     QTest::newRow("receiver, another receiver where the system does not say, during a file")
-        << 1 << "receiver@?" << "during" << 2 << 2 << paired << false << int(W71) << "receiver";
+        << 1 << "receiver@?" << "during" << 2 << 2 << paired << false << int(W71) << "receiver" << false;
     // Its loader takes the keyboard role, where the version query goes: a
     // keyboard is left aside too.
     QTest::newRow("receiver, a keyboard as its loader attaches")
-        << 1 << "GN59Y" << "entering" << 1 << 2 << paired << false << gn59y << "keyboard";
+        << 1 << "GN59Y" << "entering" << 1 << 2 << paired << false << gn59y << "keyboard" << false;
     QTest::newRow("receiver, a second loader, during a file")
-        << 1 << "loader" << "during" << 1 << 2 << paired << false << loaderPid << "loader";
+        << 1 << "loader" << "during" << 1 << 2 << paired << false << loaderPid << "loader" << false;
     QTest::newRow("receiver, back 5 s after each restart")
-        << 1 << "slow" << "" << 1 << 2 << paired << false << int(W71) << "";
+        << 1 << "slow" << "" << 1 << 2 << paired << false << int(W71) << "" << false;
     QTest::newRow("receiver, pulled and another plugged in elsewhere")
-        << 1 << "replace" << "between" << 1 << 1 << elsewhere("receiver", 2) << false << int(W71) << "receiver";
+        << 1 << "replace" << "between" << 1 << 1 << elsewhere("receiver", 2) << false << int(W71) << "receiver" << false;
     // After the last file: the RF id step reads and writes the receiver that
     // was updated, or none (and is owed to its next online update).
     QTest::newRow("receiver, another receiver after the last file")
-        << 1 << "receiver" << "between" << 2 << 2 << paired << false << int(W71) << "receiver";
+        << 1 << "receiver" << "between" << 2 << 2 << paired << false << int(W71) << "receiver" << false;
     QTest::newRow("receiver, never back after the last file")
         << 1 << "never" << "" << 2 << 2
         << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked: the receiver "
            "was not back from its restart.\n\nTo have it checked, unplug any device plugged in during the update, "
            "unplug the receiver updated and plug it in again, then choose Keyboard → Auto Update Firmware → Dongle: "
            "the RF id is checked then, even when there is no newer firmware."
-        << false << int(W71) << "";
+        << true << int(W71) << "" << false;
 }
 
 void TestFirmwareUpdate::onlineListFollowsItsDevice()
@@ -2249,6 +2295,7 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
     QFETCH(bool, updateMode);
     QFETCH(int, keyboardAfter);
     QFETCH(QString, newcomerRole);
+    QFETCH(bool, readBack);
 
     StandInUpdateService service;
     QVERIFY(service.start(0));
@@ -2262,6 +2309,7 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    QVERIFY(QMetaObject::invokeMethod(&window, "on_tbBacklit_clicked"));
     quietWindow(window, prompts);
 
     QVERIFY(runUpdate(window, chosen == 1 ? QStringLiteral("actionDongleAuto") : QStringLiteral("actionKeyboardAuto")));
@@ -2298,6 +2346,9 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
             QVERIFY2(bus[i].device != *scripted.newcomer, qPrintable(QString::number(i)));
     }
     QCOMPARE(commandsBesidesPoll(chosen == 1 ? static_cast<SimulatedDevice *>(keyboard) : rx), QString());
+    // The read-back ends on the macro page (the update began on the
+    // backlight page).
+    QCOMPARE(SharedState::selectedMode == 1, readBack);
     if (change == QLatin1String("none")) {
         // As ever: per file the loader's enter, version, profile, erase,
         // blocks, protect and restart.
@@ -2349,9 +2400,14 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
                                                              dynamic_cast<SimulatedReceiver *>(chosen)->state());
     if (change == QLatin1String("slow"))
         backend->setRestartTiming({0, 5000});
+    if (change == QLatin1String("late"))
+        backend->setRestartTiming({0, 30000});
+    if (change == QLatin1String("otherloader@?"))
+        backend->setRestartTiming({0, 2000});
 
     auto newcomer = scripted.newcomer;
     auto back = std::make_shared<SimulatedDevice *>(nullptr);
+    auto plugging = std::make_shared<bool>(false);   // the newcomer is being plugged in
     // What comes, and where: a port of its own, none ("@?"), or the chosen
     // device's.
     auto plugIn = [=] {
@@ -2367,13 +2423,21 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
             device = std::make_unique<SimulatedReceiver>();
         else if (kind == QLatin1String("loader"))
             device = std::make_unique<SimulatedLoader>();
-        else
+        else if (kind == QLatin1String("otherloader")) {
+            // The loader of a GN59Y, which it restarts as.
+            auto gn59y = std::make_shared<SimulatedKeyboardState>();
+            device = std::make_unique<SimulatedLoader>(gn59y, &gn59y->flash, SimulatedFlash::Application, [gn59y] {
+                return std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y);
+            });
+        } else
             return;
         if (change.endsWith(QLatin1String("@?")))
             device->setLocation(QByteArray());
         else if (kind == QLatin1String("sameport"))
             device->setLocation(port);
+        *plugging = true;
         *newcomer = backend->attach(std::move(device));
+        *plugging = false;
     };
     auto act = [=] {
         if (change == QLatin1String("pull") || change == QLatin1String("replace")
@@ -2384,6 +2448,8 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
     auto loaders = std::make_shared<int>(0);
     auto returns = std::make_shared<int>(0);
     backend->setAttachHook([=](SimulatedDevice *attached) {
+        if (*plugging)
+            return;
         if (dynamic_cast<SimulatedLoader *>(attached) && attached->location() == port && attached != *newcomer) {
             // The chosen device's own loader, for file number ++loaders.
             if (++*loaders != file)
@@ -2392,6 +2458,13 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
                 attached->setLocation(QByteArray());
             if (change == QLatin1String("never"))
                 backend->setRestartTiming({0, std::nullopt});
+            if (change == QLatin1String("stuck"))
+                static_cast<SimulatedLoader *>(attached)->failCommand(0xAF, SimulatedFamilyDevice::CommandFault::Status,
+                                                                       SimStatus::Ok);
+            if (change == QLatin1String("otherloader@?")) {
+                plugIn();   // announced before the loader that attaches now
+                return;
+            }
             if (moment == QLatin1String("during"))
                 Pacer::current()->schedule(3000, gui, act);   // some 300 blocks into the file
             else if (moment == QLatin1String("entering"))
@@ -2414,9 +2487,11 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
 
 // A stopped update's advice, taken as written from where the update left
 // the devices: what it says to unplug is unplugged, the device to update is
-// plugged in again, and the update chosen again goes to its end. The RF id
-// check a receiver update could not make is made by its next online update,
-// even when the service has nothing newer.
+// plugged in again (where the box says so), and the update chosen again goes
+// to its end. The RF id check a receiver update could not make is made by
+// its next online update, even when the service has nothing newer. A device
+// an online update left in update mode is recovered by that update chosen
+// again (its files are gone).
 void TestFirmwareUpdate::stopAdviceCanBeFollowed_data()
 {
     QTest::addColumn<int>("chosen");
@@ -2424,27 +2499,45 @@ void TestFirmwareUpdate::stopAdviceCanBeFollowed_data()
     QTest::addColumn<QString>("moment");
     QTest::addColumn<int>("file");
     QTest::addColumn<QString>("stop");      // how the first box begins
+    QTest::addColumn<bool>("replug");       // the advice: plugged in again before the update is chosen again
     QTest::addColumn<bool>("latest");       // the service has nothing newer the second time
     QTest::addColumn<QStringList>("boxes"); // the second time
 
     const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
     QTest::newRow("keyboard not back, another plugged in elsewhere")
-        << 0 << "replace" << "between" << 1 << "Firmware Update|The keyboard was not back at its USB port" << false
-        << QStringList();
+        << 0 << "replace" << "between" << 1 << "Firmware Update|The keyboard was not back at its USB port" << true
+        << false << QStringList();
     QTest::newRow("another model at the keyboard's port")
         << 0 << "sameport" << "between" << 1
-        << "Firmware Update|Another device was plugged in at the keyboard's USB port" << false << QStringList();
+        << "Firmware Update|Another device was plugged in at the keyboard's USB port" << true << false
+        << QStringList();
     // The receiver came back where the system does not say, and another one
     // plugged in meanwhile took the role from it once the update had ended.
     QTest::newRow("receiver displaced by another")
-        << 1 << "displaced" << "between" << 1 << "Firmware Update|The receiver was not back at its USB port" << false
-        << QStringList{paired};
+        << 1 << "displaced" << "between" << 1 << "Firmware Update|The receiver was not back at its USB port" << true
+        << false << QStringList{paired};
     QTest::newRow("receiver's RF id not checked")
         << 1 << "never" << "" << 2
         << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked" << true
+        << true
         << QStringList{QStringLiteral("Firmware Update|It's already the latest version.\n\nThe receiver's RF id, "
                                       "which was not checked after its last update, has been checked now."),
                        paired};
+    // Every file went in: plugged in again, the keyboard is up to date.
+    QTest::newRow("keyboard not back after its last file")
+        << 0 << "never" << "" << 3
+        << "Firmware Update|All 3 files of the update went into the keyboard. The keyboard was not back" << true
+        << true << QStringList{QStringLiteral("Firmware Update|It's already the latest version.")};
+    // In update mode: the online update again, without a file.
+    QTest::newRow("keyboard in its loader after its last file")
+        << 0 << "stuck" << "" << 3
+        << "Firmware Update|All 3 files of the update went into the keyboard. The keyboard did not come back" << false
+        << false << QStringList();
+    QTest::newRow("keyboard's loader later than the wait")
+        << 0 << "late" << "" << 1
+        << "Firmware Update|The firmware update failed with file 1: waiting for the firmware loader\n\nThe keyboard "
+           "is in update mode now. Choosing the online update again recovers it"
+        << false << false << QStringList();
 }
 
 void TestFirmwareUpdate::stopAdviceCanBeFollowed()
@@ -2454,6 +2547,7 @@ void TestFirmwareUpdate::stopAdviceCanBeFollowed()
     QFETCH(QString, moment);
     QFETCH(int, file);
     QFETCH(QString, stop);
+    QFETCH(bool, replug);
     QFETCH(bool, latest);
     QFETCH(QStringList, boxes);
 
@@ -2481,16 +2575,23 @@ void TestFirmwareUpdate::stopAdviceCanBeFollowed()
     backend->setRestartTiming({});
     if (*scripted.newcomer && (*scripted.newcomer)->isPlugged())
         m_link->unplug(*scripted.newcomer);
-    for (SimulatedDevice *device : backend->devices()) {
-        const auto *kb = dynamic_cast<SimulatedKeyboard *>(device);
-        const auto *receiver = dynamic_cast<SimulatedReceiver *>(device);
-        if ((chosen == 0 && kb && kb->state() == kbState) || (chosen == 1 && receiver && receiver->state() == rxState))
-            m_link->unplug(device);
+    if (replug) {
+        for (SimulatedDevice *device : backend->devices()) {
+            const auto *kb = dynamic_cast<SimulatedKeyboard *>(device);
+            const auto *receiver = dynamic_cast<SimulatedReceiver *>(device);
+            if ((chosen == 0 && kb && kb->state() == kbState)
+                || (chosen == 1 && receiver && receiver->state() == rxState))
+                m_link->unplug(device);
+        }
+        if (chosen == 1)
+            m_link->plug(std::make_unique<SimulatedReceiver>(rxState));
+        else
+            m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState));
+    } else {
+        // Its loader is there, or comes in its own time.
+        m_clock->pause(30000);
+        QVERIFY(runUntil([] { return get_ISP_PID() == 1; }));
     }
-    if (chosen == 1)
-        m_link->plug(std::make_unique<SimulatedReceiver>(rxState));
-    else
-        m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState));
     service.setLatest(latest);
     prompts.clear();
     const int asked = service.requests().size();
@@ -2511,6 +2612,9 @@ void TestFirmwareUpdate::stopAdviceCanBeFollowed()
         QVERIFY(HelperUtils::rfCheckValid(reinterpret_cast<const char *>(rxState->rfId.data())));
         QVERIFY(!UpdateMode::rfIdCheckOwed());
     }
+    // Itself again, and known so.
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
 }
 
 // A device whose USB port the system does not say (over Bluetooth, or udev
@@ -2528,30 +2632,56 @@ void TestFirmwareUpdate::devicesWithoutAPort_data()
     QTest::addColumn<QString>("change");   // plugged in during the file, see ListChange
     QTest::addColumn<int>("applied");
     QTest::addColumn<QStringList>("boxes");
-    QTest::addColumn<bool>("replugged");   // the advice taken: plugged in again at a port, and chosen again
+    QTest::addColumn<bool>("updateMode");  // the run remembers the chosen device in update mode
+    // The advice taken: plugged in again ("port": at a port, "unplaced":
+    // where the system does not say either), and the update chosen again.
+    QTest::addColumn<QString>("replugged");
 
+    const QString keyboardRefused = QStringLiteral(
+        "Update Firmware|An online update of the keyboard flashes 3 files, and the keyboard restarts after each. The "
+        "system does not say which USB port the keyboard is plugged into (it may be connected over Bluetooth), so "
+        "after a restart it could not be told apart from other devices: nothing was sent. Connect the keyboard by "
+        "its USB cable (unplug it and plug it in again if it is), then choose the update again. If this box comes "
+        "again, this computer does not say where the keyboard is plugged in, and an online update of several files "
+        "cannot be made on it.");
     QTest::newRow("keyboard, three files")
-        << 0 << QByteArray("KB1.00/RF1.00/RGB1.00") << false << "none" << 3
-        << QStringList{QStringLiteral(
-               "Update Firmware|An online update of the keyboard flashes 3 files, and the keyboard restarts after "
-               "each. The system does not say which USB port the keyboard is plugged into (it may be connected over "
-               "Bluetooth), so after a restart it could not be told apart from other devices: nothing was sent. "
-               "Connect the keyboard by its USB cable (unplug it and plug it in again if it is), then choose the "
-               "update again.")}
-        << true;
+        << 0 << QByteArray("KB1.00/RF1.00/RGB1.00") << false << "none" << 3 << QStringList{keyboardRefused} << false
+        << "port";
+    // Where the system never says where a device is plugged in, the box comes
+    // again, as it says.
+    QTest::newRow("keyboard, three files, where ports are never known")
+        << 0 << QByteArray("KB1.00/RF1.00/RGB1.00") << false << "none" << 0 << QStringList{keyboardRefused} << false
+        << "unplaced";
     QTest::newRow("receiver, two files")
         << 1 << QByteArray("RX1.00/RX1.01") << false << "none" << 2
         << QStringList{QStringLiteral(
                "Update Firmware|An online update of the receiver flashes 2 files, and the receiver restarts after "
                "each. The system does not say which USB port the receiver is plugged into, so after a restart it "
                "could not be told apart from other devices: nothing was sent. Unplug the receiver and plug it in "
-               "again, then choose the update again.")}
-        << true;
+               "again, then choose the update again. If this box comes again, this computer does not say where the "
+               "receiver is plugged in, and an online update of several files cannot be made on it.")}
+        << false << "port";
     QTest::newRow("keyboard, one file, a second loader during it")
-        << 0 << QByteArray("KB1.00") << false << "loader@?" << 1 << QStringList() << false;
+        << 0 << QByteArray("KB1.00") << false << "loader@?" << 1 << QStringList() << false << "";
+    // Slow to enter its loader, and another keyboard's loader attaches first:
+    // that one is taken for its loader and gets the file; what comes back
+    // is that keyboard, and the keyboard's own loader is left aside. The
+    // keyboard is not back: the box says what is known, and the run
+    // remembers it in update mode.
+    QTest::newRow("keyboard, one file, another keyboard's loader before its own")
+        << 0 << QByteArray("KB1.00") << false << "otherloader@?" << 0
+        << QStringList{QStringLiteral(
+               "Firmware Update|The file of the update went into the first device in update mode that attached after "
+               "the keyboard was told to restart into its update mode: the system does not say which USB port the "
+               "keyboard is plugged into, so that device could not be told by its port to be the keyboard. The "
+               "keyboard was not back from its last restart. If another device was plugged in during the update, the "
+               "file may have gone into that device instead.\n\nUnplug any device plugged in during the update, "
+               "unplug the keyboard and plug it in again, then choose Keyboard → Auto Update Firmware → Keyboard: if "
+               "the update has not taken, it is made again.")}
+        << true << "";
     QTest::newRow("keyboard, manual update, another keyboard during it")
         << 0 << QByteArray("KB1.00") << true << "GN59Y@?" << 1
-        << QStringList{QStringLiteral("|The firmware update was successful.")} << false;
+        << QStringList{QStringLiteral("|The firmware update was successful.")} << false << "";
     QTest::newRow("receiver, one file")
         << 1 << QByteArray("RX1.00") << false << "none" << 1
         << QStringList{QStringLiteral(
@@ -2560,7 +2690,7 @@ void TestFirmwareUpdate::devicesWithoutAPort_data()
                "restart could not be told to be the one updated.\n\nTo have it checked, unplug any device plugged "
                "in during the update, unplug the receiver updated and plug it in again, then choose Keyboard → Auto "
                "Update Firmware → Dongle: the RF id is checked then, even when there is no newer firmware.")}
-        << false;
+        << false << "";
 }
 
 void TestFirmwareUpdate::devicesWithoutAPort()
@@ -2571,7 +2701,8 @@ void TestFirmwareUpdate::devicesWithoutAPort()
     QFETCH(QString, change);
     QFETCH(int, applied);
     QFETCH(QStringList, boxes);
-    QFETCH(bool, replugged);
+    QFETCH(bool, updateMode);
+    QFETCH(QString, replugged);
 
     StandInUpdateService service;
     QVERIFY(service.start(0));
@@ -2599,35 +2730,43 @@ void TestFirmwareUpdate::devicesWithoutAPort()
                                         : QStringLiteral("actionKeyboardAuto");
     QVERIFY(runUpdate(window, entry));
     m_link->backend()->setAttachHook({});
+    m_link->backend()->setRestartTiming({});
     QCOMPARE(prompts.summaries(), boxes);
     const SimulatedFlash &flash = chosen == 1 ? rxState->flash : kbState->flash;
-    if (replugged) {
+    if (!replugged.isEmpty()) {
         // Refused before the service was asked and before any flash command.
         QCOMPARE(service.requests().size(), 0);
         QVERIFY(!hasLoaderCommand(busCommands(*m_link->backend())));
         QCOMPARE(flash.eraseCount, 0);
-        // As the box says: plugged in again, by its cable, at a port.
+        // As the box says: plugged in again, by its cable, at a port if the
+        // system says where.
         m_link->unplug(chosenDevice);
+        std::unique_ptr<SimulatedDevice> again;
         if (chosen == 1)
-            m_link->plug(std::make_unique<SimulatedReceiver>(rxState));
+            again = std::make_unique<SimulatedReceiver>(rxState);
         else
-            m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState));
+            again = std::make_unique<SimulatedKeyboard>(W71, "W71", kbState);
+        m_link->plug(replugged == QLatin1String("unplaced") ? unplaced(std::move(again)) : std::move(again));
         prompts.clear();
         QVERIFY(runUpdate(window, entry));
-        QCOMPARE(prompts.summaries(),
-                 chosen == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
-                             : QStringList());
+        const QStringList paired{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")};
+        QCOMPARE(prompts.summaries(), replugged == QLatin1String("unplaced") ? boxes
+                                      : chosen == 1                          ? paired
+                                                                             : QStringList());
+        if (replugged == QLatin1String("unplaced"))
+            QCOMPARE(service.requests().size(), 0);
     }
     stopVersionPoll(window);
     verifyNothingLeft(window);
     QCOMPARE(flash.eraseCount, applied);
-    if (*scripted.newcomer) {
+    QCOMPARE(deviceInUpdateMode(), updateMode ? chosen : NotInUpdateMode);
+    if (*scripted.newcomer && change != QLatin1String("otherloader@?")) {
         // Left aside during the file; its role once the update had ended.
         QCOMPARE(commandsBesidesPoll(*scripted.newcomer), QString());
         QCOMPARE(*hidHandleTable[change.startsWith(QLatin1String("loader")) ? HANDLE_ISP : HANDLE_KEYBOARD],
                  static_cast<HidDeviceRef>(*scripted.newcomer));
     }
-    QCOMPARE(UpdateMode::rfIdCheckOwed(), chosen == 1 && !replugged);
+    QCOMPARE(UpdateMode::rfIdCheckOwed(), chosen == 1 && replugged.isEmpty());
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

@@ -358,18 +358,31 @@ void TestFlashing::boxTexts_data()
     };
 
     QTest::newRow("kept its firmware")
-        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, failed(FlashStep::ProfileCheck, false), {})
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, UpdateRoute::Manual, what,
+                                         failed(FlashStep::ProfileCheck, false), {})
         << what + QStringLiteral("\n\nThe update was not applied: the keyboard keeps its firmware.");
     QTest::newRow("in update mode")
-        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, failed(FlashStep::Erase, true), {})
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, UpdateRoute::Manual, what, failed(FlashStep::Erase, true),
+                                         {})
         << what + QStringLiteral("\n\n") + receiverInUpdateMode;
     QTest::newRow("list, runs what went in")
-        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, failed(FlashStep::ProfileCheck, false), {}, 2, 4)
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, UpdateRoute::Online, what,
+                                         failed(FlashStep::ProfileCheck, false), {}, 2, 4)
         << what + QStringLiteral("\n\n2 of 4 files were applied before the failure. The receiver runs the firmware "
                                  "they brought.");
+    // The files of an online update are gone: choosing it again recovers
+    // the device.
     QTest::newRow("list, in update mode")
-        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, failed(FlashStep::Write, true), {}, 1, 3)
-        << what + QStringLiteral("\n\n1 of 3 files were applied before the failure. ") + keyboardInUpdateMode;
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, UpdateRoute::Online, what,
+                                         failed(FlashStep::Write, true), {}, 1, 3)
+        << what + QStringLiteral("\n\n1 of 3 files were applied before the failure. The keyboard is in update mode "
+                                 "now. Choosing the online update again recovers it (Keyboard → Auto Update Firmware "
+                                 "→ Keyboard).");
+    QTest::newRow("online, in update mode before the first file went in")
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, UpdateRoute::Online, what,
+                                         failed(FlashStep::LoaderWait, true), {})
+        << what + QStringLiteral("\n\nThe receiver is in update mode now. Choosing the online update again recovers "
+                                 "it (Keyboard → Auto Update Firmware → Dongle).");
     // A list stopped between its files: why, as far as the application
     // knows, and the way back (a newcomer holds the role when the update
     // has ended, so the device to update is plugged in again).
@@ -377,18 +390,21 @@ void TestFlashing::boxTexts_data()
         "\n\nUnplug any device plugged in during the update, unplug the receiver to update and plug it in again, "
         "then choose the update again.");
     QTest::newRow("list, the receiver's port not known")
-        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, lostTrack(TrailVerdict::NoPort), {}, 1, 2)
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, UpdateRoute::Online, what,
+                                         lostTrack(TrailVerdict::NoPort), {}, 1, 2)
         << QStringLiteral("After its restart the receiver could not be told apart from other devices (the system does "
                           "not say where it is plugged in): the update stopped before file 2, and nothing more was "
                           "sent. 1 of 2 files went into the receiver.")
                + replugReceiver;
     QTest::newRow("list, another device at the receiver's port")
-        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, what, lostTrack(TrailVerdict::Other), {}, 1, 2)
+        << UpdateTexts::flashFailureText(UpdateDevice::Receiver, UpdateRoute::Online, what,
+                                         lostTrack(TrailVerdict::Other), {}, 1, 2)
         << QStringLiteral("Another device was plugged in at the receiver's USB port during the update: the update "
                           "stopped before file 2, and nothing more was sent. 1 of 2 files went into the receiver.")
                + replugReceiver;
     QTest::newRow("list, the keyboard not back at its port, another device elsewhere")
-        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, lostTrack(TrailVerdict::Elsewhere), {}, 2, 3)
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, UpdateRoute::Online, what,
+                                         lostTrack(TrailVerdict::Elsewhere), {}, 2, 3)
         << QStringLiteral("The keyboard was not back at its USB port from its restart when file 3 of the update was "
                           "due, and another device was plugged in during the update, at another port or where the "
                           "system does not say (it may be the keyboard, plugged in elsewhere): the update stopped, and "
@@ -401,9 +417,10 @@ void TestFlashing::boxTexts_data()
                           "The system does not say which USB port the keyboard is plugged into (it may be connected "
                           "over Bluetooth), so after a restart it could not be told apart from other devices: nothing "
                           "was sent. Connect the keyboard by its USB cable (unplug it and plug it in again if it is), "
-                          "then choose the update again.");
+                          "then choose the update again. If this box comes again, this computer does not say where "
+                          "the keyboard is plugged in, and an online update of several files cannot be made on it.");
     QTest::newRow("keyboard while the receiver is in update mode")
-        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, what, blocked, {})
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, UpdateRoute::Manual, what, blocked, {})
         << QStringLiteral("The keyboard cannot be updated while the receiver is in update mode.\n\n")
                + receiverInUpdateMode;
     QTest::newRow("unknown loader, only the receiver connected")
@@ -453,6 +470,30 @@ void TestFlashing::boxTexts_data()
         << QStringLiteral("The firmware update was applied, but the receiver's RF id was not checked: another device "
                           "was plugged in at the receiver's USB port during the update.")
                + rfIdAdvice;
+    // Every file of an online keyboard update went in, but the keyboard was
+    // not back as itself from its last restart: what is known of it, and
+    // what works.
+    const QString notBackAdvice = QStringLiteral(
+        "\n\nUnplug any device plugged in during the update, unplug the keyboard and plug it in again, then choose "
+        "Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.");
+    QTest::newRow("keyboard not back after its last file")
+        << UpdateTexts::keyboardNotBackText(TrailVerdict::Gone, 3)
+        << QStringLiteral("All 3 files of the update went into the keyboard. The keyboard was not back from its last "
+                          "restart (it was unplugged, is still restarting, or stayed in update mode).")
+               + notBackAdvice;
+    QTest::newRow("keyboard in its loader after its last file")
+        << UpdateTexts::keyboardNotBackText(TrailVerdict::Followed, 3)
+        << QStringLiteral("All 3 files of the update went into the keyboard. The keyboard did not come back from its "
+                          "last restart: it is attached as its firmware loader.\n\nThe keyboard is in update mode now. "
+                          "Choosing the online update again recovers it (Keyboard → Auto Update Firmware → Keyboard).");
+    QTest::newRow("keyboard without a port not back after its file")
+        << UpdateTexts::keyboardNotBackText(TrailVerdict::NoPort, 1)
+        << QStringLiteral("The file of the update went into the first device in update mode that attached after the "
+                          "keyboard was told to restart into its update mode: the system does not say which USB port "
+                          "the keyboard is plugged into, so that device could not be told by its port to be the "
+                          "keyboard. The keyboard was not back from its last restart. If another device was plugged "
+                          "in during the update, the file may have gone into that device instead.")
+               + notBackAdvice;
 }
 
 void TestFlashing::boxTexts()
@@ -502,10 +543,13 @@ void TestFlashing::userTextsTranslated()
         FlashResult inUpdateMode = kept;
         inUpdateMode.updateMode = true;
         for (UpdateDevice device : {UpdateDevice::Keyboard, UpdateDevice::Receiver}) {
-            texts << UpdateTexts::updateModeText(device) << UpdateTexts::unknownVersionText(device);
+            texts << UpdateTexts::updateModeText(device, UpdateRoute::Manual)
+                  << UpdateTexts::updateModeText(device, UpdateRoute::Online) << UpdateTexts::unknownVersionText(device);
             for (const FlashResult &result : {kept, inUpdateMode}) {
-                texts << UpdateTexts::flashFailureText(device, QString(), result, {})
-                      << UpdateTexts::flashFailureText(device, QString(), result, {}, 1, 2);
+                for (UpdateRoute route : {UpdateRoute::Manual, UpdateRoute::Online}) {
+                    texts << UpdateTexts::flashFailureText(device, route, QString(), result, {})
+                          << UpdateTexts::flashFailureText(device, route, QString(), result, {}, 1, 2);
+                }
             }
             for (TrailVerdict trail : AllTrails)
                 texts << UpdateTexts::lostTrackText(device, trail, 1, 2);
@@ -527,6 +571,11 @@ void TestFlashing::userTextsTranslated()
         for (TrailVerdict trail : AllTrails)
             texts << UpdateTexts::rfIdNotCheckedText(trail);
         texts << UpdateTexts::rfIdCheckedNowText();
+        for (TrailVerdict trail : AllTrails) {
+            for (int files : {1, 3})
+                texts << UpdateTexts::keyboardNotBackText(trail, files);
+        }
+        texts << UpdateTexts::keyboardNotBackText(TrailVerdict::Followed, 3);
         return texts;
     };
     english << boxTexts();
@@ -548,6 +597,8 @@ void TestFlashing::userTextsTranslated()
     for (int i = 0; i < english.size(); ++i) {
         QVERIFY2(translated[i] != english[i], qPrintable(english[i]));
         QVERIFY2(!translated[i].contains(QLatin1String("%1")), qPrintable(translated[i]));
+        // Chinese sentences follow one another without a space.
+        QVERIFY2(!translated[i].contains(QStringLiteral("。 ")), qPrintable(translated[i]));
     }
 }
 
