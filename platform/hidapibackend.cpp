@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <linux/input.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcHidapi, "orvane.hidapi")
@@ -85,12 +86,44 @@ struct NodeFacts
     // new each time a device is plugged in, even at a node number used
     // before.
     QByteArray identity;
-    // The USB port path of the device the node belongs to ("1-2.4"); empty
-    // when the device is not on USB. Unlike the identity it names the port,
-    // not the device instance: a device that restarts into its firmware
-    // loader comes back with the same one.
+    // The USB port path of the device the node belongs to ("1-2.4"). Unlike
+    // the identity it names the port, not the device instance: a device that
+    // restarts into its firmware loader comes back with the same one. Empty
+    // when the device is not on USB itself: on another bus (Bluetooth, also
+    // through a USB adapter, whose port is the adapter's), or when its bus
+    // cannot be read.
     QByteArray location;
 };
+
+bool matches(const char *value, const char *expected)
+{
+    return value && std::strcmp(value, expected) == 0;
+}
+
+// The USB port of the device a hidraw node belongs to, when that device is
+// on USB itself (see NodeFacts::location). The parents live as long as
+// their child: not referenced separately.
+QByteArray usbPort(udev_device *hidraw)
+{
+    // The HID device's HID_ID: bus, vendor and product in hex
+    // ("0003:00003151:00000966").
+    udev_device *hid = udev_device_get_parent_with_subsystem_devtype(hidraw, "hid", nullptr);
+    const QByteArray hidId = hid ? QByteArray(udev_device_get_property_value(hid, "HID_ID")) : QByteArray();
+    bool read = false;
+    const uint bus = hidId.left(hidId.indexOf(':')).toUInt(&read, 16);
+    if (!read || bus != BUS_USB)
+        return {};
+    // The nearest USB device above the node, unless a Bluetooth host stands
+    // in between: then the USB device is the host's adapter.
+    for (udev_device *above = udev_device_get_parent(hidraw); above; above = udev_device_get_parent(above)) {
+        const char *subsystem = udev_device_get_subsystem(above);
+        if (matches(subsystem, "bluetooth"))
+            return {};
+        if (matches(subsystem, "usb") && matches(udev_device_get_devtype(above), "usb_device"))
+            return QByteArray(udev_device_get_sysname(above));
+    }
+    return {};
+}
 
 NodeFacts nodeFacts(udev *context, const char *path)
 {
@@ -102,11 +135,7 @@ NodeFacts nodeFacts(udev *context, const char *path)
     if (!device)
         return facts;
     facts.identity = QByteArray(udev_device_get_syspath(device));
-    // The parent lives as long as its child: not referenced separately.
-    if (udev_device *usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
-        if (const char *sysname = udev_device_get_sysname(usb))
-            facts.location = QByteArray(sysname);
-    }
+    facts.location = usbPort(device);
     udev_device_unref(device);
     return facts;
 }

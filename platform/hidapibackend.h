@@ -75,7 +75,8 @@ public:
         QByteArray identity;   // the node's sysfs path: it changes when a device is plugged in again;
                                // empty when udev could not say
         QByteArray location;   // the USB port path of the node's device ("1-2.4"): a restart keeps it;
-                               // empty when udev could not say or the device is not on USB
+                               // empty when udev could not say or the device is not on USB itself
+                               // (Bluetooth has none, also through a USB adapter)
         uint16_t vendorId = 0;
         uint16_t productId = 0;
         uint16_t usagePage = 0;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools qtconnectivity5-dev libqt5svg5-dev
-    libkdsoap-dev libhidapi-dev libudev-dev libgif-dev zlib1g-dev
+    libkdsoap-dev libhidapi-dev libudev-dev libgif-dev zlib1g-dev umockdev libumockdev-dev
     xvfb xauth xdotool imagemagick
     fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji qttranslations5-l10n
 )
