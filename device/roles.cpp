@@ -150,8 +150,7 @@ struct Following
 {
     bool active = false;
     RoleSnapshot chosen;
-    HidHandleType deviceRole = HANDLE_KEYBOARD;
-    FollowedDevice device;
+    FollowedDevice device;   // its role, its port and its own product ID
     // Where its port is not known: a loader, or the device back as itself,
     // may take its role when its attach came after this notification.
     std::optional<uint64_t> loaderAfter;
@@ -165,11 +164,12 @@ struct Following
     bool usesRole(HidHandleType role) const
     {
         // A receiver's loader takes the keyboard role as well.
-        return role == deviceRole || role == HANDLE_ISP || (deviceRole == HANDLE_DONGLE && role == HANDLE_KEYBOARD);
+        return role == device.role || role == HANDLE_ISP
+               || (device.role == HANDLE_DONGLE && role == HANDLE_KEYBOARD);
     }
     bool follows(const RoleSnapshot &snapshot, HidHandleType role) const
     {
-        if (!active || role != deviceRole)
+        if (!active || role != device.role)
             return false;
         for (HidHandleType r : {HANDLE_KEYBOARD, HANDLE_DONGLE, HANDLE_ISP}) {
             if (snapshot.devices[r] != chosen.devices[r] || snapshot.attaches[r] != chosen.attaches[r])
@@ -204,7 +204,6 @@ void beginFollowing(const RoleSnapshot &chosen, HidHandleType deviceRole)
     f = Following{};
     f.active = true;
     f.chosen = chosen;
-    f.deviceRole = deviceRole;
     f.device = FollowedDevice::of(chosen, deviceRole);
     qCDebug(lcDeviceLink, "(Following the device at %s)",
             f.device.port.isEmpty() ? "an unknown port" : f.device.port.constData());
