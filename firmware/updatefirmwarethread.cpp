@@ -39,7 +39,7 @@ void UpdateFirmwareThread::run()
     const HidHandleType ownRole = ownRoleOf(m_device);
     bool ok = true;
     int next = 0;
-    while (ok && next < m_filePaths.size()) {
+    while (next < m_filePaths.size()) {
         const QString path = m_filePaths.at(next++);
         qCDebug(lcFlashing).noquote().nospace() << "count: " << m_filePaths.size() << " filePath: " << path;
         const int attachesBefore = attachCount(ownRole);

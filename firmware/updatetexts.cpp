@@ -139,12 +139,15 @@ QString UpdateTexts::keyboardNotBackText(TrailVerdict trail, int files)
     QString went = files > 1 ? tr("All %1 files of the update went into the keyboard.").arg(files)
                              : tr("The file of the update went into the keyboard.");
     QString known;
+    QString advice = tr("Unplug any device plugged in during the update, unplug the keyboard and plug it in again, "
+                        "then choose Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is "
+                        "made again.");
     switch (trail) {
     case TrailVerdict::Followed:
-        // Attached, but only as its loader.
+        // Attached, but only as its loader: in update mode.
         known = tr("The keyboard did not come back from its last restart: it is attached as its firmware loader.");
-        return sentences(went, known) + QStringLiteral("\n\n") + updateModeText(UpdateDevice::Keyboard,
-                                                                                  UpdateRoute::Online);
+        advice = updateModeText(UpdateDevice::Keyboard, UpdateRoute::Online);
+        break;
     case TrailVerdict::Gone:
         known = tr("The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
                    "stayed in update mode).");
@@ -173,9 +176,7 @@ QString UpdateTexts::keyboardNotBackText(TrailVerdict trail, int files)
                    "update, the file may have gone into that device instead.");
         break;
     }
-    return sentences(went, known) + QStringLiteral("\n\n")
-           + tr("Unplug any device plugged in during the update, unplug the keyboard and plug it in again, then "
-                "choose Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.");
+    return sentences(went, known) + QStringLiteral("\n\n") + advice;
 }
 
 QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker,
