@@ -20,11 +20,11 @@ enum class Newcomer : uint8_t {
     Aside,   // left aside until the following ends
 };
 
-// Whether `device`, about to take `role` (HANDLE_ISP for a loader, which
+// Whether `newcomer`, about to take `role` (HANDLE_ISP for a loader, which
 // takes the keyboard role too), takes it or is left aside. `arrival`
 // numbers its attach notification (latestArrival()). With the link held, on
 // the GUI thread.
-Newcomer judgeNewcomer(HidDeviceRef device, HidHandleType role, uint64_t arrival);
+Newcomer judgeNewcomer(HidDeviceRef newcomer, HidHandleType role, uint64_t arrival);
 // A device unplugged: true when it was left aside (it held no role, and is
 // forgotten now). With the link held, on the GUI thread.
 bool forgetAside(HidDeviceRef device);

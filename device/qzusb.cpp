@@ -421,6 +421,21 @@ bool attachedAsItself(HidHandleType role)
     return (myIOHIDDeviceRef && pid != NO_DEVICE_PID && pid != int(ISP_PID)) || state().keyboardBehindLoader;
 }
 
+bool attachedAsItselfSince(HidHandleType role, int since)
+{
+    if (role != HANDLE_KEYBOARD && role != HANDLE_DONGLE)
+        return false;
+    if (attachedAsItself(role))
+        return true;
+    // The keyboard role is also taken by loaders (a receiver's too).
+    for (int n = std::max(since, 0) + 1; n <= attachCount(role); ++n) {
+        const HidDeviceRef device = attachedDevice(role, n);
+        if (device && device->productId() != ISP_PID)
+            return true;
+    }
+    return false;
+}
+
 bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_t *out)
 {
     if (!device || !key || !out)

@@ -121,16 +121,16 @@ struct FollowedDevice
 // The devices seen on the trail of the device followed.
 struct Trail
 {
-    FollowedDevice device;
+    FollowedDevice followed;
     bool unplaced = false;   // a device whose place is not known took a role
 
     // Whether `candidate` may be the device or its loader. One whose place
     // is not known leaves the trail open, unless another is known.
     bool admits(const HidDevice &candidate)
     {
-        switch (device.judge(candidate)) {
+        switch (followed.judge(candidate)) {
         case Candidate::ItsOwn:
-            device.learn(candidate);
+            followed.learn(candidate);
             return true;
         case Candidate::ItsLoader:
             return true;
@@ -150,7 +150,7 @@ struct Following
 {
     bool active = false;
     RoleSnapshot chosen;
-    FollowedDevice device;   // its role, its port and its own product ID
+    FollowedDevice followed;   // its role, its port and its own product ID
     // Where its port is not known: a loader, or the device back as itself,
     // may take its role when its attach came after this notification.
     std::optional<uint64_t> loaderAfter;
@@ -164,12 +164,12 @@ struct Following
     bool usesRole(HidHandleType role) const
     {
         // A receiver's loader takes the keyboard role as well.
-        return role == device.role || role == HANDLE_ISP
-               || (device.role == HANDLE_DONGLE && role == HANDLE_KEYBOARD);
+        return role == followed.role || role == HANDLE_ISP
+               || (followed.role == HANDLE_DONGLE && role == HANDLE_KEYBOARD);
     }
     bool follows(const RoleSnapshot &snapshot, HidHandleType role) const
     {
-        if (!active || role != device.role)
+        if (!active || role != followed.role)
             return false;
         for (HidHandleType r : {HANDLE_KEYBOARD, HANDLE_DONGLE, HANDLE_ISP}) {
             if (snapshot.devices[r] != chosen.devices[r] || snapshot.attaches[r] != chosen.attaches[r])
@@ -204,9 +204,9 @@ void beginFollowing(const RoleSnapshot &chosen, HidHandleType deviceRole)
     f = Following{};
     f.active = true;
     f.chosen = chosen;
-    f.device = FollowedDevice::of(chosen, deviceRole);
+    f.followed = FollowedDevice::of(chosen, deviceRole);
     qCDebug(lcDeviceLink, "(Following the device at %s)",
-            f.device.port.isEmpty() ? "an unknown port" : f.device.port.constData());
+            f.followed.port.isEmpty() ? "an unknown port" : f.followed.port.constData());
 }
 
 void expectLoader()
@@ -236,35 +236,36 @@ void endFollowing()
     deliverAttachesFirst(aside);
 }
 
-Newcomer judgeNewcomer(HidDeviceRef device, HidHandleType role, uint64_t arrival)
+Newcomer judgeNewcomer(HidDeviceRef newcomer, HidHandleType role, uint64_t arrival)
 {
     Following &f = following();
-    if (!f.active || !device || !f.usesRole(role))
+    if (!f.active || !newcomer || !f.usesRole(role))
         return Newcomer::Takes;
-    const QByteArray &port = f.device.port;
-    const QByteArray where = device->location();
-    bool itsOwn = false;
+    const QByteArray &port = f.followed.port;
+    const QByteArray where = newcomer->location();
+    // The device followed, or its loader.
+    bool followedOrItsLoader = false;
     if (!port.isEmpty()) {
         // The device back at its port, or its loader there.
-        const Candidate candidate = f.device.judge(*device);
-        itsOwn = candidate == Candidate::ItsOwn || candidate == Candidate::ItsLoader;
-    } else if (const Candidate kind = f.device.kindOf(*device); kind != Candidate::Another) {
+        const Candidate candidate = f.followed.judge(*newcomer);
+        followedOrItsLoader = candidate == Candidate::ItsOwn || candidate == Candidate::ItsLoader;
+    } else if (const Candidate kind = f.followed.kindOf(*newcomer); kind != Candidate::Another) {
         // No port to tell it by: the one arrival of its kind expected now.
         std::optional<uint64_t> &expected = kind == Candidate::ItsLoader ? f.loaderAfter : f.returnAfter;
-        itsOwn = expected && arrival > *expected;
-        if (itsOwn)
+        followedOrItsLoader = expected && arrival > *expected;
+        if (followedOrItsLoader)
             expected.reset();
     }
-    if (itsOwn) {
-        f.device.learn(*device);
+    if (followedOrItsLoader) {
+        f.followed.learn(*newcomer);
         return Newcomer::Takes;
     }
     if (!port.isEmpty() && where == port)
         ++f.cameAtItsPort;
     else
         ++f.cameElsewhere;
-    f.aside.append(device);
-    qCDebug(lcDeviceLink, "(Left aside while an update runs: productID = %04X at %s)", unsigned(device->productId()),
+    f.aside.append(newcomer);
+    qCDebug(lcDeviceLink, "(Left aside while an update runs: productID = %04X at %s)", unsigned(newcomer->productId()),
             where.isEmpty() ? "an unknown port" : where.constData());
     return Newcomer::Aside;
 }
@@ -284,7 +285,7 @@ TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole)
     if (deviceRole != HANDLE_KEYBOARD && deviceRole != HANDLE_DONGLE)
         return TrailVerdict::Untold;
     Trail trail{FollowedDevice::of(chosen, deviceRole)};
-    if (trail.device.port.isEmpty())
+    if (trail.followed.port.isEmpty())
         return TrailVerdict::NoPort;
 
     // Every device that took its roles since it was chosen must be itself or

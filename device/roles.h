@@ -61,6 +61,10 @@ RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<Hid
 // its role or, for a keyboard, waiting behind a loader that took the
 // keyboard role. A device attached as itself is not in its firmware loader.
 bool attachedAsItself(HidHandleType role);
+// Whether it is so now, or has attached so (under a product ID other than
+// the loader's) since attach number `since` of its role (attachCount). An
+// attach too long ago for the link to remember counts as not seen.
+bool attachedAsItselfSince(HidHandleType role, int since);
 
 // How many attaches per role the link remembers the devices of.
 constexpr int AttachJournalSize = 64;
