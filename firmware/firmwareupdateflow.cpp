@@ -121,7 +121,7 @@ struct FirmwareUpdateFlow::OnlineRun
     // back from its last restart (UpdateFirmwareThread::notBackAfterLastFile).
     bool listOk = false;
     QString failure;
-    std::optional<TrailVerdict> notBack;
+    std::optional<NotBack> notBack;
 };
 
 FirmwareUpdateFlow::FirmwareUpdateFlow(QWidget *window, Host &host) : QObject(window), m_window(window), m_host(host)
@@ -151,7 +151,8 @@ bool FirmwareUpdateFlow::refuseWhileOtherInUpdateMode(UpdateDevice device)
     if (blocker == UpdateMode::Blocker::None)
         return false;
     Prompts::critical(m_window, UpdateFirmwareTitle,
-                      UpdateTexts::otherInUpdateModeText(device, blocker, connectedNow()));
+                      UpdateTexts::otherInUpdateModeText(device, blocker, UpdateMode::routeOf(otherThan(device)),
+                                                         connectedNow()));
     return true;
 }
 
@@ -179,7 +180,10 @@ void FirmwareUpdateFlow::endUpdate(const Tell &tell)
 QString FirmwareUpdateFlow::flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
                                              const FlashResult &result, int applied, int total)
 {
-    return UpdateTexts::flashFailureText(device, route, what, result, connectedNow(), applied, total);
+    // A device in update mode is recovered by the route that left it there:
+    // this update's when it did, an earlier one's when it was there before.
+    const UpdateRoute recovery = result.updateMode ? UpdateMode::routeOf(device, route) : route;
+    return UpdateTexts::flashFailureText(device, recovery, what, result, connectedNow(), applied, total);
 }
 
 bool FirmwareUpdateFlow::readKeyboardVersionBefore(QString &version)
@@ -493,9 +497,12 @@ QString FirmwareUpdateFlow::prepareOnlineUpdate(OnlineRun &run)
         // service is asked with the version the device had before, and
         // without one not at all.
         run.versionName = UpdateMode::versionBefore(run.device);
+        // Without that version the service cannot be asked, whatever route
+        // left it there: its firmware file is the way back.
         if (UpdateServiceClient::downloadParts(run.versionName).isEmpty())
-            return UpdateMode::device() == run.device ? UpdateTexts::updateModeText(run.device)
-                                                      : UpdateTexts::unknownVersionText(run.device);
+            return UpdateMode::device() == run.device
+                       ? UpdateTexts::updateModeText(run.device, UpdateRoute::Manual)
+                       : UpdateTexts::unknownVersionText(run.device);
     } else if (run.device == UpdateDevice::Receiver) {
         if (!HelperUtils::isJoinDongle())
             return tr("No dongle is plugged!");
@@ -511,11 +518,6 @@ QString FirmwareUpdateFlow::prepareOnlineUpdate(OnlineRun &run)
     const QStringList parts = UpdateServiceClient::downloadParts(run.versionName);
     if (!versionRead || parts.isEmpty())
         return tr("The firmware version could not be read. Please try again in a moment.");
-    // It answered as itself, and no loader is attached: whatever update mode
-    // the run remembers of it (an update whose device was not back), it has
-    // come back.
-    if (get_ISP_PID() == NO_DEVICE_PID && attachedAsItself(ownRoleOf(run.device)))
-        UpdateMode::leave(run.device);
     // A list restarts its device between the files, and only a device whose
     // USB port is known can be told apart after a restart.
     if (parts.size() > 1 && followSince(run.chosen, ownRoleOf(run.device)) == TrailVerdict::NoPort)
@@ -533,7 +535,9 @@ void FirmwareUpdateFlow::abortOnlineUpdate(const QString &why)
         // Nothing was flashed: a device in its loader before is in it still.
         const bool recovery = UpdateMode::mayBeIn(device);
         Prompts::critical(m_window, tr("Firmware Update"),
-                          recovery ? why + QStringLiteral("\n\n") + UpdateTexts::updateModeText(device) : why);
+                          recovery ? why + QStringLiteral("\n\n")
+                                         + UpdateTexts::updateModeText(device, UpdateMode::routeOf(device))
+                                   : why);
     });
 }
 
@@ -559,9 +563,10 @@ void FirmwareUpdateFlow::onVersionNumResponse(int count)
                 text += QStringLiteral("\n\n") + UpdateTexts::rfIdCheckedNowText();
             }
         }
-        // Nothing newer than what the device had: it stays in its loader.
+        // Nothing newer than what the device had: it stays in its loader,
+        // and the online update would only say the same again.
         if (UpdateMode::mayBeIn(run.device))
-            text += QStringLiteral("\n\n") + UpdateTexts::updateModeText(run.device);
+            text += QStringLiteral("\n\n") + UpdateTexts::updateModeText(run.device, UpdateRoute::Manual);
         endUpdate([this, text, rfIdOutcome] {
             Prompts::information(m_window, tr("Firmware Update"), text);
             if (rfIdOutcome)

@@ -169,7 +169,7 @@ FlashResult FlashProcedure::run(const QString &path)
     if (result.ok())
         UpdateMode::leave(m_device);
     else if (result.updateMode && (m_eraseBegan || !m_startedInLoader))
-        UpdateMode::enter(m_device);
+        UpdateMode::enter(m_device, route());
     cleanup(result);
     return result;
 }
@@ -223,6 +223,7 @@ FlashResult FlashProcedure::probe(const QString &path)
                                                            : "other device");
         FlashResult refused = failure(FlashStep::OtherInUpdateMode);
         refused.blocker = blocker;
+        refused.blockerRoute = UpdateMode::routeOf(otherThan(m_device));
         return refused;
     }
 

@@ -68,7 +68,8 @@ class Pacer;
 class FlashProcedure
 {
 public:
-    // The two carriers log slightly differently.
+    // The two carriers log slightly differently, and are the two routes of
+    // an update: a file the user chose, and the online update's list.
     enum class Carrier {
         Single,   // FirmwareUpdate: poll values, block addresses, "firmware1:"
         List,     // UpdateFirmwareThread: "isp_pid:", "firmware:"
@@ -145,6 +146,8 @@ private:
     void cleanup(const FlashResult &result);
 
     bool needsLoaderWait() const;
+    // The route of this run's update, by its carrier.
+    UpdateRoute route() const { return m_carrier == Carrier::List ? UpdateRoute::Online : UpdateRoute::Manual; }
     // The enter command about to go out makes the device, attached as
     // itself, restart as its loader (the loader wait follows): tells the
     // link (expectLoader).

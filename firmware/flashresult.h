@@ -53,8 +53,10 @@ struct FlashResult
     // wait. Otherwise the device keeps the firmware it had (it was restarted
     // out of the loader, or never entered it).
     bool updateMode = false;
-    // For OtherInUpdateMode: whose the loader attached is.
+    // For OtherInUpdateMode: whose the loader attached is, and (the keyboard's
+    // or the receiver's) by which route that device is recovered.
     UpdateMode::Blocker blocker = UpdateMode::Blocker::None;
+    UpdateRoute blockerRoute = UpdateRoute::Manual;
     // For DeviceChanged: which role changed hands, and how.
     RoleChange change = {};
     // For LostTrack: what became of the device.

@@ -22,6 +22,27 @@ constexpr UpdateDevice updateDeviceOf(int deviceType)
     return deviceType == 1 ? UpdateDevice::Receiver : UpdateDevice::Keyboard;
 }
 
+// How an update is made, and so how a device it left in update mode is
+// recovered: with a firmware file (the user has it), or online again (the
+// downloaded files are gone).
+enum class UpdateRoute : uint8_t {
+    Manual,
+    Online,
+};
+
+// What the link knew of a device that was not back as itself by the end of
+// the wait after the last file of an online update.
+enum class NotBack : uint8_t {
+    InItsLoader,   // attached, but only as its loader: in update mode
+    Gone,          // not attached, and no other device was plugged in meanwhile
+    Elsewhere,     // not attached at its port, and a device was plugged in meanwhile
+                   // at another port or where the system does not say (it may be
+                   // the device, moved)
+    Other,         // another device took its place at its port
+    Untold,        // a device that took its roles could not be told from it
+    NoPort,        // its port is not known: whatever attached could not be told to be it
+};
+
 // The link role the device holds when it is attached as itself.
 constexpr HidHandleType ownRoleOf(UpdateDevice device)
 {

@@ -55,8 +55,8 @@ void UpdateFirmwareThread::run()
             // Every file went in, but the device did not come back as
             // itself: it may be in its loader still.
             const DeviceLinkLock link;
-            m_notBack = followSince(*m_chosenRoles, ownRole);
-            UpdateMode::enter(m_device);
+            m_notBack = notBackOf(followSince(*m_chosenRoles, ownRole));
+            UpdateMode::enter(m_device, UpdateRoute::Online);
             qCDebug(lcFlashing, "the device is not back from its last restart (%d): update mode", int(*m_notBack));
         }
     }
@@ -64,6 +64,27 @@ void UpdateFirmwareThread::run()
     for (int i = next; i < m_filePaths.size(); ++i)
         QFile::remove(m_filePaths.at(i));
     emit taskOver(ok);
+}
+
+NotBack UpdateFirmwareThread::notBackOf(TrailVerdict trail)
+{
+    switch (trail) {
+    case TrailVerdict::Followed:
+        // Only the device or its loader took its roles, and it is not back
+        // as itself: its loader is what is attached.
+        return NotBack::InItsLoader;
+    case TrailVerdict::Gone:
+        return NotBack::Gone;
+    case TrailVerdict::Elsewhere:
+        return NotBack::Elsewhere;
+    case TrailVerdict::Other:
+        return NotBack::Other;
+    case TrailVerdict::Untold:
+        return NotBack::Untold;
+    case TrailVerdict::NoPort:
+        break;
+    }
+    return NotBack::NoPort;
 }
 
 bool UpdateFirmwareThread::awaitReturn(Pacer &pacer, int attachesBefore)

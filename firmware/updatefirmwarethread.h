@@ -58,10 +58,9 @@ public:
 
     // After a list whose every file went in: nullopt when its device was
     // back as itself from its last restart (or was not waited for);
-    // otherwise what the link knew of it when the wait ended (followSince;
-    // Followed: it is attached only as its loader). Read after run() has
-    // returned.
-    std::optional<TrailVerdict> notBackAfterLastFile() const { return m_notBack; }
+    // otherwise what the link knew of it when the wait ended. Read after
+    // run() has returned.
+    std::optional<NotBack> notBackAfterLastFile() const { return m_notBack; }
 
 signals:
     // Progress of the file being flashed, as FirmwareUpdate::finished.
@@ -78,11 +77,14 @@ private:
     // chosen is back as itself since attach number `attachesBefore` of its
     // role; true when it is.
     bool awaitReturn(Pacer &pacer, int attachesBefore);
+    // What the link's verdict on the device followed says of a device that
+    // is not back as itself.
+    static NotBack notBackOf(TrailVerdict trail);
 
     QStringList m_filePaths;
     const UpdateDevice m_device;
     Pacer *m_pacer = nullptr;
     std::optional<RoleSnapshot> m_chosenRoles;
     bool m_firstFile = true;
-    std::optional<TrailVerdict> m_notBack;
+    std::optional<NotBack> m_notBack;
 };

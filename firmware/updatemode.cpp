@@ -6,10 +6,20 @@
 
 namespace {
 
+// A device left in update mode: by which route, and how many times its own
+// role had been attached by then (an attach as itself after that is the
+// device back).
+struct Stranded
+{
+    UpdateDevice device;
+    UpdateRoute route;
+    int attachesBefore;
+};
+
 struct State
 {
     QMutex lock;
-    std::optional<UpdateDevice> device;
+    std::optional<Stranded> stranded;
     QString versions[2];
     bool rfIdOwed = false;
 };
@@ -25,27 +35,46 @@ bool loaderAttached()
     return get_ISP_PID() != NO_DEVICE_PID;
 }
 
+// The device in update mode, as every question sees it: one seen attached
+// as itself since it was remembered is back, and forgotten here.
+std::optional<Stranded> stranded()
+{
+    QMutexLocker locker(&state().lock);
+    std::optional<Stranded> &memory = state().stranded;
+    if (memory && attachedAsItselfSince(ownRoleOf(memory->device), memory->attachesBefore))
+        memory.reset();
+    return memory;
+}
+
 } // namespace
 
 namespace UpdateMode {
 
 std::optional<UpdateDevice> device()
 {
-    QMutexLocker locker(&state().lock);
-    return state().device;
+    if (const std::optional<Stranded> memory = stranded())
+        return memory->device;
+    return std::nullopt;
 }
 
-void enter(UpdateDevice device)
+UpdateRoute routeOf(UpdateDevice device, UpdateRoute otherwise)
 {
+    const std::optional<Stranded> memory = stranded();
+    return memory && memory->device == device ? memory->route : otherwise;
+}
+
+void enter(UpdateDevice device, UpdateRoute route)
+{
+    const int attaches = attachCount(ownRoleOf(device));
     QMutexLocker locker(&state().lock);
-    state().device = device;
+    state().stranded = Stranded{device, route, attaches};
 }
 
 void leave(UpdateDevice device)
 {
     QMutexLocker locker(&state().lock);
-    if (state().device == device)
-        state().device.reset();
+    if (state().stranded && state().stranded->device == device)
+        state().stranded.reset();
 }
 
 Blocker blockedBy(UpdateDevice device)
@@ -94,7 +123,7 @@ bool rfIdCheckOwed()
 void reset()
 {
     QMutexLocker locker(&state().lock);
-    state().device.reset();
+    state().stranded.reset();
     state().versions[0].clear();
     state().versions[1].clear();
     state().rfIdOwed = false;

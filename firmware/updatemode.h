@@ -1,7 +1,8 @@
 // Which device a failed flash of this run of the application left in its
-// firmware loader ("update mode"), the firmware version each device last
-// reported as itself, and whether the receiver's RF id check after its last
-// online update is still owed.
+// firmware loader ("update mode") and by which route (a firmware file, or
+// the online update), the firmware version each device last reported as
+// itself, and whether the receiver's RF id check after its last online
+// update is still owed.
 //
 // While that loader is attached, the other device may not be flashed: the
 // loader would take its image (refused before any command). A loader whose
@@ -12,8 +13,12 @@
 // with the loader's own version text.
 //
 // One device at a time: the latest failure counts. Remembered until that
-// device's flash succeeds, or an online update finds it answering as itself
-// with no loader attached. Process-wide; any thread.
+// device's flash succeeds, or the device is seen attached as itself: a
+// device that is so now, or has attached so since it was remembered, is not
+// in update mode, and every question below forgets it then.
+//
+// Process-wide. enter() and leave() from any thread; ask the others on the
+// GUI thread or with the device link held (they read the link's roles).
 #pragma once
 
 #include "updatedevice.h"
@@ -35,10 +40,13 @@ enum class Blocker : uint8_t {
 
 // The device in update mode, if any.
 std::optional<UpdateDevice> device();
-// A failed flash left `device` in its loader (or an online list whose every
-// file went in did not see it back as itself: its loader may hold it); or
-// a flash of it succeeded, or it answered as itself (it is itself again).
-void enter(UpdateDevice device);
+// How the device in update mode is recovered: by the route of the update
+// that left it there. `otherwise` when `device` is not in update mode.
+UpdateRoute routeOf(UpdateDevice device, UpdateRoute otherwise = UpdateRoute::Manual);
+// An update by `route` left `device` in its loader (a failed flash, or an
+// online list whose every file went in did not see it back as itself: its
+// loader may hold it); or a flash of it succeeded (it is itself again).
+void enter(UpdateDevice device, UpdateRoute route);
 void leave(UpdateDevice device);
 
 // While a loader is attached that is not `device`'s (flashing it would

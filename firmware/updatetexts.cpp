@@ -31,7 +31,7 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, co
 {
     const bool receiver = device == UpdateDevice::Receiver;
     if (result.step == FlashStep::OtherInUpdateMode)
-        return otherInUpdateModeText(device, result.blocker, connected);
+        return otherInUpdateModeText(device, result.blocker, result.blockerRoute, connected);
     if (result.step == FlashStep::DeviceChanged)
         return deviceChangedText(result.change);
     if (result.step == FlashStep::LostTrack)
@@ -134,52 +134,51 @@ QString UpdateTexts::lostTrackText(UpdateDevice device, TrailVerdict trail, int 
     return sentences(why.arg(applied + 1), done) + QStringLiteral("\n\n") + next;
 }
 
-QString UpdateTexts::keyboardNotBackText(TrailVerdict trail, int files)
+QString UpdateTexts::keyboardNotBackText(NotBack known, int files)
 {
     QString went = files > 1 ? tr("All %1 files of the update went into the keyboard.").arg(files)
                              : tr("The file of the update went into the keyboard.");
-    QString known;
+    QString what;
     QString advice = tr("Unplug any device plugged in during the update, unplug the keyboard and plug it in again, "
                         "then choose Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is "
                         "made again.");
-    switch (trail) {
-    case TrailVerdict::Followed:
-        // Attached, but only as its loader: in update mode.
-        known = tr("The keyboard did not come back from its last restart: it is attached as its firmware loader.");
+    switch (known) {
+    case NotBack::InItsLoader:
+        what = tr("The keyboard did not come back from its last restart: it is attached as its firmware loader.");
         advice = updateModeText(UpdateDevice::Keyboard, UpdateRoute::Online);
         break;
-    case TrailVerdict::Gone:
-        known = tr("The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
-                   "stayed in update mode).");
+    case NotBack::Gone:
+        what = tr("The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
+                  "stayed in update mode).");
         break;
-    case TrailVerdict::Elsewhere:
-        known = tr("The keyboard was not back at its USB port from its last restart, and another device was plugged "
-                   "in during the update, at another port or where the system does not say (it may be the keyboard, "
-                   "plugged in elsewhere).");
+    case NotBack::Elsewhere:
+        what = tr("The keyboard was not back at its USB port from its last restart, and another device was plugged "
+                  "in during the update, at another port or where the system does not say (it may be the keyboard, "
+                  "plugged in elsewhere).");
         break;
-    case TrailVerdict::Other:
-        known = tr("Another device was plugged in at the keyboard's USB port during the update, and the keyboard was "
-                   "not back there from its last restart.");
+    case NotBack::Other:
+        what = tr("Another device was plugged in at the keyboard's USB port during the update, and the keyboard was "
+                  "not back there from its last restart.");
         break;
-    case TrailVerdict::Untold:
-        known = tr("After its last restart the keyboard could not be told apart from the other devices plugged in "
-                   "during the update.");
+    case NotBack::Untold:
+        what = tr("After its last restart the keyboard could not be told apart from the other devices plugged in "
+                  "during the update.");
         break;
-    case TrailVerdict::NoPort:
+    case NotBack::NoPort:
         // Its loader was the first to attach after the enter command, and
         // the keyboard the first of its model after the restart: by their
         // order only.
         went = tr("The file of the update went into the first device in update mode that attached after the "
                   "keyboard was told to restart into its update mode: the system does not say which USB port the "
                   "keyboard is plugged into, so that device could not be told by its port to be the keyboard.");
-        known = tr("The keyboard was not back from its last restart. If another device was plugged in during the "
-                   "update, the file may have gone into that device instead.");
+        what = tr("The keyboard was not back from its last restart. If another device was plugged in during the "
+                  "update, the file may have gone into that device instead.");
         break;
     }
-    return sentences(went, known) + QStringLiteral("\n\n") + advice;
+    return sentences(went, what) + QStringLiteral("\n\n") + advice;
 }
 
-QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker,
+QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker, UpdateRoute route,
                                            const ConnectedNormally &connected)
 {
     const bool receiver = device == UpdateDevice::Receiver;
@@ -199,7 +198,7 @@ QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Bloc
     }
     const QString refusal = receiver ? tr("The receiver cannot be updated while the keyboard is in update mode.")
                                      : tr("The keyboard cannot be updated while the receiver is in update mode.");
-    return refusal + QStringLiteral("\n\n") + updateModeText(otherThan(device));
+    return refusal + QStringLiteral("\n\n") + updateModeText(otherThan(device), route);
 }
 
 QString UpdateTexts::unknownLoaderRecoveryText(const ConnectedNormally &connected)

@@ -21,14 +21,6 @@ struct ConnectedNormally
     bool receiver = false;
 };
 
-// How an update was made, and so how a device it left in update mode is
-// recovered: with a firmware file (the user has it), or online again (the
-// downloaded files are gone).
-enum class UpdateRoute : uint8_t {
-    Manual,
-    Online,
-};
-
 class UpdateTexts
 {
     Q_DECLARE_TR_FUNCTIONS(UpdateTexts)
@@ -37,7 +29,7 @@ public:
     // That the device is in update mode, and how to recover it: updating it
     // again with its firmware file, or, after an online update, choosing
     // that update again.
-    static QString updateModeText(UpdateDevice device, UpdateRoute route = UpdateRoute::Manual);
+    static QString updateModeText(UpdateDevice device, UpdateRoute route);
 
     // The one box of a failed flash: `what` failed, and whether the device
     // kept its firmware or is in update mode (recovered by `route`). For a
@@ -61,9 +53,8 @@ public:
 
     // That every one of the `files` files of an online keyboard update went
     // in, but the keyboard was not back as itself from its last restart:
-    // what the link knew of it then (`trail`, as followSince gives it;
-    // Followed: attached only as its loader), and what works.
-    static QString keyboardNotBackText(TrailVerdict trail, int files);
+    // what the link knew of it then, and what works.
+    static QString keyboardNotBackText(NotBack known, int files);
 
     // That a file of an online list after `applied` of `total` was not sent:
     // the device could not be followed through its restart (`trail`); what
@@ -71,8 +62,10 @@ public:
     static QString lostTrackText(UpdateDevice device, TrailVerdict trail, int applied, int total);
 
     // The refusal of an update of `device` while `blocker`'s loader is
-    // attached: which device is in update mode and how to recover it.
-    static QString otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker,
+    // attached: which device is in update mode and how to recover it (for
+    // the keyboard or the receiver: by `route`, the route that left it
+    // there).
+    static QString otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker, UpdateRoute route,
                                          const ConnectedNormally &connected);
 
     // How to recover a loader whose device this run does not know, from the

@@ -144,6 +144,15 @@ QString updateModeText(int deviceType)
                                             "firmware file recovers it (Keyboard → Update Firmware → Keyboard).");
 }
 
+// The same after an online update, whose files are gone.
+QString onlineUpdateModeText(int deviceType)
+{
+    return deviceType == 1 ? QStringLiteral("The receiver is in update mode now. Choosing the online update again "
+                                            "recovers it (Keyboard → Auto Update Firmware → Dongle).")
+                           : QStringLiteral("The keyboard is in update mode now. Choosing the online update again "
+                                            "recovers it (Keyboard → Auto Update Firmware → Keyboard).");
+}
+
 // The commands a device was sent, but for the version reads of the poll.
 QString commandsBesidesPoll(const SimulatedDevice *device)
 {
@@ -483,6 +492,8 @@ private slots:
     void stopAdviceCanBeFollowed();
     void devicesWithoutAPort_data();
     void devicesWithoutAPort();
+    void rememberedUpdateMode_data();
+    void rememberedUpdateMode();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -502,7 +513,8 @@ private:
     // elsewhere), "sameport" (pulled and a GN59Y plugged in at its port),
     // "untold" (back where the system does not say; "displaced": and a
     // receiver plugged in elsewhere, which displaces it), "slow" (5 s a
-    // restart), "never" (not back after file `file`), "stuck" (its loader
+    // restart), "never" (not back after file `file`), "backlate" (back 30 s
+    // after the restart that ends file `file`), "stuck" (its loader
     // for file `file` answers the restart command and stays), "late" (its
     // loader attaches 30 s after each enter command, after the loader wait),
     // "ownloader@?" (its loader for file `file` where the system does not
@@ -2238,11 +2250,14 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
         << allWentIn + "The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
                        "stayed in update mode)." + notBackAdvice
         << true << NO_DEVICE_PID << "" << false;
+    // A keyboard of another model holds the keyboard role once the update
+    // has ended, connected normally: the keyboard role is not in update
+    // mode, whatever the run remembered.
     QTest::newRow("keyboard, pulled and another model plugged in at its port after its last file")
         << 0 << "sameport" << "between" << 3 << 3
         << allWentIn + "Another device was plugged in at the keyboard's USB port during the update, and the keyboard "
                        "was not back there from its last restart." + notBackAdvice
-        << true << gn59y << "keyboard" << false;
+        << false << gn59y << "keyboard" << false;
     QTest::newRow("keyboard, stays in its loader after its last file")
         << 0 << "stuck" << "" << 3 << 3
         << allWentIn + "The keyboard did not come back from its last restart: it is attached as its firmware "
@@ -2458,6 +2473,8 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
                 attached->setLocation(QByteArray());
             if (change == QLatin1String("never"))
                 backend->setRestartTiming({0, std::nullopt});
+            if (change == QLatin1String("backlate"))
+                backend->setRestartTiming({0, 30000});
             if (change == QLatin1String("stuck"))
                 static_cast<SimulatedLoader *>(attached)->failCommand(0xAF, SimulatedFamilyDevice::CommandFault::Status,
                                                                        SimStatus::Ok);
@@ -2666,8 +2683,10 @@ void TestFirmwareUpdate::devicesWithoutAPort_data()
     // Slow to enter its loader, and another keyboard's loader attaches first:
     // that one is taken for its loader and gets the file; what comes back
     // is that keyboard, and the keyboard's own loader is left aside. The
-    // keyboard is not back: the box says what is known, and the run
-    // remembers it in update mode.
+    // keyboard is not back: the box says what is known. The keyboard that
+    // came back is connected normally, so the run does not take the
+    // keyboard role for in update mode: the loader attached is another
+    // device's while that keyboard is there.
     QTest::newRow("keyboard, one file, another keyboard's loader before its own")
         << 0 << QByteArray("KB1.00") << false << "otherloader@?" << 0
         << QStringList{QStringLiteral(
@@ -2678,7 +2697,7 @@ void TestFirmwareUpdate::devicesWithoutAPort_data()
                "file may have gone into that device instead.\n\nUnplug any device plugged in during the update, "
                "unplug the keyboard and plug it in again, then choose Keyboard → Auto Update Firmware → Keyboard: if "
                "the update has not taken, it is made again.")}
-        << true << "";
+        << false << "";
     QTest::newRow("keyboard, manual update, another keyboard during it")
         << 0 << QByteArray("KB1.00") << true << "GN59Y@?" << 1
         << QStringList{QStringLiteral("|The firmware update was successful.")} << false << "";
@@ -2767,6 +2786,260 @@ void TestFirmwareUpdate::devicesWithoutAPort()
                  static_cast<HidDeviceRef>(*scripted.newcomer));
     }
     QCOMPARE(UpdateMode::rfIdCheckOwed(), chosen == 1 && replugged.isEmpty());
+}
+
+// What the run remembers of a device an update left in update mode, and
+// what it refuses for it. A device not back after the last file of an
+// online list (or left in its loader by a failed flash) is remembered in
+// update mode; once it is attached as itself again (plugged in again, or
+// back late by itself) it is not, and a loader attached then is another
+// device's: an update of either device, connected normally, is refused
+// before its file or the service is asked, and that loader gets nothing.
+// A device still in its loader is recovered by its own update, manual or
+// online; every box that names it in update mode names the route that left
+// it there, which, followed as written, recovers it.
+void TestFirmwareUpdate::rememberedUpdateMode_data()
+{
+    QTest::addColumn<int>("stranded");       // 0 keyboard, 1 receiver
+    QTest::addColumn<QString>("left");       // how: "never" back after its last file, "backlate", "stuck" in
+                                             // its loader after its last file, "manual" (a failed flash)
+    QTest::addColumn<bool>("unplugged");     // back, then unplugged again
+    QTest::addColumn<bool>("otherLoader");   // a GN59Y's loader plugged in afterwards
+    QTest::addColumn<int>("updated");        // the device the next update is for
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("fault");      // "" none, "file" (not a firmware image), "service" (its count unreadable)
+    QTest::addColumn<QString>("outcome");    // "refused" (before its file or the service is asked),
+                                             // "failed" (nothing flashed), "recovered"
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("way");        // the update the box names, taken as written ("" none)
+
+    const char *const names[2] = {"keyboard", "receiver"};
+    const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
+    const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
+    const QString unknownLoader = QStringLiteral(
+        "Update Firmware|The %1 cannot be updated while a device in update mode is attached: the %1 is connected "
+        "normally (not in update mode), so the device in update mode is another one, and it would take the %1's "
+        "firmware. To update the %1, unplug the device in update mode first.\n\nTo recover the device in update "
+        "mode instead: ");
+    const QString bothNormal = QStringLiteral(
+        "if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle; "
+        "if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → "
+        "Keyboard.");
+    const QString oneNormal[2] = {
+        QStringLiteral("if it is a receiver, choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug "
+                       "the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard."),
+        QStringLiteral("if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug "
+                       "the receiver connected normally and choose Keyboard → Update Firmware → Dongle.")};
+    const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
+
+    for (int stranded : {0, 1}) {
+        const int other = 1 - stranded;
+        // Back as itself, with another device's loader attached: whatever
+        // the run remembered, both devices are connected normally.
+        for (const char *left : {"never", "backlate"}) {
+            for (int updated : {0, 1}) {
+                for (bool online : {false, true}) {
+                    QTest::addRow("%s %s; %s, %s", names[stranded],
+                                  left == QLatin1String("never") ? "never back, plugged in again" : "back late",
+                                  names[updated], online ? "online" : "manual")
+                        << stranded << left << false << true << updated << online << "" << "refused"
+                        << QStringList{unknownLoader.arg(names[updated]) + bothNormal} << "";
+                }
+            }
+        }
+        // Back, and unplugged again: it was not in update mode when it left.
+        QTest::addRow("%s never back, plugged in again, unplugged; %s, manual", names[stranded], names[other])
+            << stranded << "never" << true << true << other << false << "" << "refused"
+            << QStringList{unknownLoader.arg(names[other]) + oneNormal[other]} << "";
+
+        // Still in its loader: its own update recovers it.
+        for (bool online : {false, true}) {
+            const QStringList recovered = online ? (stranded == 1 ? QStringList{paired} : QStringList())
+                                                 : QStringList{success};
+            QTest::addRow("%s in its loader after an online update; %s, %s", names[stranded], names[stranded],
+                          online ? "online" : "manual")
+                << stranded << "stuck" << false << false << stranded << online << "" << "recovered" << recovered
+                << "";
+        }
+        for (const char *left : {"stuck", "manual"}) {
+            const bool byOnline = left == QLatin1String("stuck");
+            const char *const how = byOnline ? "an online" : "a manual";
+            const QString wayBack = byOnline ? onlineUpdateModeText(stranded) : updateModeText(stranded);
+            const QString way = byOnline ? onlineEntry[stranded] : manualEntry[stranded];
+            // The other device is refused, with the way back that works.
+            const QString refusal = QStringLiteral("Update Firmware|The %1 cannot be updated while the %2 is in "
+                                                   "update mode.\n\n%3")
+                                        .arg(names[other], names[stranded], wayBack);
+            for (bool online : {false, true}) {
+                QTest::addRow("%s in its loader after %s update; %s, %s", names[stranded], how, names[other],
+                              online ? "online" : "manual")
+                    << stranded << left << false << false << other << online << "" << "refused"
+                    << QStringList{refusal} << way;
+            }
+            // Its own update that fails before flashing: still in its loader,
+            // and the same way back.
+            QTest::addRow("%s in its loader after %s update; %s, manual, not a firmware image", names[stranded], how,
+                          names[stranded])
+                << stranded << left << false << false << stranded << false << "file" << "failed"
+                << QStringList{QStringLiteral("Update Firmware|The firmware update failed: The file is not a "
+                                              "firmware image for this device.\n\n")
+                               + wayBack}
+                << way;
+            QTest::addRow("%s in its loader after %s update; %s, online, the service fails", names[stranded], how,
+                          names[stranded])
+                << stranded << left << false << false << stranded << true << "service" << "failed"
+                << QStringList{QStringLiteral("Firmware Update|The update service sent an unreadable file "
+                                              "count.\n\n")
+                               + wayBack}
+                << way;
+        }
+    }
+}
+
+void TestFirmwareUpdate::rememberedUpdateMode()
+{
+    QFETCH(int, stranded);
+    QFETCH(QString, left);
+    QFETCH(bool, unplugged);
+    QFETCH(bool, otherLoader);
+    QFETCH(int, updated);
+    QFETCH(bool, online);
+    QFETCH(QString, fault);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, way);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    const auto [keyboard, rx] = plugListDevices();
+    const auto kbState = keyboard->state();
+    const auto rxState = rx->state();
+    SimulatedDevice *const devices[2] = {keyboard, rx};
+    const HidHandleType ownRole = stranded == 1 ? HANDLE_DONGLE : HANDLE_KEYBOARD;
+    const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
+    const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
+    const QString lastFile[2] = {QStringLiteral("LGB1.00.bin"), QStringLiteral("LX1.01.bin")};
+    SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
+    auto imageFor = [&flashes](int device, FirmwareImage::Kind kind = FirmwareImage::Kind::Application) {
+        return imageOf(kind, flashes[device]->applicationKB * 1024, 23);
+    };
+
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    // Left in update mode: by an online list (its last file), or by a
+    // manual flash whose erase failed.
+    if (left == QLatin1String("manual")) {
+        auto armed = std::make_shared<bool>(true);
+        m_link->backend()->setAttachHook([armed](SimulatedDevice *attached) {
+            if (auto *loader = dynamic_cast<SimulatedLoader *>(attached); loader && *armed) {
+                *armed = false;
+                loader->failCommand(0xA4, SimulatedFamilyDevice::CommandFault::BadChecksum);
+            }
+        });
+        prompts.queueFile(writeFile(QStringLiteral("first.bin"), imageFor(stranded)));
+        QVERIFY(runUpdate(window, QLatin1String(manualEntry[stranded])));
+    } else {
+        scriptListChange(devices[stranded], left, QString(), stranded == 1 ? 2 : 3);
+        QVERIFY(runUpdate(window, QLatin1String(onlineEntry[stranded])));
+    }
+    QCOMPARE(prompts.summaries().size(), 1);
+    QCOMPARE(deviceInUpdateMode(), stranded);
+    m_link->backend()->setAttachHook({});
+    m_link->backend()->setRestartTiming({});
+
+    // Back as itself: plugged in again, or in its own time.
+    SimulatedDevice *back = nullptr;
+    if (left == QLatin1String("never")) {
+        if (stranded == 1)
+            back = m_link->plug(std::make_unique<SimulatedReceiver>(rxState));
+        else
+            back = m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState));
+    } else if (left == QLatin1String("backlate")) {
+        m_clock->pause(10000);
+    }
+    if (left == QLatin1String("never") || left == QLatin1String("backlate"))
+        QVERIFY(runUntil([ownRole] { return attachedAsItself(ownRole); }));
+    if (unplugged) {
+        m_link->unplug(back);
+        QVERIFY(!attachedAsItself(ownRole));
+    }
+    SimulatedLoader *gn59yLoader = nullptr;
+    if (otherLoader) {
+        auto gn59y = std::make_shared<SimulatedKeyboardState>();
+        gn59yLoader = m_link->plug(std::make_unique<SimulatedLoader>(
+            gn59y, &gn59y->flash, SimulatedFlash::Application,
+            [gn59y] { return std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y); }));
+    }
+    QCOMPARE(get_ISP_PID(), 1);
+
+    stopVersionPoll(window);
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    if (fault == QLatin1String("service"))
+        service.setFault(StandInUpdateService::Fault::BadCount);
+    const int asked = service.requests().size();
+    const int erased[2] = {flashes[0]->eraseCount, flashes[1]->eraseCount};
+    const QByteArray image =
+        imageFor(updated, fault == QLatin1String("file") ? FirmwareImage::Kind::Invalid : FirmwareImage::Kind::Application);
+    if (!online)
+        prompts.queueFile(writeFile(QStringLiteral("next.bin"), image));
+    QVERIFY(runUpdate(window, QLatin1String(online ? onlineEntry[updated] : manualEntry[updated])));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), boxes);
+
+    if (outcome == QLatin1String("recovered")) {
+        // Its own files went in, and it is itself again.
+        QCOMPARE(prompts.files.size(), online ? 0 : 1);
+        QCOMPARE(flashes[updated]->eraseCount, erased[updated] + (online ? (updated == 1 ? 2 : 3) : 1));
+        QCOMPARE(flashes[updated]->application, online ? StandInUpdateService::imageFor(lastFile[updated]) : image);
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    } else {
+        // Refused before the file dialog or the service; or asked, and
+        // nothing flashed.
+        const bool refused = outcome == QLatin1String("refused");
+        QCOMPARE(prompts.files.size(), refused || online ? 0 : 1);
+        QCOMPARE(service.requests().size() > asked, !refused && online);
+        QVERIFY(!hasLoaderCommand(busCommands(*m_link->backend())));
+        QCOMPARE(get_ISP_PID(), 1);
+    }
+    QCOMPARE(flashes[1 - updated]->eraseCount, erased[1 - updated]);
+    if (gn59yLoader) {
+        QCOMPARE(commandsBesidesPoll(gn59yLoader), QString());
+        QCOMPARE(gn59yLoader->flash().eraseCount, 0);
+    }
+    // Back as itself, it is not in update mode; in its loader it is, until
+    // recovered.
+    const bool cameBack = left == QLatin1String("never") || left == QLatin1String("backlate");
+    QCOMPARE(deviceInUpdateMode(), cameBack || outcome == QLatin1String("recovered") ? NotInUpdateMode : stranded);
+    if (way.isEmpty())
+        return;
+
+    // The way the box names, taken as written.
+    service.setFault(StandInUpdateService::Fault::None);
+    prompts.clear();
+    const bool wayOnline = way.endsWith(QLatin1String("Auto"));
+    const QByteArray recovery = imageFor(stranded);
+    if (!wayOnline)
+        prompts.queueFile(writeFile(QStringLiteral("recovery.bin"), recovery));
+    QVERIFY(runUpdate(window, way));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(),
+             wayOnline ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
+                                        : QStringList())
+                       : QStringList{QStringLiteral("|The firmware update was successful.")});
+    QCOMPARE(flashes[stranded]->application, wayOnline ? StandInUpdateService::imageFor(lastFile[stranded]) : recovery);
+    if (updated != stranded)
+        QCOMPARE(flashes[updated]->eraseCount, erased[updated]);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QVERIFY(attachedAsItself(HANDLE_KEYBOARD) && attachedAsItself(HANDLE_DONGLE));
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

@@ -423,8 +423,17 @@ void TestFlashing::boxTexts_data()
         << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, UpdateRoute::Manual, what, blocked, {})
         << QStringLiteral("The keyboard cannot be updated while the receiver is in update mode.\n\n")
                + receiverInUpdateMode;
+    // An online update left it there: its files are gone, so the way back
+    // named is that update.
+    blocked.blockerRoute = UpdateRoute::Online;
+    QTest::newRow("keyboard while the receiver is in update mode after an online update")
+        << UpdateTexts::flashFailureText(UpdateDevice::Keyboard, UpdateRoute::Manual, what, blocked, {})
+        << QStringLiteral("The keyboard cannot be updated while the receiver is in update mode.\n\nThe receiver is "
+                          "in update mode now. Choosing the online update again recovers it (Keyboard → Auto Update "
+                          "Firmware → Dongle).");
     QTest::newRow("unknown loader, only the receiver connected")
-        << UpdateTexts::otherInUpdateModeText(UpdateDevice::Receiver, UpdateMode::Blocker::Unknown, {false, true})
+        << UpdateTexts::otherInUpdateModeText(UpdateDevice::Receiver, UpdateMode::Blocker::Unknown, UpdateRoute::Manual,
+                                              {false, true})
         << QStringLiteral("The receiver cannot be updated while a device in update mode is attached: the receiver is "
                           "connected normally (not in update mode), so the device in update mode is another one, and "
                           "it would take the receiver's firmware. To update the receiver, unplug the device in update "
@@ -477,17 +486,17 @@ void TestFlashing::boxTexts_data()
         "\n\nUnplug any device plugged in during the update, unplug the keyboard and plug it in again, then choose "
         "Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.");
     QTest::newRow("keyboard not back after its last file")
-        << UpdateTexts::keyboardNotBackText(TrailVerdict::Gone, 3)
+        << UpdateTexts::keyboardNotBackText(NotBack::Gone, 3)
         << QStringLiteral("All 3 files of the update went into the keyboard. The keyboard was not back from its last "
                           "restart (it was unplugged, is still restarting, or stayed in update mode).")
                + notBackAdvice;
     QTest::newRow("keyboard in its loader after its last file")
-        << UpdateTexts::keyboardNotBackText(TrailVerdict::Followed, 3)
+        << UpdateTexts::keyboardNotBackText(NotBack::InItsLoader, 3)
         << QStringLiteral("All 3 files of the update went into the keyboard. The keyboard did not come back from its "
                           "last restart: it is attached as its firmware loader.\n\nThe keyboard is in update mode now. "
                           "Choosing the online update again recovers it (Keyboard → Auto Update Firmware → Keyboard).");
     QTest::newRow("keyboard without a port not back after its file")
-        << UpdateTexts::keyboardNotBackText(TrailVerdict::NoPort, 1)
+        << UpdateTexts::keyboardNotBackText(NotBack::NoPort, 1)
         << QStringLiteral("The file of the update went into the first device in update mode that attached after the "
                           "keyboard was told to restart into its update mode: the system does not say which USB port "
                           "the keyboard is plugged into, so that device could not be told by its port to be the "
@@ -554,11 +563,14 @@ void TestFlashing::userTextsTranslated()
             for (TrailVerdict trail : AllTrails)
                 texts << UpdateTexts::lostTrackText(device, trail, 1, 2);
             texts << UpdateTexts::noPortText(device, 2);
-            for (UpdateMode::Blocker blocker : {UpdateMode::Blocker::Keyboard, UpdateMode::Blocker::Receiver})
-                texts << UpdateTexts::otherInUpdateModeText(device, blocker, {});
+            for (UpdateMode::Blocker blocker : {UpdateMode::Blocker::Keyboard, UpdateMode::Blocker::Receiver}) {
+                for (UpdateRoute route : {UpdateRoute::Manual, UpdateRoute::Online})
+                    texts << UpdateTexts::otherInUpdateModeText(device, blocker, route, {});
+            }
             for (const ConnectedNormally &connected : {ConnectedNormally{true, true}, ConnectedNormally{true, false},
                                                        ConnectedNormally{false, true}})
-                texts << UpdateTexts::otherInUpdateModeText(device, UpdateMode::Blocker::Unknown, connected);
+                texts << UpdateTexts::otherInUpdateModeText(device, UpdateMode::Blocker::Unknown, UpdateRoute::Manual,
+                                                            connected);
         }
         for (HidHandleType role : {HANDLE_KEYBOARD, HANDLE_DONGLE, HANDLE_ISP}) {
             for (RoleChangeKind kind : {RoleChangeKind::Left, RoleChangeKind::CameAndWent, RoleChangeKind::Came})
@@ -571,11 +583,11 @@ void TestFlashing::userTextsTranslated()
         for (TrailVerdict trail : AllTrails)
             texts << UpdateTexts::rfIdNotCheckedText(trail);
         texts << UpdateTexts::rfIdCheckedNowText();
-        for (TrailVerdict trail : AllTrails) {
+        for (NotBack known : {NotBack::InItsLoader, NotBack::Gone, NotBack::Elsewhere, NotBack::Other, NotBack::Untold,
+                              NotBack::NoPort}) {
             for (int files : {1, 3})
-                texts << UpdateTexts::keyboardNotBackText(trail, files);
+                texts << UpdateTexts::keyboardNotBackText(known, files);
         }
-        texts << UpdateTexts::keyboardNotBackText(TrailVerdict::Followed, 3);
         return texts;
     };
     english << boxTexts();
@@ -995,6 +1007,15 @@ void TestFlashing::leftoverLoader_data()
     QTest::newRow("nothing remembered, the receiver attached as itself, a keyboard image")
         << 0 << none << K::Application << Small << FlashStep::None
         << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << 1;
+    // Remembered in update mode, but attached as itself: it is back, and the
+    // loader is another's. The run forgets it, as if nothing were remembered.
+    QTest::newRow("keyboard remembered, attached as itself")
+        << 0 << 0 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << none << 0;
+    QTest::newRow("receiver remembered, attached as itself")
+        << 1 << 1 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << none << 1;
+    QTest::newRow("keyboard remembered, attached as itself, a receiver image")
+        << 1 << 0 << K::Application << Small << FlashStep::None
+        << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << 0;
 }
 
 void TestFlashing::leftoverLoader()
@@ -1017,7 +1038,7 @@ void TestFlashing::leftoverLoader()
     auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
     loader->flash().applicationKB = SmallKB;
     if (stranded != NotInUpdateMode)
-        UpdateMode::enter(updateDeviceOf(stranded));
+        UpdateMode::enter(updateDeviceOf(stranded), UpdateRoute::Manual);
     const QByteArray bytes = imageOf(kind, size);
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), deviceType);
 
@@ -1036,9 +1057,10 @@ void TestFlashing::leftoverLoader()
         if (step == FlashStep::SizeCheck)
             QCOMPARE(outcome.result.code, SmallKB);
         else
-            QCOMPARE(outcome.result.blocker, stranded == 1   ? UpdateMode::Blocker::Receiver
-                                             : stranded == 0 ? UpdateMode::Blocker::Keyboard
-                                                             : UpdateMode::Blocker::Unknown);
+            QCOMPARE(outcome.result.blocker, stranded == asItself ? UpdateMode::Blocker::Unknown
+                                             : stranded == 1      ? UpdateMode::Blocker::Receiver
+                                             : stranded == 0      ? UpdateMode::Blocker::Keyboard
+                                                                  : UpdateMode::Blocker::Unknown);
         QCOMPARE(get_ISP_PID(), 1);
     }
 }
