@@ -1,9 +1,29 @@
 // The hidapi backend's enumeration through the real hidapi and libudev, over
-// a sysfs tree and udev properties mocked with umockdev: which nodes it
-// lists, and each node's identity and USB port, for the ways a keyboard can
-// be plugged in. Runs under umockdev's preload library, which sends the
-// process's look-ups of /sys (and of the /dev nodes the testbed holds) to
-// the testbed.
+// a sysfs tree mocked with umockdev: which nodes it lists, and each node's
+// identity and USB port, for the ways a keyboard can be plugged in. Runs
+// under umockdev's preload library (umockdev 0.17).
+//
+// What the tests see of the testbed, and what of the machine they run on:
+// - /sys is the testbed's, with each device's uevent properties (HID_ID and
+//   the like). So is every /dev path the testbed holds; any other /dev path
+//   is the machine's. The testbed holds each node named here, and their
+//   numbers (hidraw203 on) are far above those a machine gives its nodes.
+// - libudev's event socket is the testbed's: no event of the machine comes
+//   in. What libudev makes of it depends on the machine's /run/udev/control
+//   and /dev, but nothing checked here does: the tests ask for their scans
+//   themselves.
+// - The udev database is the machine's: the preload leaves /run/udev alone,
+//   even where the testbed holds a run/udev/data of its own. For each device
+//   libudev is asked a property of, it reads /run/udev/data/<id> and lays the
+//   properties found there over the uevent ones; <id> is "c<major>:<minor>"
+//   for a device with a device number, "+<subsystem>:<name>" otherwise. No
+//   device here has a device number, so the records would be
+//   "+hid:0003:3151:0966.FA01", "+hidraw:hidraw203", "+usb:99-2:1.1" and the
+//   like. Their names are ones a running machine does not reach: HID
+//   instances counted from 0xFA01 where the kernel counts from 0001, USB bus
+//   99 where the kernel numbers its buses below 64, Bluetooth host hci99. A
+//   machine that holds a record of one all the same fails the test, which
+//   names the record: its properties would stand in for the mocked ones.
 
 // GLib's headers before Qt's: they use `signals` as a name, which Qt defines.
 #include <umockdev.h>
@@ -15,10 +35,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtTest>
 
 #include <hidapi.h>
+#include <libudev.h>
+#include <sys/sysmacros.h>
 
 #include <memory>
 #include <vector>
@@ -33,10 +56,39 @@ const QByteArray KeyboardDescriptor = QByteArray::fromHex("05 01 09 80 A1 01 19 
                                                           "95 05 81 01 C0 06 00 FF 09 01 A1 01 15 00 26 FF 00 75 08 "
                                                           "95 08 09 01 B1 02 C0");
 
-// A sysfs tree with its udev properties, mocked. While it lives, UMOCKDEV_DIR
-// points the preload library at it. A /dev path the testbed does not hold
-// goes through to the machine's own /dev: every node the backend may ask
-// after is kept in the testbed.
+// libudev's database: the machine's own, which the preload library does not
+// redirect.
+const QString UdevData = QStringLiteral("/run/udev/data/");
+
+// The name of the record in the udev database that libudev reads for the
+// device at `syspath`: by its device number where it has one ("c240:3"),
+// else by its subsystem and name ("+hid:0003:3151:0966.FA01"). Network
+// interfaces and drivers, whose records are named otherwise, are not mocked
+// here.
+QString udevRecord(const QByteArray &syspath)
+{
+    udev *context = udev_new();
+    udev_device *device = context ? udev_device_new_from_syspath(context, syspath.constData()) : nullptr;
+    QString record;
+    if (device) {
+        const dev_t number = udev_device_get_devnum(device);
+        const QByteArray subsystem(udev_device_get_subsystem(device));
+        if (major(number) != 0)
+            record = QString::asprintf("%c%u:%u", subsystem == "block" ? 'b' : 'c', major(number), minor(number));
+        else
+            record = QLatin1Char('+') + QString::fromLatin1(subsystem) + QLatin1Char(':')
+                     + QString::fromLatin1(udev_device_get_sysname(device));
+        udev_device_unref(device);
+    }
+    if (context)
+        udev_unref(context);
+    return record;
+}
+
+// A sysfs tree with its devices' uevent properties, mocked. While it lives,
+// UMOCKDEV_DIR points the preload library at it. A /dev path the testbed
+// does not hold goes through to the machine's own /dev: every node the
+// backend may ask after is kept in the testbed.
 class MockedSysfs
 {
 public:
@@ -45,8 +97,8 @@ public:
     MockedSysfs(const MockedSysfs &) = delete;
     MockedSysfs &operator=(const MockedSysfs &) = delete;
 
-    // A device with its udev properties (name, value, name, value, ...);
-    // returns its sysfs path. `name` may hold directories ("bluetooth/hci0").
+    // A device with its uevent properties (name, value, name, value, ...);
+    // returns its sysfs path. `name` may hold directories ("bluetooth/hci99").
     QByteArray add(const char *subsystem, const QByteArray &name, const QByteArray &parent,
                    QList<QByteArray> properties = {})
     {
@@ -61,7 +113,23 @@ public:
         const QByteArray syspath(path);
         g_free(path);
         m_devices.append(syspath);
+        m_records.append({syspath, udevRecord(syspath)});
         return syspath;
+    }
+
+    // The records that the machine's udev database holds for devices added
+    // so far, removed ones too: libudev would read each as its device's.
+    // Looked for through the preload library, as libudev looks.
+    QStringList machineRecords() const
+    {
+        QStringList found;
+        for (const auto &[syspath, record] : m_records) {
+            if (record.isEmpty())
+                found.append("no record name for " + QString::fromLatin1(syspath));
+            else if (QFileInfo::exists(UdevData + record))
+                found.append(UdevData + record);
+        }
+        return found;
     }
 
     QByteArray usbDevice(const QByteArray &parent, const QByteArray &port)
@@ -74,14 +142,16 @@ public:
         return add("usb", port + ":1." + QByteArray::number(number), device, {"DEVTYPE", "usb_interface"});
     }
 
-    // A HID device of the family's vendor with its hidraw node ("hidraw3")
+    // A HID device of the family's vendor with its hidraw node ("hidraw203")
     // below `parent`, laid out as the kernel does; returns the node's sysfs
-    // path. The node has no major:minor: udev would take the node's record
-    // in the machine's own udev database by it.
-    QByteArray hidNode(const QByteArray &parent, uint16_t bus, uint16_t productId, int instance, const QByteArray &node)
+    // path. Its instance is counted up as the kernel does, though from
+    // 0xFA01. The node has no device number: libudev would take its record
+    // by one ("c240:3"), and a machine has those.
+    QByteArray hidNode(const QByteArray &parent, uint16_t bus, uint16_t productId, const QByteArray &node)
     {
         const uint16_t vendor = LinkConfig::FamilyVendorId;
-        const QByteArray hidName = QString::asprintf("%04X:%04X:%04X.%04X", bus, vendor, productId, instance).toLatin1();
+        const QByteArray hidName =
+            QString::asprintf("%04X:%04X:%04X.%04X", bus, vendor, productId, m_nextInstance++).toLatin1();
         const QByteArray hid = add("hid", hidName, parent,
                                    {"HID_ID", QString::asprintf("%04X:%08X:%08X", bus, vendor, productId).toLatin1(),
                                     "HID_NAME", "Keyboard", "HID_UNIQ", ""});
@@ -95,8 +165,8 @@ public:
         return hidraw;
     }
 
-    // Removes the device at `syspath` and everything below it from sysfs
-    // and udev. One by one, deepest first: umockdev's removal of a device
+    // Removes the device at `syspath` and everything below it from the
+    // testbed. One by one, deepest first: umockdev's removal of a device
     // leaves the class and bus links of the devices below it.
     void remove(const QByteArray &syspath)
     {
@@ -115,7 +185,7 @@ public:
         }
     }
 
-    // The /dev node ("hidraw3") is there, whatever udev knows of it.
+    // The /dev node ("hidraw203") is there, whatever udev knows of it.
     void keepNode(const QByteArray &node)
     {
         gchar *root = umockdev_testbed_get_root_dir(m_bed);
@@ -127,14 +197,16 @@ public:
             file.open(QIODevice::WriteOnly);
     }
 
-    // The sysfs path of the hidraw node at `devnode` ("/dev/hidraw3");
+    // The sysfs path of the hidraw node at `devnode` ("/dev/hidraw203");
     // empty once it has been removed.
     QByteArray syspath(const QByteArray &devnode) const { return m_nodes.value(devnode); }
 
 private:
     UMockdevTestbed *m_bed;
     QList<QByteArray> m_devices;             // sysfs paths, each after its parent
+    QList<std::pair<QByteArray, QString>> m_records;   // sysfs path -> udev record, of all devices added
     QHash<QByteArray, QByteArray> m_nodes;   // /dev path -> sysfs path of the hidraw node
+    int m_nextInstance = 0xFA01;
 };
 
 // What open() gives: hid_open_path fails on a mocked node (its ioctls do),
@@ -206,45 +278,57 @@ class TestHidapiUdev : public QObject
     {
         switch (layout) {
         case Layout::UsbKeyboard:
-            m_sys->hidNode(m_sys->usbInterface(m_sys->usbDevice({}, "1-2"), 1), BusUsb, 0x0966, 1, "hidraw3");
+            m_sys->hidNode(m_sys->usbInterface(m_sys->usbDevice({}, "99-2"), 1), BusUsb, 0x0966, "hidraw203");
             break;
         case Layout::LoaderAtItsPort:
             // The keyboard restarts as its loader: it leaves, and the loader
             // comes at its port and, as the kernel gives it, at its node.
             lay(Layout::UsbKeyboard);
             m_backend->rescan();
-            m_sys->remove("/sys/devices/1-2");
-            m_sys->hidNode(m_sys->usbInterface(m_sys->usbDevice({}, "1-2"), 0), BusUsb, 0x0001, 2, "hidraw3");
+            m_sys->remove("/sys/devices/99-2");
+            m_sys->hidNode(m_sys->usbInterface(m_sys->usbDevice({}, "99-2"), 0), BusUsb, 0x0001, "hidraw203");
             break;
         case Layout::OnAHub: {
-            const QByteArray hub = m_sys->usbInterface(m_sys->usbDevice({}, "1-2"), 0);
-            m_sys->hidNode(m_sys->usbInterface(m_sys->usbDevice(hub, "1-2.4"), 1), BusUsb, 0x0966, 1, "hidraw3");
+            const QByteArray hub = m_sys->usbInterface(m_sys->usbDevice({}, "99-2"), 0);
+            m_sys->hidNode(m_sys->usbInterface(m_sys->usbDevice(hub, "99-2.4"), 1), BusUsb, 0x0966, "hidraw203");
             break;
         }
         case Layout::BluetoothClassic: {
             // Through the Bluetooth host of a USB adapter, itself at a port.
-            const QByteArray adapter = m_sys->usbInterface(m_sys->usbDevice({}, "1-10"), 0);
-            const QByteArray host = m_sys->add("bluetooth", "bluetooth/hci0", adapter, {"DEVTYPE", "host"});
-            const QByteArray link = m_sys->add("bluetooth", "hci0:256", host, {"DEVTYPE", "link"});
-            m_sys->hidNode(link, BusBluetooth, 0x0966, 7, "hidraw5");
+            const QByteArray adapter = m_sys->usbInterface(m_sys->usbDevice({}, "99-10"), 0);
+            const QByteArray host = m_sys->add("bluetooth", "bluetooth/hci99", adapter, {"DEVTYPE", "host"});
+            const QByteArray link = m_sys->add("bluetooth", "hci99:256", host, {"DEVTYPE", "link"});
+            m_sys->hidNode(link, BusBluetooth, 0x0966, "hidraw205");
             break;
         }
         case Layout::BluetoothLe:
-            m_sys->hidNode(m_sys->add("misc", "virtual/misc/uhid", {}), BusBluetooth, 0x0966, 8, "hidraw6");
+            m_sys->hidNode(m_sys->add("misc", "virtual/misc/uhid", {}), BusBluetooth, 0x0966, "hidraw206");
             break;
         case Layout::NodeUdevForgot:
             lay(Layout::UsbKeyboard);
             m_backend->rescan();
-            m_sys->remove(m_sys->syspath("/dev/hidraw3"));
-            m_sys->keepNode("hidraw3");
+            m_sys->remove(m_sys->syspath("/dev/hidraw203"));
+            m_sys->keepNode("hidraw203");
             break;
         case Layout::TwoNodesOfOneKeyboard: {
-            const QByteArray keyboard = m_sys->usbDevice({}, "1-2");
-            m_sys->hidNode(m_sys->usbInterface(keyboard, 0), BusUsb, 0x0966, 1, "hidraw3");
-            m_sys->hidNode(m_sys->usbInterface(keyboard, 1), BusUsb, 0x0966, 2, "hidraw4");
+            const QByteArray keyboard = m_sys->usbDevice({}, "99-2");
+            m_sys->hidNode(m_sys->usbInterface(keyboard, 0), BusUsb, 0x0966, "hidraw203");
+            m_sys->hidNode(m_sys->usbInterface(keyboard, 1), BusUsb, 0x0966, "hidraw204");
             break;
         }
         }
+    }
+
+    // Empty, or why the machine's udev database keeps the test from telling
+    // the truth about what has been laid.
+    QString machineRecordsInTheWay() const
+    {
+        const QStringList records = m_sys->machineRecords();
+        if (records.isEmpty())
+            return {};
+        return "this machine's udev database holds " + records.join(QLatin1String(", "))
+               + ", which libudev would read as a mocked device's record: this test cannot run truthfully on this"
+                 " machine";
     }
 
 private slots:
@@ -277,23 +361,23 @@ private slots:
         QTest::addColumn<QStringList>("ports");    // "node=port"; empty port: none
         QTest::addColumn<QStringList>("events");   // attaches and removals, first scan on
 
-        QTest::newRow("USB keyboard") << Layout::UsbKeyboard << QStringList{"/dev/hidraw3=1-2"}
-                                      << QStringList{"attached 0966 at 1-2"};
+        QTest::newRow("USB keyboard") << Layout::UsbKeyboard << QStringList{"/dev/hidraw203=99-2"}
+                                      << QStringList{"attached 0966 at 99-2"};
         QTest::newRow("its loader at the same port")
-            << Layout::LoaderAtItsPort << QStringList{"/dev/hidraw3=1-2"}
-            << QStringList{"attached 0966 at 1-2", "removed 0966", "attached 0001 at 1-2"};
-        QTest::newRow("on a hub") << Layout::OnAHub << QStringList{"/dev/hidraw3=1-2.4"}
-                                  << QStringList{"attached 0966 at 1-2.4"};
+            << Layout::LoaderAtItsPort << QStringList{"/dev/hidraw203=99-2"}
+            << QStringList{"attached 0966 at 99-2", "removed 0966", "attached 0001 at 99-2"};
+        QTest::newRow("on a hub") << Layout::OnAHub << QStringList{"/dev/hidraw203=99-2.4"}
+                                  << QStringList{"attached 0966 at 99-2.4"};
         QTest::newRow("Bluetooth Classic under a USB adapter")
-            << Layout::BluetoothClassic << QStringList{"/dev/hidraw5="} << QStringList{"attached 0966, no port"};
+            << Layout::BluetoothClassic << QStringList{"/dev/hidraw205="} << QStringList{"attached 0966, no port"};
         QTest::newRow("Bluetooth LE under uhid")
-            << Layout::BluetoothLe << QStringList{"/dev/hidraw6="} << QStringList{"attached 0966, no port"};
+            << Layout::BluetoothLe << QStringList{"/dev/hidraw206="} << QStringList{"attached 0966, no port"};
         // Kept, as when udev's look-up fails while the node is still there.
         QTest::newRow("node udev no longer knows")
-            << Layout::NodeUdevForgot << QStringList{"/dev/hidraw3="} << QStringList{"attached 0966 at 1-2"};
+            << Layout::NodeUdevForgot << QStringList{"/dev/hidraw203="} << QStringList{"attached 0966 at 99-2"};
         QTest::newRow("two nodes of one keyboard")
-            << Layout::TwoNodesOfOneKeyboard << QStringList{"/dev/hidraw3=1-2", "/dev/hidraw4=1-2"}
-            << QStringList{"attached 0966 at 1-2", "attached 0966 at 1-2"};
+            << Layout::TwoNodesOfOneKeyboard << QStringList{"/dev/hidraw203=99-2", "/dev/hidraw204=99-2"}
+            << QStringList{"attached 0966 at 99-2", "attached 0966 at 99-2"};
     }
     void nodesAndTheirPorts()
     {
@@ -302,6 +386,8 @@ private slots:
         QFETCH(QStringList, events);
         startBackend();
         lay(layout);
+        if (const QString why = machineRecordsInTheWay(); !why.isEmpty())
+            QFAIL(qPrintable(why));
         m_backend->rescan();
         QCOMPARE(m_backend->events, events);
 
@@ -323,7 +409,7 @@ private slots:
                 // Not listed, and udev says nothing of it: only the node
                 // answers, whatever identity was recorded.
                 QCOMPARE(entries, 0);
-                QVERIFY(m_backend->stillPresent(node, "/sys/devices/another/hidraw/hidraw3"));
+                QVERIFY(m_backend->stillPresent(node, "/sys/devices/another/hidraw/hidraw203"));
             } else {
                 QCOMPARE(entries, 2);   // its two top-level collections
             }
@@ -344,6 +430,8 @@ private slots:
         QFETCH(Layout, layout);
         QFETCH(TrailVerdict, verdict);
         lay(layout);
+        if (const QString why = machineRecordsInTheWay(); !why.isEmpty())
+            QFAIL(qPrintable(why));
         m_backend = new MockedHidapi;
         setHidBackend(m_backend);
         QCOMPARE(Initialize_HID(nullptr), 0);
