@@ -19,7 +19,6 @@
 
 #include "updatedevice.h"
 #include "updatemode.h"
-#include "updatetexts.h"
 
 #include "device/roles.h"
 

@@ -58,6 +58,10 @@ int deviceInUpdateMode()
     return device ? deviceTypeOf(*device) : NotInUpdateMode;
 }
 
+// The menu entries of the manual and the online update, by device type.
+const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
+const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
+
 constexpr uint16_t W71 = 0x0966;
 constexpr int SmallKB = 5;
 constexpr int Small = SmallKB * 1024;
@@ -2021,8 +2025,6 @@ void TestFirmwareUpdate::refusalAdviceCanBeFollowed_data()
         "Update Firmware|A device in update mode is attached whose firmware version this application does not "
         "know, so the update service cannot be asked. Updating it with its firmware file recovers it (Keyboard → "
         "Update Firmware → %1).");
-    const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
-    const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
 
     for (int chosen : {0, 1}) {
         for (bool keyboardNormal : {true, false}) {
@@ -2072,8 +2074,7 @@ void TestFirmwareUpdate::refusalAdviceCanBeFollowed()
     QVERIFY(service.start(0));
     writeServiceSettings(service);
     const QString path = writeFile(QStringLiteral("firmware.bin"), imageOf(FirmwareImage::Kind::Application, 65536));
-    const char *const entry = online ? (chosen == 1 ? "actionDongleAuto" : "actionKeyboardAuto")
-                                     : (chosen == 1 ? "actionDongle" : "actionKeyboard");
+    const char *const entry = online ? onlineEntry[chosen] : manualEntry[chosen];
 
     // Each way from the same start: the devices of the row, the box.
     for (const QString &way : ways) {
@@ -2814,8 +2815,6 @@ void TestFirmwareUpdate::rememberedUpdateMode_data()
     QTest::addColumn<QString>("way");        // the update the box names, taken as written ("" none)
 
     const char *const names[2] = {"keyboard", "receiver"};
-    const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
-    const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
     const QString unknownLoader = QStringLiteral(
         "Update Firmware|The %1 cannot be updated while a device in update mode is attached: the %1 is connected "
         "normally (not in update mode), so the device in update mode is another one, and it would take the %1's "
@@ -2918,8 +2917,6 @@ void TestFirmwareUpdate::rememberedUpdateMode()
     const auto rxState = rx->state();
     SimulatedDevice *const devices[2] = {keyboard, rx};
     const HidHandleType ownRole = stranded == 1 ? HANDLE_DONGLE : HANDLE_KEYBOARD;
-    const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
-    const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
     const QString lastFile[2] = {QStringLiteral("LGB1.00.bin"), QStringLiteral("LX1.01.bin")};
     SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
     auto imageFor = [&flashes](int device, FirmwareImage::Kind kind = FirmwareImage::Kind::Application) {
@@ -3030,10 +3027,11 @@ void TestFirmwareUpdate::rememberedUpdateMode()
     QVERIFY(runUpdate(window, way));
     stopVersionPoll(window);
     verifyNothingLeft(window);
-    QCOMPARE(prompts.summaries(),
-             wayOnline ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
-                                        : QStringList())
-                       : QStringList{QStringLiteral("|The firmware update was successful.")});
+    const QStringList recovered =
+        wayOnline ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
+                                   : QStringList())
+                  : QStringList{QStringLiteral("|The firmware update was successful.")};
+    QCOMPARE(prompts.summaries(), recovered);
     QCOMPARE(flashes[stranded]->application, wayOnline ? StandInUpdateService::imageFor(lastFile[stranded]) : recovery);
     if (updated != stranded)
         QCOMPARE(flashes[updated]->eraseCount, erased[updated]);
