@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -110,6 +111,26 @@ bool readSteps(QDataStream &in, QList<LedCode> &list)
     return true;
 }
 
+// The step types a macro is made of. Any other type byte would reach the
+// keyboard as a plain key byte and read back as a press never released.
+bool definedStepType(quint8 type)
+{
+    return type == KeyCode::Press || type == KeyCode::Delay || type == KeyCode::Release;
+}
+
+// Whether `path` names something that exists but is not a regular file: a
+// FIFO, a character or block device, a directory, a socket, or a link to any
+// of them (QFileInfo follows links; stat never opens the file). Opening a
+// FIFO blocks the GUI thread until another process opens its other end, and
+// saving would put a regular file in the place of a FIFO or device node; so
+// both refuse such a path before opening anything. A path that does not
+// exist is left to opening, which tells its own failure.
+bool existsButIsNotAFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
 bool readRecord(const QByteArray &bytes, SettingsFile::KeyRecord &record)
 {
     record.macroIndex = quint8(bytes[0]);
@@ -124,6 +145,8 @@ bool readRecord(const QByteArray &bytes, SettingsFile::KeyRecord &record)
             break;
         KeyCode step;
         step.type = quint8(bytes[at]);
+        if (!definedStepType(step.type))
+            return false;
         step.hidCode = quint8(bytes[at + 1]);
         record.steps.append(step);
     }
@@ -263,6 +286,11 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
     QList<const SingleKey *> shortened;
     const QByteArray bytes = encode(keyboard, flag, &shortened);
 
+    if (existsButIsNotAFile(path)) {
+        qCDebug(lcSettingsFile).noquote() << "not a regular file, not saved:" << path;
+        Prompts::critical(parent, SaveTitle, OpenFailedText);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCDebug(lcSettingsFile).noquote() << "cannot open" << path << "for writing:" << file.errorString();
@@ -294,6 +322,11 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
 
 bool open(Keyboard &keyboard, const QString &path, QWidget *parent)
 {
+    if (existsButIsNotAFile(path)) {
+        qCDebug(lcSettingsFile).noquote() << "not a regular file, not opened:" << path;
+        Prompts::critical(parent, OpenFailedTitle, OpenFailedText);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcSettingsFile).noquote() << "cannot open" << path << "for reading:" << file.errorString();

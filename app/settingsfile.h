@@ -12,7 +12,9 @@
 //   key records        68 bytes each, up to the end of the file, no count:
 //                      macro slot, 00, mode 1..5, low byte of the mode's
 //                      value, then up to 32 (type, low byte of hidCode)
-//                      pairs and FF to the end of the record
+//                      pairs and FF to the end of the record; a type is
+//                      KeyCode::Press, Delay or Release (0..2), and FF in
+//                      its place ends the steps
 //
 // One record per macro-capable key whose mode is not the default, in key
 // order. Records are applied to the loaded model's keys by macro slot.
@@ -92,7 +94,9 @@ struct Contents
 
 enum class ReadResult {
     Ok,
-    Invalid,          // short, bad signature or damaged anywhere
+    Invalid,          // short, bad signature or damaged anywhere, such as a
+                      // mode beyond MODE_EMOJI or a step type other than
+                      // KeyCode::Press, Delay and Release
     InvalidLayout,    // the header's layout code is beyond LayoutLimit
 };
 
@@ -129,6 +133,9 @@ quint32 emojiFromLowByte(quint8 value);
 // prompts seam) and leave an existing file as it was:
 //   the file cannot be opened       critical "file save" / "File Open failed!"
 //   writing or replacing fails      critical "file save" / "File save failed!"
+// A `path` that exists but is not a regular file (a FIFO, a device, a
+// folder, or a link to one) gets the first box before anything is opened,
+// and stays what it was.
 // A file written with macros cut to 32 steps is followed by one warning
 // "file save" naming those keys. Returns true when the file was written.
 bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *parent);
@@ -138,6 +145,9 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
 //   the file cannot be opened   "file open" / "File Open failed!"
 //   layout code beyond 3        "Open" / "Invalid country layout"
 //   anything else damaged       "Open" / "Invalid file"
+// A `path` that exists but is not a regular file (a FIFO, a device, a
+// folder, or a link to one) gets the first box before it is opened, so that
+// a FIFO never blocks the caller.
 // Returns true when the file was applied; success shows nothing.
 bool open(Keyboard &keyboard, const QString &path, QWidget *parent);
 

@@ -14,15 +14,21 @@
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -173,7 +179,7 @@ void fill(Registry &registry)
                          ledStep(2, QStringLiteral("<Wait>"), 0, 0, 0, 0, 0, 1500, 0, 0, 0)};
     SingleKey *m1 = registry.key(QStringLiteral("M1"));
     m1->mode = Constants::MODE_MACRO;
-    m1->keyCodes = steps(hex("0004 1019 0204"));
+    m1->keyCodes = steps(hex("0004 0119 0204"));
     SingleKey *m3 = registry.key(QStringLiteral("M3"));
     m3->mode = Constants::MODE_SHORTCUT;
     m3->setModeValue(Constants::MODE_SHORTCUT, 17);
@@ -226,6 +232,115 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Tells whether anything opened a FIFO for reading while it was watched,
+// without ever leaving that reader blocked. A thread waits to open the FIFO
+// for writing, which returns once a reader has opened the other end; it
+// notes whether that was stop(), and closes again at once, so that any
+// other reader gets the end of the file instead of waiting for a writer.
+// stop() opens the FIFO for reading itself (without blocking) to end the
+// wait. No timing is involved: a reader blocked in read() cannot return
+// before the thread closes, so it is always noted. Both ends are opened
+// through a hard link of the watch's own, so that the wait ends even when
+// the FIFO's name has been given to another file meanwhile.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QString &fifo)
+        : m_path(QFile::encodeName(m_dir.filePath(QStringLiteral("watched"))))
+    {
+        if (!m_dir.isValid() || ::link(QFile::encodeName(fifo).constData(), m_path.constData()) != 0)
+            qFatal("cannot watch %s", qPrintable(fifo));
+        m_thread = std::thread([this] {
+            const int fd = ::open(m_path.constData(), O_WRONLY);
+            if (!m_stopping)
+                m_openedByOthers = true;
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~PipeWatch() { stop(); }
+
+    // Whether something but stop() opened the FIFO for reading.
+    bool stop()
+    {
+        if (m_thread.joinable()) {
+            m_stopping = true;
+            const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+            m_thread.join();
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return m_openedByOthers;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_openedByOthers{false};
+};
+
+// A folder with one of each kind of path a file dialog can hand over: a
+// regular settings file, a FIFO, a folder, links to each, and a name that
+// does not exist. Names that start with "/" are taken as they stand.
+class PathKinds
+{
+public:
+    PathKinds()
+    {
+        if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("folder"))
+            || ::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600) != 0)
+            qFatal("cannot make the test paths in %s", qPrintable(m_dir.path()));
+        QFile file(path(QStringLiteral("regular.dk")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(Regular) != Regular.size())
+            qFatal("cannot write the test file");
+        file.close();
+        for (const QString &target : {QStringLiteral("fifo"), QStringLiteral("folder"), QStringLiteral("regular.dk")}) {
+            if (!QFile::link(path(target), path(QStringLiteral("link to ") + target)))
+                qFatal("cannot link to %s", qPrintable(target));
+        }
+    }
+
+    QString path(const QString &name) const
+    {
+        return name.startsWith(QLatin1Char('/')) ? name : m_dir.filePath(name);
+    }
+    QString fifo() const { return path(QStringLiteral("fifo")); }
+
+    // Everything in the folder, each with its kind as lstat tells it.
+    QStringList entries() const
+    {
+        QStringList out;
+        const QStringList names =
+            QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path(name)).constData(), &st) != 0)
+                out << name + QStringLiteral(": gone");
+            else if (S_ISFIFO(st.st_mode))
+                out << name + QStringLiteral(": fifo");
+            else if (S_ISDIR(st.st_mode))
+                out << name + QStringLiteral(": folder");
+            else if (S_ISLNK(st.st_mode))
+                out << name + QStringLiteral(": link to ") + QFile::symLinkTarget(path(name));
+            else if (S_ISREG(st.st_mode))
+                out << name + QStringLiteral(": file");
+            else
+                out << name + QStringLiteral(": other");
+        }
+        return out;
+    }
+
+    // The regular file's contents: one record for slot 2.
+    static const QByteArray Regular;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const QByteArray PathKinds::Regular = header() + emptyScripts() + record(2, 3, 5);
 
 const QString InvalidFile = QStringLiteral("Open|Invalid file");
 const QString InvalidLayout = QStringLiteral("Open|Invalid country layout");
@@ -528,6 +643,19 @@ private slots:
         QTest::newRow("mode 6") << valid + record(1, 6, 0) << InvalidFile;
         QTest::newRow("mode FF") << valid + record(1, 0xFF, 0) << InvalidFile;
         QTest::newRow("mode 6 in the last record") << valid + record(1, 3, 7) + record(2, 6, 0) << InvalidFile;
+        // Step types: press, delay and release; FF ends the steps.
+        QTest::newRow("steps of every type") << valid + record(1, 1, 0xFF, hex("0004 0119 0204")) << QString();
+        QTest::newRow("FF ends the steps") << valid + record(1, 1, 0xFF, hex("0004 0204 FF04")) << QString();
+        QTest::newRow("step type 3") << valid + record(1, 1, 0xFF, hex("0304")) << InvalidFile;
+        QTest::newRow("step type 9") << valid + record(1, 1, 0xFF, hex("0004 0904 0204")) << InvalidFile;
+        QTest::newRow("step type FE") << valid + record(1, 1, 0xFF, hex("FE04")) << InvalidFile;
+        QTest::newRow("step type 9 as the 32nd step")
+            << valid + record(1, 1, 0xFF, repeated(0, 62) + hex("0904")) << InvalidFile;
+        QTest::newRow("step type 9 in the last record")
+            << valid + record(1, 1, 0xFF, hex("0004 0204")) + record(2, 1, 0xFF, hex("0904")) << InvalidFile;
+        QTest::newRow("step type 9 for a slot without a key") << valid + record(9, 1, 0xFF, hex("0904"))
+                                                              << InvalidFile;
+        QTest::newRow("step type 9 in an emoji record") << valid + record(1, 5, 0x00, hex("0904")) << InvalidFile;
     }
 
     void rejected()
@@ -620,27 +748,109 @@ private slots:
 
     // ---- failures of opening and saving ----
 
-    void openFailures_data()
+    // Only a regular file, or a link to one, is opened. Anything else that
+    // exists is refused before it is opened: a FIFO would block the caller
+    // until some other process opened its other end.
+    void openByKindOfPath_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("no such file") << QStringLiteral("missing.dk");
-        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("no such file") << QStringLiteral("missing.dk") << false;
+        QTest::newRow("a folder") << QStringLiteral("folder") << false;
+        QTest::newRow("a link to a folder") << QStringLiteral("link to folder") << false;
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << false;
+        QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo") << false;
+        QTest::newRow("a character device") << QStringLiteral("/dev/null") << false;
+        QTest::newRow("a regular file") << QStringLiteral("regular.dk") << true;
+        QTest::newRow("a link to a regular file") << QStringLiteral("link to regular.dk") << true;
     }
 
-    void openFailures()
+    void openByKindOfPath()
     {
         QFETCH(QString, name);
+        QFETCH(bool, opens);
         RecordingResponder responder;
-        TempFiles files;
-        QVERIFY(QDir(files.path(QString())).mkdir(QStringLiteral("folder")));
+        PathKinds paths;
         Registry registry;
         fill(registry);
         const QStringList before = snapshot(registry.keyboard);
+        const QStringList entries = paths.entries();
+        PipeWatch watch(paths.fifo());
 
-        QVERIFY(!SettingsFile::open(registry.keyboard, files.path(name), nullptr));
-        QCOMPARE(responder.summaries(), QStringList{QStringLiteral("file open|File Open failed!")});
-        QCOMPARE(responder.messages.first().icon, QMessageBox::Critical);
-        QCOMPARE(snapshot(registry.keyboard), before);
+        const bool opened = SettingsFile::open(registry.keyboard, paths.path(name), nullptr);
+        QVERIFY2(!watch.stop(), "the FIFO was opened");
+        QCOMPARE(paths.entries(), entries);
+        if (opens) {
+            QVERIFY(opened);
+            QCOMPARE(responder.summaries(), QStringList());
+            Registry expected;
+            fill(expected);
+            QBuffer buffer;
+            buffer.setData(PathKinds::Regular);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            SettingsFile::Contents contents;
+            QVERIFY(SettingsFile::read(buffer, contents) == SettingsFile::ReadResult::Ok);
+            SettingsFile::apply(expected.keyboard, contents);
+            QCOMPARE(snapshot(registry.keyboard), snapshot(expected.keyboard));
+            QVERIFY(snapshot(registry.keyboard) != before);
+        } else {
+            QVERIFY(!opened);
+            QCOMPARE(responder.summaries(), QStringList{QStringLiteral("file open|File Open failed!")});
+            QCOMPARE(responder.messages.first().icon, QMessageBox::Critical);
+            QCOMPARE(responder.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(snapshot(registry.keyboard), before);
+        }
+    }
+
+    // Saving to something that exists but is not a regular file is refused
+    // before anything is opened, and leaves it what it was (saving through
+    // a temporary file would otherwise put a regular file in a FIFO's
+    // place). A device is not among the rows: a fault here, run as root,
+    // would replace the machine's own device node; opening covers devices,
+    // and both use the one check.
+    void saveByKindOfPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");   // the file that gets the bytes; empty: refused
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << QString();
+        QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo") << QString();
+        QTest::newRow("a link to a folder") << QStringLiteral("link to folder") << QString();
+        QTest::newRow("a regular file") << QStringLiteral("regular.dk") << QStringLiteral("regular.dk");
+        QTest::newRow("a link to a regular file") << QStringLiteral("link to regular.dk")
+                                                  << QStringLiteral("regular.dk");
+        QTest::newRow("a new file") << QStringLiteral("new.dk") << QStringLiteral("new.dk");
+    }
+
+    void saveByKindOfPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        RecordingResponder responder;
+        PathKinds paths;
+        Registry registry;
+        fill(registry);
+        QStringList entries = paths.entries();
+        PipeWatch watch(paths.fifo());
+
+        const bool saved = SettingsFile::save(registry.keyboard, paths.path(name), 1, nullptr);
+        QVERIFY2(!watch.stop(), "the FIFO was opened");
+        if (written.isEmpty()) {
+            QVERIFY(!saved);
+            QCOMPARE(responder.summaries(), QStringList{QStringLiteral("file save|File Open failed!")});
+            QCOMPARE(responder.messages.first().icon, QMessageBox::Critical);
+            QCOMPARE(responder.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(paths.entries(), entries);
+            QCOMPARE(TempFiles::read(paths.path(QStringLiteral("regular.dk"))), PathKinds::Regular);
+        } else {
+            QVERIFY(saved);
+            QCOMPARE(responder.summaries(), QStringList());
+            QCOMPARE(TempFiles::read(paths.path(written)), SettingsFile::encode(registry.keyboard, 1));
+            if (!entries.contains(written + QStringLiteral(": file"))) {
+                entries << written + QStringLiteral(": file");
+                entries.sort();
+            }
+            QCOMPARE(paths.entries(), entries);
+        }
     }
 
     void saveFailuresKeepTheOldFile_data()
