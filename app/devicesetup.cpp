@@ -49,7 +49,7 @@ void pressKey(uint8_t usage)
 
 namespace DeviceSetup {
 
-HidBackend *createSimulatedBackend(const QString &spec, QString *error)
+HidBackend *createSimulatedBackend(const QString &deviceList, QString *error)
 {
     auto *backend = new SimulatedBackend;
     // A model of the model table, alone or within a combined item
@@ -70,7 +70,7 @@ HidBackend *createSimulatedBackend(const QString &spec, QString *error)
             keyboard->state()->keyBurst = deliverKeyBurst;
         return device;
     };
-    if (!backend->attachFromSpec(spec, pidForModel, error, factory)) {
+    if (!backend->attachFromList(deviceList, pidForModel, error, factory)) {
         delete backend;
         return nullptr;
     }
@@ -79,13 +79,13 @@ HidBackend *createSimulatedBackend(const QString &spec, QString *error)
 
 bool installBackendFromEnvironment()
 {
-    const QByteArray spec = qgetenv("ORVANE_SIMULATOR");
-    if (spec.isEmpty())
+    const QByteArray deviceList = qgetenv("ORVANE_SIMULATOR");
+    if (deviceList.isEmpty())
         return true;
 
     QStringList devices;
     bool bluetooth = false;
-    for (const QString &item : QString::fromUtf8(spec).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &item : QString::fromUtf8(deviceList).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (item.trimmed().compare(BluetoothItem, Qt::CaseInsensitive) == 0)
             bluetooth = true;
         else

@@ -32,11 +32,12 @@ QString noKeyboardText(const QString &usual);
 // so that the running application goes through its reply polling.
 constexpr int SimulatorReplyDelayPolls = 1;
 
-// Builds a simulated backend holding the devices of `spec`, each answering
+// Builds a simulated backend holding the devices of `deviceList` (names
+// separated by commas, as ORVANE_SIMULATOR gives them), each answering
 // after SimulatorReplyDelayPolls polls; nullptr with `error` set when an
 // item is unknown. Its keyboards deliver the key presses of a Bluetooth
 // burst through deliverKeyBurst.
-HidBackend *createSimulatedBackend(const QString &spec, QString *error);
+HidBackend *createSimulatedBackend(const QString &deviceList, QString *error);
 
 // Delivers the key presses (HID usages, in order) of a simulated keyboard's
 // Bluetooth burst to the widget that holds the keyboard grab, one every

@@ -480,12 +480,12 @@ void SimulatedBackend::announceRemoval(SimulatedDevice *device)
     QMetaObject::invokeMethod(this, [this, device] { emit deviceRemoved(device); }, Qt::QueuedConnection);
 }
 
-bool SimulatedBackend::attachFromSpec(const QString &spec, const std::function<int(const QString &)> &pidForModel,
+bool SimulatedBackend::attachFromList(const QString &deviceList, const std::function<int(const QString &)> &pidForModel,
                                       QString *error, const DeviceFactory &factory)
 {
     struct Item { uint16_t pid; QByteArray product; };
     QList<Item> items;
-    const QStringList names = spec.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList names = deviceList.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &rawName : names) {
         const QString name = rawName.trimmed();
         if (name.isEmpty())

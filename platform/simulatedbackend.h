@@ -253,7 +253,7 @@ public:
     // else as plain SimulatedDevice. Returns false with `error` set when an
     // item is not known.
     using DeviceFactory = std::function<std::unique_ptr<SimulatedDevice>(uint16_t pid, const QByteArray &product)>;
-    bool attachFromSpec(const QString &spec, const std::function<int(const QString &)> &pidForModel,
+    bool attachFromList(const QString &deviceList, const std::function<int(const QString &)> &pidForModel,
                         QString *error, const DeviceFactory &factory = {});
 
 private:

@@ -145,7 +145,7 @@ private slots:
 
     void simulatorFromEnvironment_data()
     {
-        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<QByteArray>("devices");
         QTest::addColumn<bool>("installed");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<int>("pid");
@@ -169,12 +169,12 @@ private slots:
     }
     void simulatorFromEnvironment()
     {
-        QFETCH(QByteArray, spec);
+        QFETCH(QByteArray, devices);
         QFETCH(bool, installed);
         QFETCH(QStringList, log);
         QFETCH(int, pid);
         QFETCH(QByteArray, product);
-        qputenv("ORVANE_SIMULATOR", spec);
+        qputenv("ORVANE_SIMULATOR", devices);
         LogCapture capture(QStringLiteral("orvane."));
         const bool result = DeviceSetup::installBackendFromEnvironment();
         qunsetenv("ORVANE_SIMULATOR");

@@ -592,10 +592,10 @@ private slots:
 
     // ---- the factory used for ORVANE_SIMULATOR ----
 
-    void specBuildsRichDevices()
+    void deviceListBuildsRichDevices()
     {
         QString error;
-        QVERIFY(m_backend->attachFromSpec(
+        QVERIFY(m_backend->attachFromList(
             "W71,receiver,loader", [](const QString &name) { return name == "W71" ? int(W71Pid) : -1; }, &error,
             makeSimulatedDevice));
         const QList<SimulatedDevice *> devices = m_backend->devices();

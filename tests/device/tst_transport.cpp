@@ -1120,13 +1120,13 @@ private slots:
         QFETCH(QStringList, candidates);
         QFETCH(bool, its);
         const auto deviceRole = HidHandleType(role);
-        auto make = [deviceRole](const QString &spec) {
-            const QString kind = spec.section('@', 0, 0);
+        auto make = [deviceRole](const QString &candidate) {
+            const QString kind = candidate.section('@', 0, 0);
             std::unique_ptr<SimulatedDevice> device = kind == "loader"  ? loader()
                                                       : kind == "other" ? keyboard(0x9085, "T325")
                                                       : deviceRole == HANDLE_DONGLE ? receiver()
                                                                                     : keyboard();
-            const QString where = spec.section('@', 1);
+            const QString where = candidate.section('@', 1);
             device->setLocation(where == "?" ? QByteArray() : where.toLatin1());
             return device;
         };
@@ -1137,9 +1137,9 @@ private slots:
             const RoleSnapshot chosen = takeRoleSnapshot();
             if (asNewcomer)
                 beginFollowing(chosen, deviceRole);
-            for (const QString &spec : qAsConst(candidates)) {
+            for (const QString &candidate : qAsConst(candidates)) {
                 m_link->unplug(device);
-                device = m_link->plug(make(spec));
+                device = m_link->plug(make(candidate));
             }
             const HidHandleType taken = candidates.last().startsWith("loader") ? HANDLE_ISP : deviceRole;
             const bool judgedIts = asNewcomer ? *hidHandleTable[taken] == static_cast<HidDeviceRef>(device)

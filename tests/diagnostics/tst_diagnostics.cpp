@@ -906,7 +906,7 @@ private slots:
 
     void simulatorEnvironment_data()
     {
-        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<QByteArray>("simulatorDevices");
         QTest::addColumn<int>("devices");   // -1: no simulated backend
         QTest::addColumn<bool>("simulatedAdapter");
         QTest::newRow("keyboard and receiver") << QByteArray("W71,receiver") << 2 << false;
@@ -915,12 +915,12 @@ private slots:
     }
     void simulatorEnvironment()
     {
-        QFETCH(QByteArray, spec);
+        QFETCH(QByteArray, simulatorDevices);
         QFETCH(int, devices);
         QFETCH(bool, simulatedAdapter);
         resetDeviceLink();
         AdapterDiscovery::setFactory({});
-        qputenv("ORVANE_SIMULATOR", spec);
+        qputenv("ORVANE_SIMULATOR", simulatorDevices);
         const bool installed = DeviceSetup::installBackendFromEnvironment();
         qunsetenv("ORVANE_SIMULATOR");
         QVERIFY(installed);

@@ -23,13 +23,13 @@ QByteArray collection(const QString &name)
 }
 
 // "node=sc+cc": the node's descriptor, its collections in that order.
-void addDescriptors(ScriptedHidapi &backend, const QStringList &specs)
+void addDescriptors(ScriptedHidapi &backend, const QStringList &layouts)
 {
-    for (const QString &spec : specs) {
+    for (const QString &layout : layouts) {
         QByteArray descriptor;
-        for (const QString &name : spec.section(QLatin1Char('='), 1).split(QLatin1Char('+')))
+        for (const QString &name : layout.section(QLatin1Char('='), 1).split(QLatin1Char('+')))
             descriptor += collection(name);
-        backend.descriptors.insert(spec.section(QLatin1Char('='), 0, 0).toLatin1(), descriptor);
+        backend.descriptors.insert(layout.section(QLatin1Char('='), 0, 0).toLatin1(), descriptor);
     }
 }
 } // namespace
