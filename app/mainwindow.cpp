@@ -191,7 +191,7 @@ void MainWindow::connectDiagnostics()
         if (UpdateGuard::refuse(this))
             return;
         if (!HelperUtils::isJoinKeyboard()) {
-            Prompts::critical(this, QStringLiteral("Download All Error"), tr("No keyboard is plugged!"));
+            Prompts::critical(this, QStringLiteral("Error"), tr("No keyboard is plugged!"));
             return;
         }
         if (get_USB_PID() != g_pid) {

@@ -438,7 +438,7 @@ private slots:
         QTest::newRow("actionDongleAuto")
             << "actionDongleAuto" << 0 << QStringList{"Update Firmware|No dongle is plugged!"} << "" << "";
         QTest::newRow("actionKeyboard_Information")
-            << "actionKeyboard_Information" << 0 << QStringList{"Download All Error|" + noKeyboard} << "" << "";
+            << "actionKeyboard_Information" << 0 << QStringList{"Error|" + noKeyboard} << "" << "";
         QTest::newRow("actionReceiver_Information")
             << "actionReceiver_Information" << 0 << QStringList() << "" << "DialogReceiverInfo";
         QTest::newRow("actionBluetooth_Test") << "actionBluetooth_Test" << 0 << QStringList() << ""

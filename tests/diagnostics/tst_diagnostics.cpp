@@ -1000,7 +1000,7 @@ private slots:
         QTest::newRow("keyboard information") << "actionKeyboard_Information" << int(W71Pid) << none
                                               << QStringList{"DialogKeyboardInfo parent MainWindow"};
         QTest::newRow("keyboard information, no keyboard")
-            << "actionKeyboard_Information" << -1 << QStringList{"Download All Error|No keyboard is plugged!"} << none;
+            << "actionKeyboard_Information" << -1 << QStringList{"Error|No keyboard is plugged!"} << none;
         QTest::newRow("keyboard information, other model")
             << "actionKeyboard_Information" << 0x103B << QStringList{"Error|Keyboard model number does not match!"}
             << none;
