@@ -76,10 +76,27 @@ struct LinkState
     // over, while it stays attached: it gets the role back when the loader
     // leaves (a receiver's loader must not make a keyboard look unplugged).
     HidDeviceRef keyboardBehindLoader = nullptr;
+    // The loaders attached: the one holding the loader role and those a
+    // later loader displaced from it, until each is unplugged.
+    QList<HidDeviceRef> loaders;
     // A family device that could not be opened, not yet told to the user.
     // Set and taken on the GUI thread.
     QList<DeviceAccessProblem> accessProblems;
 };
+
+// Told of every keyboard or receiver that attaches as itself; set once by
+// whoever keeps track of devices in update mode, and kept across resets.
+AsItselfObserver &asItselfObserver()
+{
+    static AsItselfObserver observer;
+    return observer;
+}
+
+void tellAttachedAsItself(HidDeviceRef device, HidHandleType role)
+{
+    if (const AsItselfObserver &observer = asItselfObserver())
+        observer(*device, role);
+}
 
 std::atomic<int> g_attachCounts[3] = {};
 std::atomic<int> g_replyCounts[3] = {};
@@ -282,6 +299,7 @@ void setHidBackend(HidBackend *backend)
         std::memset(usb_model, 0, sizeof usb_model);
         state().lastDevice = nullptr;
         state().keyboardBehindLoader = nullptr;
+        state().loaders.clear();
         forgetAttachedDevices();
         forgetFollowing();
         {
@@ -336,6 +354,7 @@ void resetDeviceLink()
     state().lastDevice = nullptr;
     state().lastCommand = 0;
     state().keyboardBehindLoader = nullptr;
+    state().loaders.clear();
     forgetAttaches();
     forgetFollowing();
     for (std::atomic<int> &count : g_replyCounts)
@@ -413,27 +432,33 @@ HidDeviceRef attachedDevice(HidHandleType role, int n)
 
 bool attachedAsItself(HidHandleType role)
 {
-    if (role == HANDLE_DONGLE)
-        return dongleIOHIDDeviceRef != nullptr;
-    if (role != HANDLE_KEYBOARD)
-        return false;
-    const int pid = usb_pid;
-    return (myIOHIDDeviceRef && pid != NO_DEVICE_PID && pid != int(ISP_PID)) || state().keyboardBehindLoader;
+    return deviceAsItself(role) != nullptr;
 }
 
-bool attachedAsItselfSince(HidHandleType role, int since)
+HidDeviceRef deviceAsItself(HidHandleType role)
 {
-    if (role != HANDLE_KEYBOARD && role != HANDLE_DONGLE)
+    if (role == HANDLE_DONGLE)
+        return dongleIOHIDDeviceRef;
+    if (role != HANDLE_KEYBOARD)
+        return nullptr;
+    const int pid = usb_pid;
+    if (myIOHIDDeviceRef && pid != NO_DEVICE_PID && pid != int(ISP_PID))
+        return myIOHIDDeviceRef;
+    return state().keyboardBehindLoader;
+}
+
+bool loaderAttachedAt(const QByteArray &port)
+{
+    if (port.isEmpty())
         return false;
-    if (attachedAsItself(role))
-        return true;
-    // The keyboard role is also taken by loaders (a receiver's too).
-    for (int n = std::max(since, 0) + 1; n <= attachCount(role); ++n) {
-        const HidDeviceRef device = attachedDevice(role, n);
-        if (device && device->productId() != ISP_PID)
-            return true;
-    }
-    return false;
+    const QList<HidDeviceRef> &loaders = state().loaders;
+    return std::any_of(loaders.begin(), loaders.end(),
+                       [&port](HidDeviceRef loader) { return loader->location() == port; });
+}
+
+void setAsItselfObserver(AsItselfObserver observer)
+{
+    asItselfObserver() = std::move(observer);
 }
 
 bool IOHIDDevice_GetUInt32Property(HidDeviceRef device, const char *key, uint32_t *out)
@@ -471,6 +496,7 @@ void applyAttach(HidDeviceRef device, uint64_t arrival)
         assignRole(dongleIOHIDDeviceRef, device);
         noteAttach(HANDLE_DONGLE, device);
         qCDebug(lcDeviceLink, "(Dongle Open device)");
+        tellAttachedAsItself(device, HANDLE_DONGLE);
         return;
     }
     LinkState &link = state();
@@ -496,8 +522,12 @@ void applyAttach(HidDeviceRef device, uint64_t arrival)
         assignRole(ispIOHIDDeviceRef, device);
         isp_pid = 1;
         noteAttach(HANDLE_ISP, device);
+        if (!link.loaders.contains(device))
+            link.loaders.append(device);
         qCDebug(lcDeviceLink, "(QZISP Open device)");
+        return;
     }
+    tellAttachedAsItself(device, HANDLE_KEYBOARD);
 }
 
 void applyRemoval(HidDeviceRef device)
@@ -507,6 +537,7 @@ void applyRemoval(HidDeviceRef device)
         device->close();
         return;
     }
+    state().loaders.removeOne(device);
     bool held = false;
     if (myIOHIDDeviceRef == device) {
         usb_pid = NO_DEVICE_PID;

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <optional>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDeviceLink)
 
@@ -57,10 +58,11 @@ enum class Candidate {
     Unplaced,    // the system does not say where it is plugged in
 };
 
-// The device chosen: the one that held its role, or the loader it was in.
+// The device chosen: the loader when one was attached (an update goes into
+// it, whatever holds the device's own role), else the one that held its role.
 HidDeviceRef chosenDevice(const RoleSnapshot &chosen, HidHandleType deviceRole)
 {
-    return chosen.devices[deviceRole] ? chosen.devices[deviceRole] : chosen.devices[HANDLE_ISP];
+    return chosen.devices[HANDLE_ISP] ? chosen.devices[HANDLE_ISP] : chosen.devices[deviceRole];
 }
 
 // The device followed, as the trail of an update and its newcomers are
@@ -312,11 +314,29 @@ TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole)
             return TrailVerdict::Other;
         return f.cameElsewhere > 0 ? TrailVerdict::Elsewhere : TrailVerdict::Gone;
     }
-    for (HidDeviceRef holder : {own, ispIOHIDDeviceRef}) {
-        if (holder && !trail.admits(*holder))
+    // A device that held its role before it was chosen (another keyboard
+    // beside the loader the update went into, say, or one given the role
+    // back as that loader left) did not take its place.
+    auto attachedSince = [&chosen](HidHandleType role, HidDeviceRef device) {
+        for (int n = chosen.attaches[role] + 1; n <= attachCount(role); ++n) {
+            if (attachedDevice(role, n) == device)
+                return true;
+        }
+        return false;
+    };
+    const std::pair<HidHandleType, HidDeviceRef> holders[] = {{deviceRole, own}, {HANDLE_ISP, ispIOHIDDeviceRef}};
+    for (const auto &[role, holder] : holders) {
+        if (holder && (holder == chosenDevice(chosen, deviceRole) || attachedSince(role, holder))
+            && !trail.admits(*holder))
             return TrailVerdict::Other;
     }
     return trail.unplaced ? TrailVerdict::Untold : TrailVerdict::Followed;
+}
+
+bool leftAsideAtItsPort(const RoleSnapshot &chosen, HidHandleType deviceRole)
+{
+    const Following &f = following();
+    return f.follows(chosen, deviceRole) && f.cameAtItsPort > 0;
 }
 
 bool returnedSince(const RoleSnapshot &chosen, HidHandleType deviceRole, int since)

@@ -9,7 +9,10 @@
 // thread while it holds the link (DeviceLinkLock, device/qzusb.h).
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class HidDevice;
@@ -61,10 +64,20 @@ RoleChange roleChangeSince(const RoleSnapshot &before, std::initializer_list<Hid
 // its role or, for a keyboard, waiting behind a loader that took the
 // keyboard role. A device attached as itself is not in its firmware loader.
 bool attachedAsItself(HidHandleType role);
-// Whether it is so now, or has attached so (under a product ID other than
-// the loader's) since attach number `since` of its role (attachCount). An
-// attach too long ago for the link to remember counts as not seen.
-bool attachedAsItselfSince(HidHandleType role, int since);
+// The device that makes it so; null when none.
+HidDeviceRef deviceAsItself(HidHandleType role);
+// Whether a firmware loader is attached at `port` (HidDevice::location):
+// one holding the loader role, or one a later loader displaced from it that
+// has not been unplugged. False for an empty port.
+bool loaderAttachedAt(const QByteArray &port);
+
+// Told each time a keyboard or a receiver attaches as itself (under its own
+// product ID, not the loader's) and takes its role (HANDLE_KEYBOARD or
+// HANDLE_DONGLE): on the GUI thread, with the link held, after the roles
+// have changed. One observer; an empty function removes it. It must not
+// wait for anything, nor take the link on another thread.
+using AsItselfObserver = std::function<void(const HidDevice &device, HidHandleType role)>;
+void setAsItselfObserver(AsItselfObserver observer);
 
 // How many attaches per role the link remembers the devices of.
 constexpr int AttachJournalSize = 64;
@@ -77,8 +90,8 @@ HidDeviceRef attachedDevice(HidHandleType role, int n);
 //
 // A firmware update restarts its device: into its loader (a device of its
 // own, product ID 0x0001) and back, once per file. The device chosen for the
-// update (the one that held `deviceRole`, or the loader's role, in `chosen`)
-// is followed by where it is plugged in (HidDevice::location, its USB port,
+// update (the loader that held the loader's role in `chosen`, into which the
+// update goes, else the one that held `deviceRole`) is followed by where it is plugged in (HidDevice::location, its USB port,
 // which a restart keeps) and by its product ID.
 //
 // Between beginFollowing() and endFollowing() (from the update's first
@@ -127,6 +140,10 @@ enum class TrailVerdict : uint8_t {
 
 // The verdict on the device followed since `chosen` (see above).
 TrailVerdict followSince(const RoleSnapshot &chosen, HidHandleType deviceRole);
+
+// Whether, while the update of `chosen` is followed, a device that is not
+// its device (nor its loader) was plugged in at its port and left aside.
+bool leftAsideAtItsPort(const RoleSnapshot &chosen, HidHandleType deviceRole);
 
 // Whether that device is back as itself since attach number `since` of
 // `deviceRole` (attachCount before its restart): the role is held, under a

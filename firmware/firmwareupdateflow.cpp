@@ -151,7 +151,8 @@ bool FirmwareUpdateFlow::refuseWhileOtherInUpdateMode(UpdateDevice device)
     if (blocker == UpdateMode::Blocker::None)
         return false;
     Prompts::critical(m_window, UpdateFirmwareTitle,
-                      UpdateTexts::otherInUpdateModeText(device, blocker, UpdateMode::routeOf(otherThan(device)),
+                      UpdateTexts::otherInUpdateModeText(device, blocker,
+                                                         UpdateMode::routeOf(UpdateMode::deviceOf(blocker)),
                                                          connectedNow()));
     return true;
 }
@@ -180,6 +181,14 @@ void FirmwareUpdateFlow::endUpdate(const Tell &tell)
 QString FirmwareUpdateFlow::flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
                                              const FlashResult &result, int applied, int total)
 {
+    // Another device came back from the loader: the device updated stays
+    // in update mode when the run remembers it so.
+    if (result.step == FlashStep::AnotherCameBack) {
+        std::optional<UpdateRoute> stillInUpdateMode;
+        if (UpdateMode::device() == device)
+            stillInUpdateMode = UpdateMode::routeOf(device);
+        return UpdateTexts::anotherCameBackText(device, stillInUpdateMode, total);
+    }
     // A device in update mode is recovered by the route that left it there:
     // this update's when it did, an earlier one's when it was there before.
     const UpdateRoute recovery = result.updateMode ? UpdateMode::routeOf(device, route) : route;
@@ -732,7 +741,11 @@ FirmwareUpdateFlow::Tell FirmwareUpdateFlow::rfIdStepAfterUpdate(const RoleSnaps
     if (trail != TrailVerdict::Followed) {
         // The next online update of the receiver makes it.
         UpdateMode::oweRfIdCheck(true);
-        const QString why = UpdateTexts::rfIdNotCheckedText(trail);
+        QString why = UpdateTexts::rfIdNotCheckedText(trail);
+        // Not back after its last file, and its loader may hold it: the run
+        // remembers it in update mode, and so does the box.
+        if (UpdateMode::device() == UpdateDevice::Receiver && UpdateMode::mayBeIn(UpdateDevice::Receiver))
+            why += QStringLiteral("\n\n") + UpdateTexts::updateModeText(UpdateDevice::Receiver, UpdateRoute::Online);
         return [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
     }
     return checkReceiverRfId();

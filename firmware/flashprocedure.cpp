@@ -1,6 +1,7 @@
 #include "flashprocedure.h"
 
 #include "device/qzusb.h"
+#include "platform/hidbackend.h"
 #include "platform/pacer.h"
 #include "updatemode.h"
 
@@ -166,10 +167,13 @@ FlashResult FlashProcedure::run(const QString &path)
     // What this run established about the device: back as itself, or left
     // in its loader by this run (a run that found some loader attached and
     // stopped before erasing it learnt nothing of whose it is).
-    if (result.ok())
+    if (result.ok()) {
         UpdateMode::leave(m_device);
-    else if (result.updateMode && (m_eraseBegan || !m_startedInLoader))
-        UpdateMode::enter(m_device, route());
+    } else if (result.updateMode && (m_eraseBegan || !m_startedInLoader)) {
+        // It reads the roles: none may change meanwhile.
+        const DeviceLinkLock link;
+        UpdateMode::enter(m_device, route(), m_place);
+    }
     cleanup(result);
     return result;
 }
@@ -211,6 +215,7 @@ FlashResult FlashProcedure::probe(const QString &path)
     m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(ownRoleOf(m_device));
     m_productId = m_device == UpdateDevice::Receiver ? int(DONGLE_PID) : get_USB_PID();
     m_wasAttached = !m_startedInLoader && ownDeviceAttached(m_device);
+    m_place = UpdateMode::placeOf(m_device, takeRoleSnapshot());
 
     // The loader attached is not this device's (the other device's, left in
     // update mode by an earlier run, or another's while this device is
@@ -223,7 +228,7 @@ FlashResult FlashProcedure::probe(const QString &path)
                                                            : "other device");
         FlashResult refused = failure(FlashStep::OtherInUpdateMode);
         refused.blocker = blocker;
-        refused.blockerRoute = UpdateMode::routeOf(otherThan(m_device));
+        refused.blockerRoute = UpdateMode::routeOf(UpdateMode::deviceOf(blocker));
         return refused;
     }
 
@@ -422,8 +427,13 @@ FlashResult FlashProcedure::attach()
     const int reset = resetKB(m_handle);
     if (fails(FlashStep::Reset, reset))
         return failure(FlashStep::Reset, reset);
-    if (!m_image.isJ2734())
+    if (!m_image.isJ2734()) {
+        if (m_startedInLoader && !cameBackAsItself(ownRole, attachesBefore)) {
+            qCDebug(lcFlashing, "another device came back from the loader");
+            return failure(FlashStep::AnotherCameBack);
+        }
         return {};
+    }
 
     if (!waitForReturn(ownRole, attachesBefore)) {
         qCDebug(lcFlashing, "Can't connect to KB");
@@ -445,6 +455,34 @@ bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
     });
 }
 
+bool FlashProcedure::cameBackAsItself(HidHandleType role, int attachesBefore)
+{
+    // A keyboard is told by the product ID it had (the one remembered of it
+    // in update mode); a receiver by its kind.
+    const int ownPid = m_device == UpdateDevice::Receiver ? int(DONGLE_PID) : m_place.ownPid;
+    const std::optional<RoleSnapshot> chosen = m_followed ? m_followed : m_expectedRoles;
+    bool another = false;
+    waitFor(*m_pacer, BackFromLoaderWait, [&] {
+        const DeviceLinkLock link;
+        if (!link)
+            return Look::NotYet;
+        const int latest = attachCount(role);
+        const HidDeviceRef back = latest > attachesBefore ? attachedDevice(role, latest) : nullptr;
+        if (back && back->productId() != ISP_PID && back == deviceAsItself(role)) {
+            another = ownPid != 0 && back->productId() != ownPid;
+            return Look::Back;
+        }
+        // While the update is followed, a device of another kind at its
+        // port is left aside: what the loader became.
+        if (chosen && leftAsideAtItsPort(*chosen, role)) {
+            another = true;
+            return Look::Hopeless;
+        }
+        return Look::NotYet;
+    });
+    return !another;
+}
+
 bool FlashProcedure::waitFor(Pacer &pacer, const Wait &wait, const std::function<Look()> &look)
 {
     if (wait.settleMs > 0)
@@ -464,6 +502,8 @@ bool FlashProcedure::recover(const FlashResult &result)
     if (result.step == FlashStep::OtherInUpdateMode || result.step == FlashStep::DeviceChanged
         || result.step == FlashStep::LostTrack)
         return false;   // nothing was sent: the device is as it was
+    if (result.step == FlashStep::AnotherCameBack)
+        return false;   // the loader was another device's, which is back as itself
     if (m_startedInLoader || m_eraseBegan) {
         // The flash may be half written: the loader stays, for the next run.
         qCDebug(lcFlashing, "the device stays in its loader");

@@ -22,10 +22,14 @@
 // A run that finds the loader already attached starts in it: no J2734
 // switch, no bank or profile-tag command and no wait, but the enter command
 // goes to the loader's handle and its flash size is checked against the
-// image as for a device. While the loader attached is not this device's (the
-// other device's, left in update mode, or one whose device this run does not
-// know while this device is attached as itself: UpdateMode::blockedBy), the
-// run is refused before any command.
+// image as for a device. While the loader attached is not this device's or
+// another one holds the role beside its own (UpdateMode::blockedBy), the run
+// is refused before any command. After the restart that ends such a run,
+// what comes back from the loader tells whose it was: another device than
+// the one updated (a keyboard of another model than the one remembered in
+// update mode, or, at the loader's port, a device of another kind) fails the
+// run (AnotherCameBack); the device back, or nothing seen by the end of the
+// wait, is a success as before.
 //
 // A run given the roles of the moment the update was chosen (expectRoles)
 // goes to that device or to none: when the device (or the loader) holding
@@ -99,6 +103,9 @@ public:
     // its loader.
     static constexpr Wait ReturnWait{SettleBeforePollMs, PollIntervalMs,
                                      SettleBeforePollMs + MaxPolls * PollIntervalMs};
+    // The wait for what comes back from a loader found attached: as long,
+    // looked at more often.
+    static constexpr Wait BackFromLoaderWait{0, 100, ReturnWait.totalMs};
 
     // `pacer` may be null (Pacer::current()).
     FlashProcedure(Carrier carrier, UpdateDevice device, Pacer *pacer, Reporter report);
@@ -143,6 +150,9 @@ private:
     // After a restart: waits until the device of `role` has attached anew
     // (a new attach since `attachesBefore`).
     bool waitForReturn(HidHandleType role, int attachesBefore);
+    // After the restart of a loader found attached: false when another
+    // device than this one came back from it (see above).
+    bool cameBackAsItself(HidHandleType role, int attachesBefore);
     void cleanup(const FlashResult &result);
 
     bool needsLoaderWait() const;
@@ -175,4 +185,5 @@ private:
     bool m_eraseBegan = false;        // the erase command went out
     bool m_wasAttached = false;       // the device was attached as itself when the run began
     int m_productId = 0;              // the device's product ID when the run began
+    UpdateMode::Place m_place;        // where the run flashes, and as which device
 };

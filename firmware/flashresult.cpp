@@ -33,6 +33,9 @@ QString FlashResult::stepName() const
     case FlashStep::LostTrack:
         name = QT_TRANSLATE_NOOP("FlashResult", "checking that the device is back from its restart");
         break;
+    case FlashStep::AnotherCameBack:
+        name = QT_TRANSLATE_NOOP("FlashResult", "checking which device came back from the firmware loader");
+        break;
     }
     return QCoreApplication::translate("FlashResult", name);
 }
@@ -54,6 +57,8 @@ QString FlashResult::describe() const
                : blocker == UpdateMode::Blocker::Keyboard
                    ? QCoreApplication::translate("FlashResult", "the keyboard is in update mode")
                    : QCoreApplication::translate("FlashResult", "another device is in update mode");
+    case FlashStep::AnotherCameBack:
+        return QCoreApplication::translate("FlashResult", "another device came back from the firmware loader");
     case FlashStep::DeviceChanged:
         return QCoreApplication::translate("FlashResult", "the device changed after the update was chosen");
     case FlashStep::LostTrack:

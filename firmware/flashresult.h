@@ -35,6 +35,10 @@ enum class FlashStep {
                        // list: the device the list is for cannot be followed
                        // through its restart (another device took its place,
                        // it did not come back, or it cannot be told apart)
+    AnotherCameBack,   // the image went into a loader found attached, and
+                       // another device than the one updated came back from
+                       // it (another keyboard model, or a device of the other
+                       // kind): the loader was that device's
 };
 
 struct FlashResult

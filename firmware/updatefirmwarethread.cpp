@@ -37,6 +37,10 @@ void UpdateFirmwareThread::run()
         return;
     Pacer &pacer = m_pacer ? *m_pacer : *Pacer::current();
     const HidHandleType ownRole = ownRoleOf(m_device);
+    // Where the list flashes, and as which device, before its first file
+    // (a success forgets what was remembered of it).
+    const UpdateMode::Place place = m_chosenRoles ? UpdateMode::placeOf(m_device, *m_chosenRoles)
+                                                  : UpdateMode::Place{};
     bool ok = true;
     int next = 0;
     while (next < m_filePaths.size()) {
@@ -56,7 +60,7 @@ void UpdateFirmwareThread::run()
             // itself: it may be in its loader still.
             const DeviceLinkLock link;
             m_notBack = notBackOf(followSince(*m_chosenRoles, ownRole));
-            UpdateMode::enter(m_device, UpdateRoute::Online);
+            UpdateMode::enter(m_device, UpdateRoute::Online, place);
             qCDebug(lcFlashing, "the device is not back from its last restart (%d): update mode", int(*m_notBack));
         }
     }

@@ -1,23 +1,26 @@
 #include "updatemode.h"
 
 #include "device/qzusb.h"
+#include "platform/hidbackend.h"
 
 #include <QMutex>
 
 namespace {
 
-// A device left in update mode: by which route, and how many times its own
-// role had been attached by then (an attach as itself after that is the
-// device back).
+// A device left in update mode: by which route, and where.
 struct Stranded
 {
     UpdateDevice device;
     UpdateRoute route;
-    int attachesBefore;
+    UpdateMode::Place place;
 };
+
+void forgetWhenBack(const HidDevice &device, HidHandleType role);
 
 struct State
 {
+    State() { setAsItselfObserver(&forgetWhenBack); }
+
     QMutex lock;
     std::optional<Stranded> stranded;
     QString versions[2];
@@ -35,15 +38,41 @@ bool loaderAttached()
     return get_ISP_PID() != NO_DEVICE_PID;
 }
 
-// The device in update mode, as every question sees it: one seen attached
-// as itself since it was remembered is back, and forgotten here.
-std::optional<Stranded> stranded()
+// Whether `device`, attached as itself in the role of the device in update
+// mode, is that device back: at its port, or of its model while its loader
+// is not attached at its port (it may have moved).
+bool isItsOwnBack(const Stranded &memory, const HidDevice &device)
+{
+    const QByteArray &port = memory.place.port;
+    if (!port.isEmpty() && device.location() == port)
+        return true;
+    const bool ofItsModel = memory.device == UpdateDevice::Receiver || memory.place.ownPid == 0
+                            || device.productId() == memory.place.ownPid;
+    return ofItsModel && !loaderAttachedAt(port);
+}
+
+// Told by the link as a keyboard or receiver attaches as itself (on the GUI
+// thread, the link held).
+void forgetWhenBack(const HidDevice &device, HidHandleType role)
 {
     QMutexLocker locker(&state().lock);
     std::optional<Stranded> &memory = state().stranded;
-    if (memory && attachedAsItselfSince(ownRoleOf(memory->device), memory->attachesBefore))
+    if (memory && ownRoleOf(memory->device) == role && isItsOwnBack(*memory, device))
         memory.reset();
-    return memory;
+}
+
+std::optional<Stranded> stranded()
+{
+    QMutexLocker locker(&state().lock);
+    return state().stranded;
+}
+
+// The loader holding the role is not the one of the device in update mode,
+// which is attached at its port.
+bool anotherLoaderHoldsTheRole(const Stranded &memory)
+{
+    const HidDeviceRef holder = ispIOHIDDeviceRef;
+    return holder && holder->location() != memory.place.port && loaderAttachedAt(memory.place.port);
 }
 
 } // namespace
@@ -63,11 +92,42 @@ UpdateRoute routeOf(UpdateDevice device, UpdateRoute otherwise)
     return memory && memory->device == device ? memory->route : otherwise;
 }
 
-void enter(UpdateDevice device, UpdateRoute route)
+UpdateDevice deviceOf(Blocker blocker)
 {
-    const int attaches = attachCount(ownRoleOf(device));
+    return blocker == Blocker::Receiver || blocker == Blocker::ReceiverAndAnother ? UpdateDevice::Receiver
+                                                                                   : UpdateDevice::Keyboard;
+}
+
+Place placeOf(UpdateDevice device, const RoleSnapshot &roles)
+{
+    Place place;
+    const HidDeviceRef loader = roles.devices[HANDLE_ISP];
+    const HidDeviceRef flashed = loader ? loader : roles.devices[ownRoleOf(device)];
+    if (flashed)
+        place.port = flashed->location();
+    if (device == UpdateDevice::Receiver) {
+        place.ownPid = DONGLE_PID;
+    } else if (flashed && !loader) {
+        place.ownPid = flashed->productId();
+    } else {
+        const std::optional<Stranded> memory = stranded();
+        if (memory && memory->device == device)
+            place.ownPid = memory->place.ownPid;
+    }
+    return place;
+}
+
+void enter(UpdateDevice device, UpdateRoute route, const Place &place)
+{
+    const Stranded memory{device, route, place};
+    // Already back as itself: nothing to remember of it.
+    const HidDeviceRef asItself = deviceAsItself(ownRoleOf(device));
+    const bool back = asItself && isItsOwnBack(memory, *asItself);
     QMutexLocker locker(&state().lock);
-    state().stranded = Stranded{device, route, attaches};
+    if (!back)
+        state().stranded = memory;
+    else if (state().stranded && state().stranded->device == device)
+        state().stranded.reset();
 }
 
 void leave(UpdateDevice device)
@@ -81,12 +141,15 @@ Blocker blockedBy(UpdateDevice device)
 {
     if (!loaderAttached())
         return Blocker::None;
-    const std::optional<UpdateDevice> stranded = UpdateMode::device();
-    if (stranded == device)
+    const std::optional<Stranded> memory = stranded();
+    if (!memory)
+        return attachedAsItself(ownRoleOf(device)) ? Blocker::Unknown : Blocker::None;
+    const bool receiver = memory->device == UpdateDevice::Receiver;
+    if (anotherLoaderHoldsTheRole(*memory))
+        return receiver ? Blocker::ReceiverAndAnother : Blocker::KeyboardAndAnother;
+    if (memory->device == device)
         return Blocker::None;
-    if (stranded)
-        return *stranded == UpdateDevice::Receiver ? Blocker::Receiver : Blocker::Keyboard;
-    return attachedAsItself(ownRoleOf(device)) ? Blocker::Unknown : Blocker::None;
+    return receiver ? Blocker::Receiver : Blocker::Keyboard;
 }
 
 bool mayBeIn(UpdateDevice device)

@@ -1,28 +1,43 @@
 // Which device a failed flash of this run of the application left in its
-// firmware loader ("update mode") and by which route (a firmware file, or
+// firmware loader ("update mode"), where (the USB port of its loader) and
+// as which device (its own product ID), by which route (a firmware file, or
 // the online update), the firmware version each device last reported as
 // itself, and whether the receiver's RF id check after its last online
 // update is still owed.
 //
-// While that loader is attached, the other device may not be flashed: the
-// loader would take its image (refused before any command). A loader whose
-// device this run does not know (one attached when the application started,
-// say) is not the device's that is attached as itself: that device may not
-// be flashed either while it is there. An online update of a device in
-// update mode asks the service with the version the device had before, never
-// with the loader's own version text.
+// A device in update mode is the one whose loader is at its port. While a
+// loader is attached there, an update of that device goes into it, and the
+// other device may not be flashed (the loader would take its image). While
+// its loader is attached and another loader, at another port, holds the
+// loader role (the link gives it to the latest), neither device may be
+// flashed: that one would take the image. Where the loader attached cannot
+// be told to be its or another's (its own has left its port, or no port is
+// known), an update of the device goes into it, as into a loader whose
+// device the run does not know. Such a loader (no device remembered in
+// update mode: one attached when the application started, say) is not the
+// device's that is attached as itself: that device may not be flashed either
+// while it is there. An online update of a device in update mode asks the
+// service with the version the device had before, never with the loader's
+// own version text.
 //
 // One device at a time: the latest failure counts. Remembered until that
-// device's flash succeeds, or the device is seen attached as itself: a
-// device that is so now, or has attached so since it was remembered, is not
-// in update mode, and every question below forgets it then.
+// device's flash succeeds, or its own device is back: a keyboard or receiver
+// that attaches as itself at its port, or one of its model (the keyboard's
+// product ID; any receiver) anywhere while its loader is not attached at its
+// port (it may have moved). Another model at another port, plugged in or
+// out, leaves the memory as it is. The link tells every attach as itself
+// when it happens (setAsItselfObserver), and the memory ends then.
 //
-// Process-wide. enter() and leave() from any thread; ask the others on the
-// GUI thread or with the device link held (they read the link's roles).
+// Process-wide. enter() with the device link held (or on the GUI thread),
+// leave() from any thread; ask the others on the GUI thread or with the
+// device link held (they read the link's roles).
 #pragma once
 
 #include "updatedevice.h"
 
+#include "device/roles.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -32,10 +47,23 @@ namespace UpdateMode {
 
 // What keeps an update of a device from going into the loader attached.
 enum class Blocker : uint8_t {
-    None,       // nothing: the loader attached (if any) may be the device's own
-    Keyboard,   // the keyboard is in update mode: the loader is its
-    Receiver,   // the receiver is in update mode: the loader is its
-    Unknown,    // a loader this run did not make, while the device is attached as itself
+    None,               // nothing: the loader attached (if any) may be the device's own
+    Keyboard,           // the keyboard is in update mode: the loader may be its
+    Receiver,           // the receiver is in update mode: the loader may be its
+    Unknown,            // no device is remembered in update mode, and the device to
+                        // update is attached as itself: the loader is another's
+    KeyboardAndAnother, // the keyboard is in update mode, its loader at its port, and
+                        // another loader, at another port, holds the loader role
+    ReceiverAndAnother, // the same for the receiver
+};
+
+// Where an update left its device: the USB port of the device and of its
+// loader (a restart keeps it; empty when not known) and its own product ID
+// (0 when not known).
+struct Place
+{
+    QByteArray port;
+    int ownPid = 0;
 };
 
 // The device in update mode, if any.
@@ -43,16 +71,29 @@ std::optional<UpdateDevice> device();
 // How the device in update mode is recovered: by the route of the update
 // that left it there. `otherwise` when `device` is not in update mode.
 UpdateRoute routeOf(UpdateDevice device, UpdateRoute otherwise = UpdateRoute::Manual);
-// An update by `route` left `device` in its loader (a failed flash, or an
-// online list whose every file went in did not see it back as itself: its
-// loader may hold it); or a flash of it succeeded (it is itself again).
-void enter(UpdateDevice device, UpdateRoute route);
+// The device in update mode that `blocker` names (Keyboard, Receiver and
+// their ...AndAnother); the keyboard for the others.
+UpdateDevice deviceOf(Blocker blocker);
+
+// Where an update of `device` flashes, from the roles `roles`: the loader
+// when one is attached (as every run does), else the device itself. Its own
+// product ID is the device's, or, for a loader, the one remembered of
+// `device` in update mode (0 when none is; a receiver's is always known).
+Place placeOf(UpdateDevice device, const RoleSnapshot &roles);
+
+// An update by `route` left `device`, at `place`, in its loader (a failed
+// flash, or an online list whose every file went in did not see it back as
+// itself: its loader may hold it); not when its own device is attached as
+// itself now. leave(): a flash of it succeeded (it is itself again).
+void enter(UpdateDevice device, UpdateRoute route, const Place &place = {});
 void leave(UpdateDevice device);
 
-// While a loader is attached that is not `device`'s (flashing it would
-// write into that loader): the device in update mode when that is the other
-// one, Unknown when this run left no device in update mode and `device` is
-// attached as itself. None otherwise.
+// While a loader is attached that is not `device`'s or cannot be told to
+// be (flashing it would write into that loader): the device in update mode
+// when that is the other one, Unknown when this run left no device in
+// update mode and `device` is attached as itself, ...AndAnother when the
+// loader holding the role is not the one of the device in update mode, which
+// is attached at its port. None otherwise.
 Blocker blockedBy(UpdateDevice device);
 // True while a loader is attached that may be `device`'s: it is not blocked
 // by it (see blockedBy). An update of `device` goes into it.

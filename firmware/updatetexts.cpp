@@ -32,6 +32,8 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, co
     const bool receiver = device == UpdateDevice::Receiver;
     if (result.step == FlashStep::OtherInUpdateMode)
         return otherInUpdateModeText(device, result.blocker, result.blockerRoute, connected);
+    if (result.step == FlashStep::AnotherCameBack)
+        return anotherCameBackText(device, std::nullopt, total);
     if (result.step == FlashStep::DeviceChanged)
         return deviceChangedText(result.change);
     if (result.step == FlashStep::LostTrack)
@@ -178,13 +180,83 @@ QString UpdateTexts::keyboardNotBackText(NotBack known, int files)
     return sentences(went, what) + QStringLiteral("\n\n") + advice;
 }
 
+QString UpdateTexts::anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode, int total)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
+    QString what = receiver ? tr("The firmware went into the device in update mode that was attached, but another "
+                                 "device came back from it, not the receiver: that device in update mode was not "
+                                 "the receiver.")
+                            : tr("The firmware went into the device in update mode that was attached, but another "
+                                 "device came back from it, not the keyboard: that device in update mode was not "
+                                 "the keyboard.");
+    if (total > 1)
+        what = sentences(what, tr("The update stopped there, and nothing more was sent."));
+    if (!stillInUpdateMode)
+        return what;
+    QString advice;
+    if (*stillInUpdateMode == UpdateRoute::Online)
+        advice = receiver ? tr("The receiver stays in update mode. Plug it in again, then choose the online update "
+                               "again: that recovers it (Keyboard → Auto Update Firmware → Dongle).")
+                          : tr("The keyboard stays in update mode. Plug it in again, then choose the online update "
+                               "again: that recovers it (Keyboard → Auto Update Firmware → Keyboard).");
+    else
+        advice = receiver ? tr("The receiver stays in update mode. Plug it in again, then update it again with the "
+                               "right firmware file: that recovers it (Keyboard → Update Firmware → Dongle).")
+                          : tr("The keyboard stays in update mode. Plug it in again, then update it again with the "
+                               "right firmware file: that recovers it (Keyboard → Update Firmware → Keyboard).");
+    return what + QStringLiteral("\n\n") + advice;
+}
+
+QString UpdateTexts::besideAnotherLoaderText(UpdateDevice device, UpdateDevice stranded, UpdateRoute route)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
+    QString refusal;
+    if (device == stranded)
+        refusal = receiver ? tr("The receiver is in update mode, and another device in update mode was plugged in "
+                                "after it, at another USB port: that device would take the receiver's firmware, so "
+                                "nothing was sent.")
+                           : tr("The keyboard is in update mode, and another device in update mode was plugged in "
+                                "after it, at another USB port: that device would take the keyboard's firmware, so "
+                                "nothing was sent.");
+    else
+        refusal = receiver ? tr("The receiver cannot be updated while the keyboard is in update mode, and another "
+                                "device in update mode was plugged in after the keyboard, at another USB port: "
+                                "nothing was sent.")
+                           : tr("The keyboard cannot be updated while the receiver is in update mode, and another "
+                                "device in update mode was plugged in after the receiver, at another USB port: "
+                                "nothing was sent.");
+    // The loader displaced from the role gets it back only when it is
+    // plugged in again.
+    QString advice;
+    const bool strandedReceiver = stranded == UpdateDevice::Receiver;
+    if (route == UpdateRoute::Online)
+        advice = strandedReceiver
+                     ? tr("To recover the receiver, unplug the device in update mode that was plugged in last, "
+                          "unplug the receiver and plug it in again, then choose the online update again (Keyboard "
+                          "→ Auto Update Firmware → Dongle).")
+                     : tr("To recover the keyboard, unplug the device in update mode that was plugged in last, "
+                          "unplug the keyboard and plug it in again, then choose the online update again (Keyboard "
+                          "→ Auto Update Firmware → Keyboard).");
+    else
+        advice = strandedReceiver
+                     ? tr("To recover the receiver, unplug the device in update mode that was plugged in last, "
+                          "unplug the receiver and plug it in again, then update it again with the right firmware "
+                          "file (Keyboard → Update Firmware → Dongle).")
+                     : tr("To recover the keyboard, unplug the device in update mode that was plugged in last, "
+                          "unplug the keyboard and plug it in again, then update it again with the right firmware "
+                          "file (Keyboard → Update Firmware → Keyboard).");
+    return refusal + QStringLiteral("\n\n") + advice;
+}
+
 QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker, UpdateRoute route,
                                            const ConnectedNormally &connected)
 {
     const bool receiver = device == UpdateDevice::Receiver;
+    if (blocker == UpdateMode::Blocker::KeyboardAndAnother || blocker == UpdateMode::Blocker::ReceiverAndAnother)
+        return besideAnotherLoaderText(device, UpdateMode::deviceOf(blocker), route);
     if (blocker == UpdateMode::Blocker::Unknown) {
-        // A loader this run knows nothing of, while the device chosen is
-        // connected normally: it is another device's.
+        // No device remembered in update mode, while the device chosen is
+        // connected normally: the loader is another device's.
         return (receiver
                     ? tr("The receiver cannot be updated while a device in update mode is attached: the receiver is "
                          "connected normally (not in update mode), so the device in update mode is another one, and "

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
+
 // Which devices are connected normally (not in update mode) as a box is
 // written: attachedAsItself() of the keyboard and of the receiver.
 struct ConnectedNormally
@@ -67,6 +69,19 @@ public:
     // there).
     static QString otherInUpdateModeText(UpdateDevice device, UpdateMode::Blocker blocker, UpdateRoute route,
                                          const ConnectedNormally &connected);
+
+    // The refusal of an update of `device` while `stranded` is in update mode
+    // at its port and another loader, at another port, holds the loader
+    // role; how to recover `stranded` (by `route`, the route that left it
+    // there).
+    static QString besideAnotherLoaderText(UpdateDevice device, UpdateDevice stranded, UpdateRoute route);
+
+    // That an update of `device` went into the loader attached and another
+    // device came back from it (FlashStep::AnotherCameBack); for a list of
+    // `total` files, that none went after it. While `device` stays
+    // remembered in update mode, how to recover it (by the route that left
+    // it there).
+    static QString anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode, int total);
 
     // How to recover a loader whose device this run does not know, from the
     // devices connected normally: each way named can be taken as written.

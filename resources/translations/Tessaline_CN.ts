@@ -798,6 +798,14 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>the device could not be told apart from others after its restart</source>
         <translation>设备重启后无法与其他设备区分</translation>
     </message>
+    <message>
+        <source>checking which device came back from the firmware loader</source>
+        <translation>确认从固件加载程序恢复的是哪个设备</translation>
+    </message>
+    <message>
+        <source>another device came back from the firmware loader</source>
+        <translation>从固件加载程序恢复的是另一设备</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateFlow</name>
@@ -1131,6 +1139,66 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
     <message>
         <source>Unplug any device plugged in during the update, unplug the keyboard and plug it in again, then choose Keyboard → Auto Update Firmware → Keyboard: if the update has not taken, it is made again.</source>
         <translation>请拔下更新期间插入的设备，再拔下键盘并重新插入，然后选择 键盘 → 在线更新固件 → 键盘：如果更新尚未生效，将重新进行更新。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but another device came back from it, not the receiver: that device in update mode was not the receiver.</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但从中恢复的是另一设备，而不是无线接收器：那台处于更新模式的设备并不是无线接收器。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but another device came back from it, not the keyboard: that device in update mode was not the keyboard.</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但从中恢复的是另一设备，而不是键盘：那台处于更新模式的设备并不是键盘。</translation>
+    </message>
+    <message>
+        <source>The update stopped there, and nothing more was sent.</source>
+        <translation>更新就此停止，未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The receiver stays in update mode. Plug it in again, then choose the online update again: that recovers it (Keyboard → Auto Update Firmware → Dongle).</source>
+        <translation>无线接收器仍处于更新模式。请重新插入它，然后再次选择在线更新即可恢复（键盘 → 在线更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The keyboard stays in update mode. Plug it in again, then choose the online update again: that recovers it (Keyboard → Auto Update Firmware → Keyboard).</source>
+        <translation>键盘仍处于更新模式。请重新插入它，然后再次选择在线更新即可恢复（键盘 → 在线更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The receiver stays in update mode. Plug it in again, then update it again with the right firmware file: that recovers it (Keyboard → Update Firmware → Dongle).</source>
+        <translation>无线接收器仍处于更新模式。请重新插入它，然后用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The keyboard stays in update mode. Plug it in again, then update it again with the right firmware file: that recovers it (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>键盘仍处于更新模式。请重新插入它，然后用正确的固件文件再次更新即可恢复（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The receiver is in update mode, and another device in update mode was plugged in after it, at another USB port: that device would take the receiver's firmware, so nothing was sent.</source>
+        <translation>无线接收器处于更新模式，而在它之后又有另一台处于更新模式的设备插在了另一个 USB 端口上：那台设备会接收无线接收器的固件，因此未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard is in update mode, and another device in update mode was plugged in after it, at another USB port: that device would take the keyboard's firmware, so nothing was sent.</source>
+        <translation>键盘处于更新模式，而在它之后又有另一台处于更新模式的设备插在了另一个 USB 端口上：那台设备会接收键盘的固件，因此未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The receiver cannot be updated while the keyboard is in update mode, and another device in update mode was plugged in after the keyboard, at another USB port: nothing was sent.</source>
+        <translation>键盘处于更新模式时无法更新无线接收器，而且在键盘之后又有另一台处于更新模式的设备插在了另一个 USB 端口上：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while the receiver is in update mode, and another device in update mode was plugged in after the receiver, at another USB port: nothing was sent.</source>
+        <translation>无线接收器处于更新模式时无法更新键盘，而且在无线接收器之后又有另一台处于更新模式的设备插在了另一个 USB 端口上：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>To recover the receiver, unplug the device in update mode that was plugged in last, unplug the receiver and plug it in again, then choose the online update again (Keyboard → Auto Update Firmware → Dongle).</source>
+        <translation>若要恢复无线接收器，请拔下最后插入的处于更新模式的设备，再拔下无线接收器并重新插入，然后再次选择在线更新（键盘 → 在线更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>To recover the keyboard, unplug the device in update mode that was plugged in last, unplug the keyboard and plug it in again, then choose the online update again (Keyboard → Auto Update Firmware → Keyboard).</source>
+        <translation>若要恢复键盘，请拔下最后插入的处于更新模式的设备，再拔下键盘并重新插入，然后再次选择在线更新（键盘 → 在线更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>To recover the receiver, unplug the device in update mode that was plugged in last, unplug the receiver and plug it in again, then update it again with the right firmware file (Keyboard → Update Firmware → Dongle).</source>
+        <translation>若要恢复无线接收器，请拔下最后插入的处于更新模式的设备，再拔下无线接收器并重新插入，然后用正确的固件文件再次更新（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>To recover the keyboard, unplug the device in update mode that was plugged in last, unplug the keyboard and plug it in again, then update it again with the right firmware file (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>若要恢复键盘，请拔下最后插入的处于更新模式的设备，再拔下键盘并重新插入，然后用正确的固件文件再次更新（键盘 → 更新固件 → 键盘）。</translation>
     </message>
 </context>
 <context>

@@ -490,6 +490,43 @@ private slots:
         QCOMPARE(QString(get_USB_Model()), QString());
     }
 
+    // The loaders attached are known by their ports: the one holding the
+    // role (the latest) and one it displaced, until each is unplugged. The
+    // observer hears of each keyboard and receiver that attaches as itself,
+    // of no loader, and of none that is left aside while an update is
+    // followed.
+    void loadersByPortAndAttachesAsItself()
+    {
+        QList<QPair<QByteArray, int>> told;
+        setAsItselfObserver([&told](const HidDevice &device, HidHandleType role) {
+            told.append({device.location(), int(role)});
+        });
+        auto at = [](std::unique_ptr<SimulatedDevice> device, const char *port) {
+            device->setLocation(port);
+            return device;
+        };
+        SimulatedDevice *first = m_link->plug(at(loader(), "1-1"));
+        SimulatedDevice *second = m_link->plug(at(loader(), "1-2"));
+        QCOMPARE(ispIOHIDDeviceRef, static_cast<HidDeviceRef>(second));
+        QVERIFY(first->isClosed());
+        QVERIFY(loaderAttachedAt("1-1") && loaderAttachedAt("1-2"));
+        QVERIFY(!loaderAttachedAt("1-3") && !loaderAttachedAt(QByteArray()));
+        m_link->unplug(first);
+        QVERIFY(!loaderAttachedAt("1-1") && loaderAttachedAt("1-2"));
+
+        m_link->plug(at(keyboard(), "1-3"));
+        m_link->plug(at(receiver(), "1-4"));
+        beginFollowing(takeRoleSnapshot(), HANDLE_DONGLE);
+        SimulatedDevice *aside = m_link->plug(at(receiver(), "1-5"));
+        m_link->unplug(aside);
+        endFollowing();
+        m_link->unplug(second);
+        QVERIFY(!loaderAttachedAt("1-2"));
+        setAsItselfObserver({});
+        const QList<QPair<QByteArray, int>> expected{{"1-3", HANDLE_KEYBOARD}, {"1-4", HANDLE_DONGLE}};
+        QCOMPARE(told, expected);
+    }
+
     void removalOfDeviceWithoutHandleOnlyLogs()
     {
         SimulatedDevice *first = m_link->plug(keyboard(0x0966, "W71"));

@@ -498,6 +498,8 @@ private slots:
     void devicesWithoutAPort();
     void rememberedUpdateMode_data();
     void rememberedUpdateMode();
+    void loaderAtItsPort_data();
+    void loaderAtItsPort();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -2685,9 +2687,9 @@ void TestFirmwareUpdate::devicesWithoutAPort_data()
     // that one is taken for its loader and gets the file; what comes back
     // is that keyboard, and the keyboard's own loader is left aside. The
     // keyboard is not back: the box says what is known. The keyboard that
-    // came back is connected normally, so the run does not take the
-    // keyboard role for in update mode: the loader attached is another
-    // device's while that keyboard is there.
+    // came back is another model, which leaves the memory as it is: the
+    // keyboard is remembered in update mode, and its own loader, left aside,
+    // attaches when the update has ended.
     QTest::newRow("keyboard, one file, another keyboard's loader before its own")
         << 0 << QByteArray("KB1.00") << false << "otherloader@?" << 0
         << QStringList{QStringLiteral(
@@ -2698,7 +2700,7 @@ void TestFirmwareUpdate::devicesWithoutAPort_data()
                "file may have gone into that device instead.\n\nUnplug any device plugged in during the update, "
                "unplug the keyboard and plug it in again, then choose Keyboard → Auto Update Firmware → Keyboard: if "
                "the update has not taken, it is made again.")}
-        << false << "";
+        << true << "";
     QTest::newRow("keyboard, manual update, another keyboard during it")
         << 0 << QByteArray("KB1.00") << true << "GN59Y@?" << 1
         << QStringList{QStringLiteral("|The firmware update was successful.")} << false << "";
@@ -3035,6 +3037,312 @@ void TestFirmwareUpdate::rememberedUpdateMode()
     QCOMPARE(flashes[stranded]->application, wayOnline ? StandInUpdateService::imageFor(lastFile[stranded]) : recovery);
     if (updated != stranded)
         QCOMPARE(flashes[updated]->eraseCount, erased[updated]);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QVERIFY(attachedAsItself(HANDLE_KEYBOARD) && attachedAsItself(HANDLE_DONGLE));
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+}
+
+// A device in update mode is the one whose loader is at its port. While
+// its loader is there, a second loader (another keyboard's, at a port of
+// its own, which takes the loader role) gets nothing: both devices' updates
+// are refused before their file or the service is asked, and the way the
+// box names, taken as written, recovers it. Another model plugged in (or in
+// and out) at another port, or a second receiver, leaves the memory as it
+// is, and the device's own update goes into its own loader. Where its
+// loader has left its port and another's is the only one attached, its
+// update goes in, and what comes back says whose that loader was. What ends
+// the memory is kept when it happens: any number of loader attaches after
+// the device was back does not bring it back.
+void TestFirmwareUpdate::loaderAtItsPort_data()
+{
+    QTest::addColumn<int>("stranded");      // 0 keyboard, 1 receiver
+    QTest::addColumn<QString>("left");      // "stuck" in its loader after an online list, "manual" (a failed flash)
+    QTest::addColumn<QString>("meanwhile"); // "second loader" (a GN59Y's, at its own port), "other model"
+                                            // (a GN59Y plugged in), "other model in and out", "second receiver",
+                                            // "moved away" (its loader unplugged, a GN59Y's plugged in elsewhere),
+                                            // "back and gone, 64 loaders" (back as itself at its port, unplugged,
+                                            // 64 loaders plugged in and out, then a GN59Y's loader)
+    QTest::addColumn<int>("updated");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("outcome");   // "refused", "recovered", "another" (another device came back)
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("way");       // taken as written: "replug" (the last loader unplugged, the
+                                            // device unplugged and plugged in again at its port), "plug" (the
+                                            // device plugged in again), "route" (nothing to do first); then the
+                                            // update by the route that left it there. "" none.
+
+    const char *const names[2] = {"keyboard", "receiver"};
+    const char *const entries[2] = {"Keyboard", "Dongle"};
+    const QString success = QStringLiteral("|The firmware update was successful.");
+    const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
+    auto recovered = [&](int device, bool online) {
+        return online ? (device == 1 ? QStringList{paired} : QStringList()) : QStringList{success};
+    };
+    auto beside = [&](int updated, int stranded, bool online) {
+        const QString refusal =
+            updated == stranded
+                ? QStringLiteral("The %1 is in update mode, and another device in update mode was plugged in after "
+                                 "it, at another USB port: that device would take the %1's firmware, so nothing was "
+                                 "sent.")
+                      .arg(names[updated])
+                : QStringLiteral("The %1 cannot be updated while the %2 is in update mode, and another device in "
+                                 "update mode was plugged in after the %2, at another USB port: nothing was sent.")
+                      .arg(names[updated], names[stranded]);
+        const QString then = online ? QStringLiteral("choose the online update again (Keyboard → Auto Update Firmware "
+                                                     "→ %1).")
+                                          .arg(entries[stranded])
+                                    : QStringLiteral("update it again with the right firmware file (Keyboard → Update "
+                                                     "Firmware → %1).")
+                                          .arg(entries[stranded]);
+        return QStringLiteral("Update Firmware|") + refusal
+               + QStringLiteral("\n\nTo recover the %1, unplug the device in update mode that was plugged in last, "
+                                "unplug the %1 and plug it in again, then ")
+                     .arg(names[stranded])
+               + then;
+    };
+    auto otherInUpdateMode = [&](int updated, bool online) {
+        const int stranded = 1 - updated;
+        return QStringLiteral("Update Firmware|The %1 cannot be updated while the %2 is in update mode.\n\n")
+                   .arg(names[updated], names[stranded])
+               + (online ? onlineUpdateModeText(stranded) : updateModeText(stranded));
+    };
+    // `list`: an online update's list (a box of its own title) of several
+    // files; `online`: the route that left it in update mode.
+    auto anotherCameBack = [&](int device, bool online, bool list) {
+        return (list ? QStringLiteral("Firmware Update|") : QStringLiteral("Update Firmware|"))
+               + QStringLiteral("The firmware went into the device in update mode that was attached, but another "
+                                "device came back from it, not the %1: that device in update mode was not the %1.")
+                     .arg(names[device])
+               + (list ? QStringLiteral(" The update stopped there, and nothing more was sent.") : QString())
+               + QStringLiteral("\n\nThe %1 stays in update mode. Plug it in again, then ").arg(names[device])
+               + (online ? QStringLiteral("choose the online update again: that recovers it (Keyboard → Auto Update "
+                                          "Firmware → %1).")
+                         : QStringLiteral("update it again with the right firmware file: that recovers it (Keyboard "
+                                          "→ Update Firmware → %1)."))
+                     .arg(entries[device]);
+    };
+
+    for (int stranded : {0, 1}) {
+        const int other = 1 - stranded;
+        for (const char *left : {"stuck", "manual"}) {
+            const bool byOnline = left == QLatin1String("stuck");
+            const char *const how = byOnline ? "online" : "manual";
+            // Two loaders: neither device's update reaches the one holding
+            // the role.
+            for (int updated : {stranded, other}) {
+                for (bool online : {false, true}) {
+                    QTest::addRow("%s left by a %s update, a second loader; %s, %s", names[stranded], how,
+                                  names[updated], online ? "online" : "manual")
+                        << stranded << left << "second loader" << updated << online << "refused"
+                        << QStringList{beside(updated, stranded, byOnline)} << "replug";
+                }
+            }
+            // Its loader gone from its port, another's the only one: it goes
+            // in, and another device comes back.
+            for (bool online : {false, true}) {
+                QTest::addRow("%s left by a %s update, moved away; %s, %s", names[stranded], how, names[stranded],
+                              online ? "online" : "manual")
+                    << stranded << left << "moved away" << stranded << online << "another"
+                    << QStringList{anotherCameBack(stranded, byOnline, online)} << "plug";
+            }
+        }
+    }
+    // Another model at another port leaves the keyboard's memory; a second
+    // receiver the receiver's.
+    for (bool online : {false, true}) {
+        const char *const mode = online ? "online" : "manual";
+        QTest::addRow("keyboard left by an online update, other model in and out; receiver, %s", mode)
+            << 0 << "stuck" << "other model in and out" << 1 << online << "refused"
+            << QStringList{otherInUpdateMode(1, true)} << "route";
+        QTest::addRow("keyboard left by an online update, other model in and out; keyboard, %s", mode)
+            << 0 << "stuck" << "other model in and out" << 0 << online << "recovered" << recovered(0, online) << "";
+        QTest::addRow("keyboard left by a manual update, other model; keyboard, %s", mode)
+            << 0 << "manual" << "other model" << 0 << online << "recovered" << recovered(0, online) << "";
+        QTest::addRow("keyboard left by an online update, other model; receiver, %s", mode)
+            << 0 << "stuck" << "other model" << 1 << online << "refused" << QStringList{otherInUpdateMode(1, true)}
+            << "route";
+        QTest::addRow("receiver left by an online update, second receiver; receiver, %s", mode)
+            << 1 << "stuck" << "second receiver" << 1 << online << "recovered" << recovered(1, online) << "";
+        QTest::addRow("receiver left by an online update, second receiver; keyboard, %s", mode)
+            << 1 << "stuck" << "second receiver" << 0 << online << "refused" << QStringList{otherInUpdateMode(0, true)}
+            << "route";
+    }
+    // Where the loader cannot be told, the other device stays refused.
+    QTest::addRow("keyboard left by an online update, moved away; receiver, manual")
+        << 0 << "stuck" << "moved away" << 1 << false << "refused" << QStringList{otherInUpdateMode(1, true)} << "";
+    // Back, and unplugged again: however many loaders come and go after,
+    // it is not in update mode, and a loader attached then is another
+    // device's while the receiver is connected normally.
+    QTest::addRow("keyboard left by an online update, back and gone, 64 loaders; receiver, manual")
+        << 0 << "stuck" << "back and gone, 64 loaders" << 1 << false << "refused"
+        << QStringList{QStringLiteral(
+               "Update Firmware|The receiver cannot be updated while a device in update mode is attached: the "
+               "receiver is connected normally (not in update mode), so the device in update mode is another one, "
+               "and it would take the receiver's firmware. To update the receiver, unplug the device in update mode "
+               "first.\n\nTo recover the device in update mode instead: if it is a keyboard, choose Keyboard → "
+               "Update Firmware → Keyboard; if it is a receiver, unplug the receiver connected normally and choose "
+               "Keyboard → Update Firmware → Dongle.")}
+        << "";
+}
+
+void TestFirmwareUpdate::loaderAtItsPort()
+{
+    QFETCH(int, stranded);
+    QFETCH(QString, left);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, updated);
+    QFETCH(bool, online);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, way);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    const auto [keyboard, rx] = plugListDevices();
+    const auto kbState = keyboard->state();
+    const auto rxState = rx->state();
+    SimulatedDevice *const devices[2] = {keyboard, rx};
+    const QString lastFile[2] = {QStringLiteral("LGB1.00.bin"), QStringLiteral("LX1.01.bin")};
+    SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
+    auto imageFor = [&flashes](int device) {
+        return imageOf(FirmwareImage::Kind::Application, flashes[device]->applicationKB * 1024, 23);
+    };
+    // The stranded device's loader, plugged in anew at `port`.
+    auto ownLoaderAt = [&](const QByteArray &port) -> std::unique_ptr<SimulatedDevice> {
+        std::unique_ptr<SimulatedDevice> loader;
+        if (stranded == 1)
+            loader = std::make_unique<SimulatedLoader>(rxState, &rxState->flash, SimulatedFlash::Application,
+                                                       [rxState] { return std::make_unique<SimulatedReceiver>(rxState); });
+        else
+            loader = std::make_unique<SimulatedLoader>(kbState, &kbState->flash, SimulatedFlash::Application, [kbState] {
+                return std::make_unique<SimulatedKeyboard>(W71, "W71", kbState);
+            });
+        loader->setLocation(port);
+        return loader;
+    };
+    // A GN59Y's loader, at a port of its own, whose flash takes the image.
+    auto gn59y = std::make_shared<SimulatedKeyboardState>();
+    gn59y->flash.applicationKB = flashes[updated]->applicationKB;
+    auto gn59yLoader = [gn59y] {
+        return std::make_unique<SimulatedLoader>(gn59y, &gn59y->flash, SimulatedFlash::Application,
+                                                 [gn59y] { return std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y); });
+    };
+
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    if (left == QLatin1String("manual")) {
+        auto armed = std::make_shared<bool>(true);
+        m_link->backend()->setAttachHook([armed](SimulatedDevice *attached) {
+            if (auto *loader = dynamic_cast<SimulatedLoader *>(attached); loader && *armed) {
+                *armed = false;
+                loader->failCommand(0xA4, SimulatedFamilyDevice::CommandFault::BadChecksum);
+            }
+        });
+        prompts.queueFile(writeFile(QStringLiteral("first.bin"), imageFor(stranded)));
+        QVERIFY(runUpdate(window, QLatin1String(manualEntry[stranded])));
+    } else {
+        scriptListChange(devices[stranded], left, QString(), stranded == 1 ? 2 : 3);
+        QVERIFY(runUpdate(window, QLatin1String(onlineEntry[stranded])));
+    }
+    // Its box says it is in update mode, and how to recover it.
+    QCOMPARE(prompts.summaries().size(), 1);
+    QVERIFY2(prompts.summaries().first().endsWith(left == QLatin1String("stuck") ? onlineUpdateModeText(stranded)
+                                                                                 : updateModeText(stranded)),
+             qPrintable(prompts.summaries().first()));
+    QCOMPARE(deviceInUpdateMode(), stranded);
+    m_link->backend()->setAttachHook({});
+    m_link->backend()->setRestartTiming({});
+    auto *ownLoader = dynamic_cast<SimulatedLoader *>(*hidHandleTable[HANDLE_ISP]);
+    QVERIFY(ownLoader);
+    const QByteArray port = ownLoader->location();
+    QVERIFY(!port.isEmpty());
+
+    SimulatedDevice *otherLoader = nullptr;
+    if (meanwhile == QLatin1String("second loader")) {
+        otherLoader = m_link->plug(gn59yLoader());
+    } else if (meanwhile.startsWith(QLatin1String("other model"))) {
+        SimulatedDevice *other = m_link->plug(std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y));
+        if (meanwhile.endsWith(QLatin1String("in and out")))
+            m_link->unplug(other);
+    } else if (meanwhile == QLatin1String("second receiver")) {
+        m_link->plug(std::make_unique<SimulatedReceiver>());
+    } else if (meanwhile == QLatin1String("moved away")) {
+        m_link->unplug(ownLoader);
+        otherLoader = m_link->plug(gn59yLoader());
+    } else if (meanwhile == QLatin1String("back and gone, 64 loaders")) {
+        // No question is asked of the run meanwhile.
+        m_link->unplug(ownLoader);
+        auto back = std::make_unique<SimulatedKeyboard>(W71, "W71", kbState);
+        back->setLocation(port);
+        m_link->unplug(m_link->plug(std::move(back)));
+        for (int i = 0; i < 64; ++i)
+            m_link->unplug(m_link->plug(std::make_unique<SimulatedLoader>()));
+        otherLoader = m_link->plug(gn59yLoader());
+    }
+    QCOMPARE(get_ISP_PID(), 1);
+
+    stopVersionPoll(window);
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    const int asked = service.requests().size();
+    const int erased[2] = {flashes[0]->eraseCount, flashes[1]->eraseCount};
+    const QByteArray image = imageFor(updated);
+    if (!online)
+        prompts.queueFile(writeFile(QStringLiteral("next.bin"), image));
+    QVERIFY(runUpdate(window, QLatin1String(online ? onlineEntry[updated] : manualEntry[updated])));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), boxes);
+
+    if (outcome == QLatin1String("refused")) {
+        // Before the file dialog or the service, and not a frame to a loader.
+        QCOMPARE(prompts.files.size(), 0);
+        QCOMPARE(service.requests().size(), asked);
+        QVERIFY(!hasLoaderCommand(busCommands(*m_link->backend())));
+        QCOMPARE(gn59y->flash.eraseCount, 0);
+        if (otherLoader)
+            QCOMPARE(commandsBesidesPoll(otherLoader), QString());
+    } else if (outcome == QLatin1String("recovered")) {
+        QCOMPARE(flashes[updated]->application, online ? StandInUpdateService::imageFor(lastFile[updated]) : image);
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+        QCOMPARE(gn59y->flash.eraseCount, 0);
+    } else {
+        // The first file went into the other's loader, and no more.
+        QCOMPARE(gn59y->flash.eraseCount, 1);
+        QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    }
+    QCOMPARE(flashes[0]->eraseCount, erased[0] + (outcome == QLatin1String("recovered") && updated == 0 ? (online ? 3 : 1) : 0));
+    QCOMPARE(flashes[1]->eraseCount, erased[1] + (outcome == QLatin1String("recovered") && updated == 1 ? (online ? 2 : 1) : 0));
+    const bool stillStranded = outcome != QLatin1String("recovered") && meanwhile != QLatin1String("back and gone, 64 loaders");
+    QCOMPARE(deviceInUpdateMode(), stillStranded ? stranded : NotInUpdateMode);
+    if (way.isEmpty())
+        return;
+
+    // The way the box names, taken as written.
+    if (way == QLatin1String("replug")) {
+        m_link->unplug(otherLoader);
+        m_link->unplug(ownLoader);
+        m_link->plug(ownLoaderAt(port));
+    } else if (way == QLatin1String("plug")) {
+        m_link->plug(ownLoaderAt(port));
+    }
+    prompts.clear();
+    const bool wayOnline = left == QLatin1String("stuck");
+    const QByteArray recovery = imageFor(stranded);
+    if (!wayOnline)
+        prompts.queueFile(writeFile(QStringLiteral("recovery.bin"), recovery));
+    QVERIFY(runUpdate(window, QLatin1String(wayOnline ? onlineEntry[stranded] : manualEntry[stranded])));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(),
+             wayOnline ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
+                                        : QStringList())
+                       : QStringList{QStringLiteral("|The firmware update was successful.")});
+    QCOMPARE(flashes[stranded]->application, wayOnline ? StandInUpdateService::imageFor(lastFile[stranded]) : recovery);
     QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
     QVERIFY(attachedAsItself(HANDLE_KEYBOARD) && attachedAsItself(HANDLE_DONGLE));
     QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
