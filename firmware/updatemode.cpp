@@ -19,8 +19,6 @@ void forgetWhenBack(const HidDevice &device, HidHandleType role);
 
 struct State
 {
-    State() { setAsItselfObserver(&forgetWhenBack); }
-
     QMutex lock;
     std::optional<Stranded> stranded;
     QString versions[2];
@@ -60,6 +58,13 @@ void forgetWhenBack(const HidDevice &device, HidHandleType role)
     if (memory && ownRoleOf(memory->device) == role && isItsOwnBack(*memory, device))
         memory.reset();
 }
+
+// The link tells every attach as itself from the start of the process, on
+// the thread that applies them, before any device is remembered.
+const bool g_observing = [] {
+    setAsItselfObserver(&forgetWhenBack);
+    return true;
+}();
 
 std::optional<Stranded> stranded()
 {

@@ -61,6 +61,8 @@ int deviceInUpdateMode()
 // The menu entries of the manual and the online update, by device type.
 const char *const manualEntry[2] = {"actionKeyboard", "actionDongle"};
 const char *const onlineEntry[2] = {"actionKeyboardAuto", "actionDongleAuto"};
+// The last file of the online updates of the list cases' devices, by type.
+const char *const lastListFile[2] = {"LGB1.00.bin", "LX1.01.bin"};
 
 constexpr uint16_t W71 = 0x0966;
 constexpr int SmallKB = 5;
@@ -538,6 +540,19 @@ private:
     // The devices the list cases start from: the W71 (3 files to update)
     // and a receiver (2 files).
     std::pair<SimulatedKeyboard *, SimulatedReceiver *> plugListDevices();
+    // Leaves `device` (of type `deviceType`) in update mode through the
+    // window: by a manual flash of `image` whose erase fails ("manual"), or
+    // by its online list changed as `left` says (see ListChange) at its last
+    // file. The scripted faults are gone afterwards. False when the update
+    // did not end.
+    bool leaveInUpdateMode(MainWindow &window, RecordingResponder &prompts, SimulatedDevice *device, int deviceType,
+                           const QString &left, const QByteArray &image);
+    // The update of the device of type `stranded` in update mode by the
+    // route that left it there (`online`), after plugListDevices: it goes
+    // to its end, with the boxes of a success, and both devices are
+    // connected normally again.
+    void recoverByItsRoute(MainWindow &window, RecordingResponder &prompts, int stranded, bool online,
+                           const SimulatedFlash &flash);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -2505,6 +2520,49 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
     return scripted;
 }
 
+bool TestFirmwareUpdate::leaveInUpdateMode(MainWindow &window, RecordingResponder &prompts, SimulatedDevice *device,
+                                           int deviceType, const QString &left, const QByteArray &image)
+{
+    if (left == QLatin1String("manual")) {
+        auto armed = std::make_shared<bool>(true);
+        m_link->backend()->setAttachHook([armed](SimulatedDevice *attached) {
+            if (auto *loader = dynamic_cast<SimulatedLoader *>(attached); loader && *armed) {
+                *armed = false;
+                loader->failCommand(0xA4, SimulatedFamilyDevice::CommandFault::BadChecksum);
+            }
+        });
+        prompts.queueFile(writeFile(QStringLiteral("first.bin"), image));
+    } else {
+        scriptListChange(device, left, QString(), deviceType == 1 ? 2 : 3);
+    }
+    const bool ended = runUpdate(window, QLatin1String((left == QLatin1String("manual") ? manualEntry
+                                                                                         : onlineEntry)[deviceType]));
+    m_link->backend()->setAttachHook({});
+    m_link->backend()->setRestartTiming({});
+    return ended;
+}
+
+void TestFirmwareUpdate::recoverByItsRoute(MainWindow &window, RecordingResponder &prompts, int stranded, bool online,
+                                           const SimulatedFlash &flash)
+{
+    prompts.clear();
+    const QByteArray recovery = imageOf(FirmwareImage::Kind::Application, flash.applicationKB * 1024, 23);
+    if (!online)
+        prompts.queueFile(writeFile(QStringLiteral("recovery.bin"), recovery));
+    QVERIFY(runUpdate(window, QLatin1String((online ? onlineEntry : manualEntry)[stranded])));
+    stopVersionPoll(window);
+    verifyNothingLeft(window);
+    const QStringList recovered =
+        online ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
+                                : QStringList())
+               : QStringList{QStringLiteral("|The firmware update was successful.")};
+    QCOMPARE(prompts.summaries(), recovered);
+    QCOMPARE(flash.application, online ? StandInUpdateService::imageFor(QLatin1String(lastListFile[stranded])) : recovery);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QVERIFY(attachedAsItself(HANDLE_KEYBOARD) && attachedAsItself(HANDLE_DONGLE));
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+}
+
 // A stopped update's advice, taken as written from where the update left
 // the devices: what it says to unplug is unplugged, the device to update is
 // plugged in again (where the box says so), and the update chosen again goes
@@ -2919,7 +2977,6 @@ void TestFirmwareUpdate::rememberedUpdateMode()
     const auto rxState = rx->state();
     SimulatedDevice *const devices[2] = {keyboard, rx};
     const HidHandleType ownRole = stranded == 1 ? HANDLE_DONGLE : HANDLE_KEYBOARD;
-    const QString lastFile[2] = {QStringLiteral("LGB1.00.bin"), QStringLiteral("LX1.01.bin")};
     SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
     auto imageFor = [&flashes](int device, FirmwareImage::Kind kind = FirmwareImage::Kind::Application) {
         return imageOf(kind, flashes[device]->applicationKB * 1024, 23);
@@ -2932,24 +2989,9 @@ void TestFirmwareUpdate::rememberedUpdateMode()
 
     // Left in update mode: by an online list (its last file), or by a
     // manual flash whose erase failed.
-    if (left == QLatin1String("manual")) {
-        auto armed = std::make_shared<bool>(true);
-        m_link->backend()->setAttachHook([armed](SimulatedDevice *attached) {
-            if (auto *loader = dynamic_cast<SimulatedLoader *>(attached); loader && *armed) {
-                *armed = false;
-                loader->failCommand(0xA4, SimulatedFamilyDevice::CommandFault::BadChecksum);
-            }
-        });
-        prompts.queueFile(writeFile(QStringLiteral("first.bin"), imageFor(stranded)));
-        QVERIFY(runUpdate(window, QLatin1String(manualEntry[stranded])));
-    } else {
-        scriptListChange(devices[stranded], left, QString(), stranded == 1 ? 2 : 3);
-        QVERIFY(runUpdate(window, QLatin1String(onlineEntry[stranded])));
-    }
+    QVERIFY(leaveInUpdateMode(window, prompts, devices[stranded], stranded, left, imageFor(stranded)));
     QCOMPARE(prompts.summaries().size(), 1);
     QCOMPARE(deviceInUpdateMode(), stranded);
-    m_link->backend()->setAttachHook({});
-    m_link->backend()->setRestartTiming({});
 
     // Back as itself: plugged in again, or in its own time.
     SimulatedDevice *back = nullptr;
@@ -2996,7 +3038,7 @@ void TestFirmwareUpdate::rememberedUpdateMode()
         // Its own files went in, and it is itself again.
         QCOMPARE(prompts.files.size(), online ? 0 : 1);
         QCOMPARE(flashes[updated]->eraseCount, erased[updated] + (online ? (updated == 1 ? 2 : 3) : 1));
-        QCOMPARE(flashes[updated]->application, online ? StandInUpdateService::imageFor(lastFile[updated]) : image);
+        QCOMPARE(flashes[updated]->application, online ? StandInUpdateService::imageFor(QLatin1String(lastListFile[updated])) : image);
         QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
     } else {
         // Refused before the file dialog or the service; or asked, and
@@ -3021,25 +3063,7 @@ void TestFirmwareUpdate::rememberedUpdateMode()
 
     // The way the box names, taken as written.
     service.setFault(StandInUpdateService::Fault::None);
-    prompts.clear();
-    const bool wayOnline = way.endsWith(QLatin1String("Auto"));
-    const QByteArray recovery = imageFor(stranded);
-    if (!wayOnline)
-        prompts.queueFile(writeFile(QStringLiteral("recovery.bin"), recovery));
-    QVERIFY(runUpdate(window, way));
-    stopVersionPoll(window);
-    verifyNothingLeft(window);
-    const QStringList recovered =
-        wayOnline ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
-                                   : QStringList())
-                  : QStringList{QStringLiteral("|The firmware update was successful.")};
-    QCOMPARE(prompts.summaries(), recovered);
-    QCOMPARE(flashes[stranded]->application, wayOnline ? StandInUpdateService::imageFor(lastFile[stranded]) : recovery);
-    if (updated != stranded)
-        QCOMPARE(flashes[updated]->eraseCount, erased[updated]);
-    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
-    QVERIFY(attachedAsItself(HANDLE_KEYBOARD) && attachedAsItself(HANDLE_DONGLE));
-    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+    recoverByItsRoute(window, prompts, stranded, way.endsWith(QLatin1String("Auto")), *flashes[stranded]);
 }
 
 // A device in update mode is the one whose loader is at its port. While
@@ -3203,7 +3227,6 @@ void TestFirmwareUpdate::loaderAtItsPort()
     const auto kbState = keyboard->state();
     const auto rxState = rx->state();
     SimulatedDevice *const devices[2] = {keyboard, rx};
-    const QString lastFile[2] = {QStringLiteral("LGB1.00.bin"), QStringLiteral("LX1.01.bin")};
     SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
     auto imageFor = [&flashes](int device) {
         return imageOf(FirmwareImage::Kind::Application, flashes[device]->applicationKB * 1024, 23);
@@ -3234,28 +3257,13 @@ void TestFirmwareUpdate::loaderAtItsPort()
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
     quietWindow(window, prompts);
 
-    if (left == QLatin1String("manual")) {
-        auto armed = std::make_shared<bool>(true);
-        m_link->backend()->setAttachHook([armed](SimulatedDevice *attached) {
-            if (auto *loader = dynamic_cast<SimulatedLoader *>(attached); loader && *armed) {
-                *armed = false;
-                loader->failCommand(0xA4, SimulatedFamilyDevice::CommandFault::BadChecksum);
-            }
-        });
-        prompts.queueFile(writeFile(QStringLiteral("first.bin"), imageFor(stranded)));
-        QVERIFY(runUpdate(window, QLatin1String(manualEntry[stranded])));
-    } else {
-        scriptListChange(devices[stranded], left, QString(), stranded == 1 ? 2 : 3);
-        QVERIFY(runUpdate(window, QLatin1String(onlineEntry[stranded])));
-    }
+    QVERIFY(leaveInUpdateMode(window, prompts, devices[stranded], stranded, left, imageFor(stranded)));
     // Its box says it is in update mode, and how to recover it.
     QCOMPARE(prompts.summaries().size(), 1);
     QVERIFY2(prompts.summaries().first().endsWith(left == QLatin1String("stuck") ? onlineUpdateModeText(stranded)
                                                                                  : updateModeText(stranded)),
              qPrintable(prompts.summaries().first()));
     QCOMPARE(deviceInUpdateMode(), stranded);
-    m_link->backend()->setAttachHook({});
-    m_link->backend()->setRestartTiming({});
     auto *ownLoader = dynamic_cast<SimulatedLoader *>(*hidHandleTable[HANDLE_ISP]);
     QVERIFY(ownLoader);
     const QByteArray port = ownLoader->location();
@@ -3307,7 +3315,7 @@ void TestFirmwareUpdate::loaderAtItsPort()
         if (otherLoader)
             QCOMPARE(commandsBesidesPoll(otherLoader), QString());
     } else if (outcome == QLatin1String("recovered")) {
-        QCOMPARE(flashes[updated]->application, online ? StandInUpdateService::imageFor(lastFile[updated]) : image);
+        QCOMPARE(flashes[updated]->application, online ? StandInUpdateService::imageFor(QLatin1String(lastListFile[updated])) : image);
         QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
         QCOMPARE(gn59y->flash.eraseCount, 0);
     } else {
@@ -3330,22 +3338,7 @@ void TestFirmwareUpdate::loaderAtItsPort()
     } else if (way == QLatin1String("plug")) {
         m_link->plug(ownLoaderAt(port));
     }
-    prompts.clear();
-    const bool wayOnline = left == QLatin1String("stuck");
-    const QByteArray recovery = imageFor(stranded);
-    if (!wayOnline)
-        prompts.queueFile(writeFile(QStringLiteral("recovery.bin"), recovery));
-    QVERIFY(runUpdate(window, QLatin1String(wayOnline ? onlineEntry[stranded] : manualEntry[stranded])));
-    stopVersionPoll(window);
-    verifyNothingLeft(window);
-    QCOMPARE(prompts.summaries(),
-             wayOnline ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
-                                        : QStringList())
-                       : QStringList{QStringLiteral("|The firmware update was successful.")});
-    QCOMPARE(flashes[stranded]->application, wayOnline ? StandInUpdateService::imageFor(lastFile[stranded]) : recovery);
-    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
-    QVERIFY(attachedAsItself(HANDLE_KEYBOARD) && attachedAsItself(HANDLE_DONGLE));
-    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+    recoverByItsRoute(window, prompts, stranded, left == QLatin1String("stuck"), *flashes[stranded]);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
