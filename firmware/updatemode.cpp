@@ -15,8 +15,6 @@ struct Stranded
     UpdateMode::Place place;
 };
 
-void forgetWhenBack(const HidDevice &device, HidHandleType role);
-
 struct State
 {
     QMutex lock;

@@ -159,6 +159,23 @@ QString onlineUpdateModeText(int deviceType)
                                             "recovers it (Keyboard → Auto Update Firmware → Keyboard).");
 }
 
+// The loader of a keyboard (`productId`, `product`) or of a receiver whose
+// state is `state`: it restarts as that device.
+std::unique_ptr<SimulatedLoader> loaderOf(std::shared_ptr<SimulatedKeyboardState> state, uint16_t productId,
+                                          const QByteArray &product)
+{
+    SimulatedFlash *flash = &state->flash;
+    return std::make_unique<SimulatedLoader>(state, flash, SimulatedFlash::Application, [state, productId, product] {
+        return std::make_unique<SimulatedKeyboard>(productId, product, state);
+    });
+}
+std::unique_ptr<SimulatedLoader> loaderOf(std::shared_ptr<SimulatedReceiverState> state)
+{
+    SimulatedFlash *flash = &state->flash;
+    return std::make_unique<SimulatedLoader>(state, flash, SimulatedFlash::Application,
+                                             [state] { return std::make_unique<SimulatedReceiver>(state); });
+}
+
 // The commands a device was sent, but for the version reads of the poll.
 QString commandsBesidesPoll(const SimulatedDevice *device)
 {
@@ -540,6 +557,25 @@ private:
     // The devices the list cases start from: the W71 (3 files to update)
     // and a receiver (2 files).
     std::pair<SimulatedKeyboard *, SimulatedReceiver *> plugListDevices();
+    // The list devices as the update-mode cases read them, by device type.
+    struct ListDevices
+    {
+        std::shared_ptr<SimulatedKeyboardState> kbState;
+        std::shared_ptr<SimulatedReceiverState> rxState;
+        SimulatedDevice *devices[2];
+        SimulatedFlash *flashes[2];
+        // An image of `kind` the size of the device's flash.
+        QByteArray imageFor(int device, FirmwareImage::Kind kind = FirmwareImage::Kind::Application) const
+        {
+            return imageOf(kind, flashes[device]->applicationKB * 1024, 23);
+        }
+    };
+    ListDevices plugUpdateModeDevices();
+    // The next update of the case: of `updated` (0 keyboard, 1 receiver),
+    // online or with the file `image`, from a quiet window and an empty bus
+    // log, to its end; false after the hang guard.
+    bool runNextUpdate(MainWindow &window, RecordingResponder &prompts, int updated, bool online,
+                       const QByteArray &image);
     // Leaves `device` (of type `deviceType`) in update mode through the
     // window: by a manual flash of `image` whose erase fails ("manual"), or
     // by its online list changed as `left` says (see ListChange) at its last
@@ -2458,10 +2494,7 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
             device = std::make_unique<SimulatedLoader>();
         else if (kind == QLatin1String("otherloader")) {
             // The loader of a GN59Y, which it restarts as.
-            auto gn59y = std::make_shared<SimulatedKeyboardState>();
-            device = std::make_unique<SimulatedLoader>(gn59y, &gn59y->flash, SimulatedFlash::Application, [gn59y] {
-                return std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y);
-            });
+            device = loaderOf(std::make_shared<SimulatedKeyboardState>(), 0x084D, "GN59Y");
         } else
             return;
         if (change.endsWith(QLatin1String("@?")))
@@ -2520,6 +2553,25 @@ TestFirmwareUpdate::ListChange TestFirmwareUpdate::scriptListChange(SimulatedDev
     return scripted;
 }
 
+TestFirmwareUpdate::ListDevices TestFirmwareUpdate::plugUpdateModeDevices()
+{
+    const auto [keyboard, rx] = plugListDevices();
+    return ListDevices{keyboard->state(), rx->state(), {keyboard, rx}, {&keyboard->state()->flash, &rx->state()->flash}};
+}
+
+bool TestFirmwareUpdate::runNextUpdate(MainWindow &window, RecordingResponder &prompts, int updated, bool online,
+                                       const QByteArray &image)
+{
+    stopVersionPoll(window);
+    prompts.clear();
+    m_link->backend()->clearBusCommandLog();
+    if (!online)
+        prompts.queueFile(writeFile(QStringLiteral("next.bin"), image));
+    const bool ended = runUpdate(window, QLatin1String(online ? onlineEntry[updated] : manualEntry[updated]));
+    stopVersionPoll(window);
+    return ended;
+}
+
 bool TestFirmwareUpdate::leaveInUpdateMode(MainWindow &window, RecordingResponder &prompts, SimulatedDevice *device,
                                            int deviceType, const QString &left, const QByteArray &image)
 {
@@ -2545,12 +2597,8 @@ bool TestFirmwareUpdate::leaveInUpdateMode(MainWindow &window, RecordingResponde
 void TestFirmwareUpdate::recoverByItsRoute(MainWindow &window, RecordingResponder &prompts, int stranded, bool online,
                                            const SimulatedFlash &flash)
 {
-    prompts.clear();
     const QByteArray recovery = imageOf(FirmwareImage::Kind::Application, flash.applicationKB * 1024, 23);
-    if (!online)
-        prompts.queueFile(writeFile(QStringLiteral("recovery.bin"), recovery));
-    QVERIFY(runUpdate(window, QLatin1String((online ? onlineEntry : manualEntry)[stranded])));
-    stopVersionPoll(window);
+    QVERIFY(runNextUpdate(window, prompts, stranded, online, recovery));
     verifyNothingLeft(window);
     const QStringList recovered =
         online ? (stranded == 1 ? QStringList{QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对")}
@@ -2972,15 +3020,9 @@ void TestFirmwareUpdate::rememberedUpdateMode()
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
-    const auto [keyboard, rx] = plugListDevices();
-    const auto kbState = keyboard->state();
-    const auto rxState = rx->state();
-    SimulatedDevice *const devices[2] = {keyboard, rx};
+    const ListDevices list = plugUpdateModeDevices();
+    const auto &[kbState, rxState, devices, flashes] = list;
     const HidHandleType ownRole = stranded == 1 ? HANDLE_DONGLE : HANDLE_KEYBOARD;
-    SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
-    auto imageFor = [&flashes](int device, FirmwareImage::Kind kind = FirmwareImage::Kind::Application) {
-        return imageOf(kind, flashes[device]->applicationKB * 1024, 23);
-    };
 
     RecordingResponder prompts;
     MainWindow window;
@@ -2989,7 +3031,7 @@ void TestFirmwareUpdate::rememberedUpdateMode()
 
     // Left in update mode: by an online list (its last file), or by a
     // manual flash whose erase failed.
-    QVERIFY(leaveInUpdateMode(window, prompts, devices[stranded], stranded, left, imageFor(stranded)));
+    QVERIFY(leaveInUpdateMode(window, prompts, devices[stranded], stranded, left, list.imageFor(stranded)));
     QCOMPARE(prompts.summaries().size(), 1);
     QCOMPARE(deviceInUpdateMode(), stranded);
 
@@ -3010,27 +3052,17 @@ void TestFirmwareUpdate::rememberedUpdateMode()
         QVERIFY(!attachedAsItself(ownRole));
     }
     SimulatedLoader *gn59yLoader = nullptr;
-    if (otherLoader) {
-        auto gn59y = std::make_shared<SimulatedKeyboardState>();
-        gn59yLoader = m_link->plug(std::make_unique<SimulatedLoader>(
-            gn59y, &gn59y->flash, SimulatedFlash::Application,
-            [gn59y] { return std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y); }));
-    }
+    if (otherLoader)
+        gn59yLoader = m_link->plug(loaderOf(std::make_shared<SimulatedKeyboardState>(), 0x084D, "GN59Y"));
     QCOMPARE(get_ISP_PID(), 1);
 
-    stopVersionPoll(window);
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
     if (fault == QLatin1String("service"))
         service.setFault(StandInUpdateService::Fault::BadCount);
     const int asked = service.requests().size();
     const int erased[2] = {flashes[0]->eraseCount, flashes[1]->eraseCount};
-    const QByteArray image =
-        imageFor(updated, fault == QLatin1String("file") ? FirmwareImage::Kind::Invalid : FirmwareImage::Kind::Application);
-    if (!online)
-        prompts.queueFile(writeFile(QStringLiteral("next.bin"), image));
-    QVERIFY(runUpdate(window, QLatin1String(online ? onlineEntry[updated] : manualEntry[updated])));
-    stopVersionPoll(window);
+    const QByteArray image = list.imageFor(updated, fault == QLatin1String("file") ? FirmwareImage::Kind::Invalid
+                                                                                  : FirmwareImage::Kind::Application);
+    QVERIFY(runNextUpdate(window, prompts, updated, online, image));
     verifyNothingLeft(window);
     QCOMPARE(prompts.summaries(), boxes);
 
@@ -3223,41 +3255,26 @@ void TestFirmwareUpdate::loaderAtItsPort()
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
-    const auto [keyboard, rx] = plugListDevices();
-    const auto kbState = keyboard->state();
-    const auto rxState = rx->state();
-    SimulatedDevice *const devices[2] = {keyboard, rx};
-    SimulatedFlash *const flashes[2] = {&kbState->flash, &rxState->flash};
-    auto imageFor = [&flashes](int device) {
-        return imageOf(FirmwareImage::Kind::Application, flashes[device]->applicationKB * 1024, 23);
-    };
+    const ListDevices list = plugUpdateModeDevices();
+    const auto &[kbState, rxState, devices, flashes] = list;
     // The stranded device's loader, plugged in anew at `port`.
-    auto ownLoaderAt = [&](const QByteArray &port) -> std::unique_ptr<SimulatedDevice> {
-        std::unique_ptr<SimulatedDevice> loader;
-        if (stranded == 1)
-            loader = std::make_unique<SimulatedLoader>(rxState, &rxState->flash, SimulatedFlash::Application,
-                                                       [rxState] { return std::make_unique<SimulatedReceiver>(rxState); });
-        else
-            loader = std::make_unique<SimulatedLoader>(kbState, &kbState->flash, SimulatedFlash::Application, [kbState] {
-                return std::make_unique<SimulatedKeyboard>(W71, "W71", kbState);
-            });
+    auto ownLoaderAt = [&](const QByteArray &port) {
+        std::unique_ptr<SimulatedLoader> loader =
+            stranded == 1 ? loaderOf(list.rxState) : loaderOf(list.kbState, W71, "W71");
         loader->setLocation(port);
         return loader;
     };
     // A GN59Y's loader, at a port of its own, whose flash takes the image.
     auto gn59y = std::make_shared<SimulatedKeyboardState>();
     gn59y->flash.applicationKB = flashes[updated]->applicationKB;
-    auto gn59yLoader = [gn59y] {
-        return std::make_unique<SimulatedLoader>(gn59y, &gn59y->flash, SimulatedFlash::Application,
-                                                 [gn59y] { return std::make_unique<SimulatedKeyboard>(0x084D, "GN59Y", gn59y); });
-    };
+    auto gn59yLoader = [gn59y] { return loaderOf(gn59y, 0x084D, "GN59Y"); };
 
     RecordingResponder prompts;
     MainWindow window;
     QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
     quietWindow(window, prompts);
 
-    QVERIFY(leaveInUpdateMode(window, prompts, devices[stranded], stranded, left, imageFor(stranded)));
+    QVERIFY(leaveInUpdateMode(window, prompts, devices[stranded], stranded, left, list.imageFor(stranded)));
     // Its box says it is in update mode, and how to recover it.
     QCOMPARE(prompts.summaries().size(), 1);
     QVERIFY2(prompts.summaries().first().endsWith(left == QLatin1String("stuck") ? onlineUpdateModeText(stranded)
@@ -3293,16 +3310,10 @@ void TestFirmwareUpdate::loaderAtItsPort()
     }
     QCOMPARE(get_ISP_PID(), 1);
 
-    stopVersionPoll(window);
-    prompts.clear();
-    m_link->backend()->clearBusCommandLog();
     const int asked = service.requests().size();
     const int erased[2] = {flashes[0]->eraseCount, flashes[1]->eraseCount};
-    const QByteArray image = imageFor(updated);
-    if (!online)
-        prompts.queueFile(writeFile(QStringLiteral("next.bin"), image));
-    QVERIFY(runUpdate(window, QLatin1String(online ? onlineEntry[updated] : manualEntry[updated])));
-    stopVersionPoll(window);
+    const QByteArray image = list.imageFor(updated);
+    QVERIFY(runNextUpdate(window, prompts, updated, online, image));
     verifyNothingLeft(window);
     QCOMPARE(prompts.summaries(), boxes);
 
