@@ -456,6 +456,11 @@ bool loaderAttachedAt(const QByteArray &port)
                        [&port](HidDeviceRef loader) { return loader->location() == port; });
 }
 
+int loadersAttached()
+{
+    return int(state().loaders.size());
+}
+
 void setAsItselfObserver(AsItselfObserver observer)
 {
     asItselfObserver() = std::move(observer);

@@ -70,6 +70,9 @@ HidDeviceRef deviceAsItself(HidHandleType role);
 // one holding the loader role, or one a later loader displaced from it that
 // has not been unplugged. False for an empty port.
 bool loaderAttachedAt(const QByteArray &port);
+// How many firmware loaders are attached: the one holding the loader role
+// and those a later loader displaced from it that have not been unplugged.
+int loadersAttached();
 
 // Told each time a keyboard or a receiver attaches as itself (under its own
 // product ID, not the loader's) and takes its role (HANDLE_KEYBOARD or

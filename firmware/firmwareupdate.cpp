@@ -13,6 +13,7 @@ void FirmwareUpdate::process()
                              [this](int p, int size) { emit finished(p, size); });
     if (m_expectedRoles)
         procedure.expectRoles(*m_expectedRoles);
+    procedure.expectModel(m_modelPid);
     const FlashResult result = procedure.run(m_file);
     emit done(result);
 }

@@ -27,6 +27,9 @@ public:
     // held them, or to none (FlashProcedure::expectRoles). Set before the
     // thread starts.
     void expectRoles(const RoleSnapshot &roles) { m_expectedRoles = roles; }
+    // The keyboard model the window was opened for (FlashProcedure::expectModel).
+    // Set before the thread starts.
+    void expectModel(int productId) { m_modelPid = productId; }
     QString file() const { return m_file; }
     int deviceType() const { return m_deviceType; }
 
@@ -45,4 +48,5 @@ private:
     const int m_deviceType;
     Pacer *m_pacer = nullptr;
     std::optional<RoleSnapshot> m_expectedRoles;
+    int m_modelPid = 0;
 };

@@ -181,14 +181,6 @@ void FirmwareUpdateFlow::endUpdate(const Tell &tell)
 QString FirmwareUpdateFlow::flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
                                              const FlashResult &result, int applied, int total)
 {
-    // Another device came back from the loader: the device updated stays
-    // in update mode when the run remembers it so.
-    if (result.step == FlashStep::AnotherCameBack) {
-        std::optional<UpdateRoute> stillInUpdateMode;
-        if (UpdateMode::device() == device)
-            stillInUpdateMode = UpdateMode::routeOf(device);
-        return UpdateTexts::anotherCameBackText(device, stillInUpdateMode, total);
-    }
     // A device in update mode is recovered by the route that left it there:
     // this update's when it did, an earlier one's when it was there before.
     const UpdateRoute recovery = result.updateMode ? UpdateMode::routeOf(device, route) : route;
@@ -346,6 +338,7 @@ void FirmwareUpdateFlow::startManualUpdate(UpdateDevice device, const QString &p
     // Checked again as the flash begins, with the link held up to its
     // first commands.
     worker->expectRoles(chosen);
+    worker->expectModel(g_pid);
     worker->moveToThread(thread);
     m_flashThread = thread;
     auto result = std::make_shared<FlashResult>();
@@ -657,10 +650,11 @@ void FirmwareUpdateFlow::startOnlineFlash()
     // the first checked against the roles then, the others following the
     // device through its restarts.
     thread->expectRoles(run.chosen);
+    thread->expectModel(g_pid);
     m_flashThread = thread;
     connect(thread, &UpdateFirmwareThread::fileDone, this, [this](const QString &file, const FlashResult &result) {
         OnlineRun &list = *m_online;
-        if (!result.ok() && list.failure.isEmpty()) {
+        if (!result.imageWentIn() && list.failure.isEmpty()) {
             // The files before it went in.
             const int index = list.files.indexOf(file);
             list.failure = flashFailureText(list.device, UpdateRoute::Online,
@@ -741,11 +735,12 @@ FirmwareUpdateFlow::Tell FirmwareUpdateFlow::rfIdStepAfterUpdate(const RoleSnaps
     if (trail != TrailVerdict::Followed) {
         // The next online update of the receiver makes it.
         UpdateMode::oweRfIdCheck(true);
-        QString why = UpdateTexts::rfIdNotCheckedText(trail);
         // Not back after its last file, and its loader may hold it: the run
         // remembers it in update mode, and so does the box.
-        if (UpdateMode::device() == UpdateDevice::Receiver && UpdateMode::mayBeIn(UpdateDevice::Receiver))
-            why += QStringLiteral("\n\n") + UpdateTexts::updateModeText(UpdateDevice::Receiver, UpdateRoute::Online);
+        const bool inUpdateMode =
+            UpdateMode::device() == UpdateDevice::Receiver && UpdateMode::mayBeIn(UpdateDevice::Receiver);
+        const QString why = inUpdateMode ? UpdateTexts::receiverInUpdateModeAfterListText()
+                                         : UpdateTexts::rfIdNotCheckedText(trail);
         return [this, why] { Prompts::critical(m_window, tr("Firmware Update"), why); };
     }
     return checkReceiverRfId();

@@ -166,10 +166,12 @@ FlashResult FlashProcedure::run(const QString &path)
     }
     // What this run established about the device: back as itself, or left
     // in its loader by this run (a run that found some loader attached and
-    // stopped before erasing it learnt nothing of whose it is).
+    // stopped before erasing it learnt nothing of whose it is; one whose
+    // loader was another device's learnt nothing of this one).
     if (result.ok()) {
         UpdateMode::leave(m_device);
-    } else if (result.updateMode && (m_eraseBegan || !m_startedInLoader)) {
+    } else if (result.updateMode && result.step != FlashStep::AnotherCameBack
+               && (m_eraseBegan || !m_startedInLoader)) {
         // It reads the roles: none may change meanwhile.
         const DeviceLinkLock link;
         UpdateMode::enter(m_device, route(), m_place);
@@ -215,7 +217,7 @@ FlashResult FlashProcedure::probe(const QString &path)
     m_handle = m_startedInLoader ? uint8_t(HANDLE_ISP) : uint8_t(ownRoleOf(m_device));
     m_productId = m_device == UpdateDevice::Receiver ? int(DONGLE_PID) : get_USB_PID();
     m_wasAttached = !m_startedInLoader && ownDeviceAttached(m_device);
-    m_place = UpdateMode::placeOf(m_device, takeRoleSnapshot());
+    m_place = UpdateMode::placeOf(m_device, takeRoleSnapshot(), m_modelPid);
 
     // The loader attached is not this device's (the other device's, left in
     // update mode by an earlier run, or another's while this device is
@@ -418,24 +420,24 @@ FlashResult FlashProcedure::write()
 
 FlashResult FlashProcedure::attach()
 {
-    // A J2734 device restarts as itself; it counts as back only once it has
+    // The device restarts as itself; it counts as back only once it has
     // attached anew, not while the old one has yet to leave.
     const HidHandleType ownRole = ownRoleOf(m_device);
-    const int attachesBefore = attachCount(ownRole);
+    const int ownBefore = attachCount(ownRole);
+    const int otherBefore = attachCount(ownRoleOf(otherThan(m_device)));
 
     expectReturn();
     const int reset = resetKB(m_handle);
     if (fails(FlashStep::Reset, reset))
         return failure(FlashStep::Reset, reset);
-    if (!m_image.isJ2734()) {
-        if (m_startedInLoader && !cameBackAsItself(ownRole, attachesBefore)) {
-            qCDebug(lcFlashing, "another device came back from the loader");
-            return failure(FlashStep::AnotherCameBack);
-        }
+    if (m_startedInLoader) {
+        // Whose the loader was is known only from what comes back.
+        const FlashResult back = backFromLoader(ownBefore, otherBefore);
+        if (!back.ok() || !m_image.isJ2734())
+            return back;
+    } else if (!m_image.isJ2734()) {
         return {};
-    }
-
-    if (!waitForReturn(ownRole, attachesBefore)) {
+    } else if (!waitForReturn(ownRole, ownBefore)) {
         qCDebug(lcFlashing, "Can't connect to KB");
         return failure(FlashStep::DeviceWait);
     }
@@ -455,32 +457,58 @@ bool FlashProcedure::waitForReturn(HidHandleType role, int attachesBefore)
     });
 }
 
-bool FlashProcedure::cameBackAsItself(HidHandleType role, int attachesBefore)
+FlashResult FlashProcedure::backFromLoader(int ownBefore, int otherBefore)
 {
-    // A keyboard is told by the product ID it had (the one remembered of it
-    // in update mode); a receiver by its kind.
-    const int ownPid = m_device == UpdateDevice::Receiver ? int(DONGLE_PID) : m_place.ownPid;
+    const HidHandleType role = ownRoleOf(m_device);
+    const HidHandleType otherRole = ownRoleOf(otherThan(m_device));
     const std::optional<RoleSnapshot> chosen = m_followed ? m_followed : m_expectedRoles;
-    bool another = false;
+    // A device of the other kind back at the loader's port (one that takes
+    // its role at once, as a receiver does during a keyboard's update).
+    auto otherKindAtItsPort = [&] {
+        if (m_place.port.isEmpty())
+            return false;
+        for (int n = otherBefore + 1; n <= attachCount(otherRole); ++n) {
+            const HidDeviceRef device = attachedDevice(otherRole, n);
+            if (device && device->productId() != ISP_PID && device->location() == m_place.port)
+                return true;
+        }
+        return false;
+    };
+    enum class Seen { Nothing, Own, Another } seen = Seen::Nothing;
+    std::optional<TrailVerdict> trail;
     waitFor(*m_pacer, BackFromLoaderWait, [&] {
         const DeviceLinkLock link;
         if (!link)
             return Look::NotYet;
         const int latest = attachCount(role);
-        const HidDeviceRef back = latest > attachesBefore ? attachedDevice(role, latest) : nullptr;
+        const HidDeviceRef back = latest > ownBefore ? attachedDevice(role, latest) : nullptr;
         if (back && back->productId() != ISP_PID && back == deviceAsItself(role)) {
-            another = ownPid != 0 && back->productId() != ownPid;
+            seen = UpdateMode::isOfItsModel(m_device, m_place, back->productId()) ? Seen::Own : Seen::Another;
             return Look::Back;
         }
         // While the update is followed, a device of another kind at its
         // port is left aside: what the loader became.
-        if (chosen && leftAsideAtItsPort(*chosen, role)) {
-            another = true;
+        if ((chosen && leftAsideAtItsPort(*chosen, role)) || otherKindAtItsPort()) {
+            seen = Seen::Another;
             return Look::Hopeless;
         }
+        // What the link knows of the device while it is not back.
+        trail = chosen ? followSince(*chosen, role) : TrailVerdict::Gone;
         return Look::NotYet;
     });
-    return !another;
+    switch (seen) {
+    case Seen::Own:
+        return {};
+    case Seen::Another:
+        qCDebug(lcFlashing, "another device came back from the loader");
+        return failure(FlashStep::AnotherCameBack);
+    case Seen::Nothing:
+        break;
+    }
+    qCDebug(lcFlashing, "the device is not back from the loader's restart");
+    FlashResult notBack = failure(FlashStep::NotBack);
+    notBack.trail = trail.value_or(TrailVerdict::Gone);
+    return notBack;
 }
 
 bool FlashProcedure::waitFor(Pacer &pacer, const Wait &wait, const std::function<Look()> &look)
@@ -502,8 +530,11 @@ bool FlashProcedure::recover(const FlashResult &result)
     if (result.step == FlashStep::OtherInUpdateMode || result.step == FlashStep::DeviceChanged
         || result.step == FlashStep::LostTrack)
         return false;   // nothing was sent: the device is as it was
-    if (result.step == FlashStep::AnotherCameBack)
-        return false;   // the loader was another device's, which is back as itself
+    if (result.step == FlashStep::AnotherCameBack) {
+        // The loader was another device's, which is back as itself; this
+        // device is where it was: in update mode when the run remembers it so.
+        return UpdateMode::device() == m_device;
+    }
     if (m_startedInLoader || m_eraseBegan) {
         // The flash may be half written: the loader stays, for the next run.
         qCDebug(lcFlashing, "the device stays in its loader");

@@ -23,13 +23,15 @@
 // switch, no bank or profile-tag command and no wait, but the enter command
 // goes to the loader's handle and its flash size is checked against the
 // image as for a device. While the loader attached is not this device's or
-// another one holds the role beside its own (UpdateMode::blockedBy), the run
-// is refused before any command. After the restart that ends such a run,
-// what comes back from the loader tells whose it was: another device than
-// the one updated (a keyboard of another model than the one remembered in
-// update mode, or, at the loader's port, a device of another kind) fails the
-// run (AnotherCameBack); the device back, or nothing seen by the end of the
-// wait, is a success as before.
+// cannot be told to be (UpdateMode::blockedBy), the run is refused before
+// any command. After the restart that ends such a run (any image), what
+// comes back from the loader tells whose it was: a device of its model (the
+// product ID remembered of it in update mode, else the model the window was
+// opened for; any receiver for the receiver) is a success, and only then is
+// a J2734 device switched out of its J2734 mode; another device (another
+// keyboard model, or, at the loader's port, a device of another kind) fails
+// the run (AnotherCameBack); nothing by the end of the wait fails it too
+// (NotBack): the image went in, and the device stays in update mode.
 //
 // A run given the roles of the moment the update was chosen (expectRoles)
 // goes to that device or to none: when the device (or the loader) holding
@@ -119,6 +121,10 @@ public:
     // role or the loader's meanwhile, or a device that cannot be told from
     // it, refuses the run before any command (LostTrack). Set before run().
     void followDevice(const RoleSnapshot &chosen) { m_followed = chosen; }
+    // The product ID of the keyboard model the window was opened for: what
+    // must come back from a loader found attached when nothing is
+    // remembered of the keyboard in update mode. Set before run().
+    void expectModel(int productId) { m_modelPid = productId; }
 
     FlashResult run(const QString &path);
 
@@ -150,9 +156,10 @@ private:
     // After a restart: waits until the device of `role` has attached anew
     // (a new attach since `attachesBefore`).
     bool waitForReturn(HidHandleType role, int attachesBefore);
-    // After the restart of a loader found attached: false when another
-    // device than this one came back from it (see above).
-    bool cameBackAsItself(HidHandleType role, int attachesBefore);
+    // After the restart of a loader found attached, with the attach counts
+    // of the device's own role and of the other device's before it: what
+    // came back from it (see above). Success when the device did.
+    FlashResult backFromLoader(int ownBefore, int otherBefore);
     void cleanup(const FlashResult &result);
 
     bool needsLoaderWait() const;
@@ -174,6 +181,7 @@ private:
 
     std::optional<RoleSnapshot> m_expectedRoles;
     std::optional<RoleSnapshot> m_followed;
+    int m_modelPid = 0;
 
     // Working state of one run.
     FirmwareImage m_image;

@@ -22,7 +22,8 @@ QString FlashResult::stepName() const
     case FlashStep::Erase: name = QT_TRANSLATE_NOOP("FlashResult", "erasing the flash"); break;
     case FlashStep::Write: name = QT_TRANSLATE_NOOP("FlashResult", "writing the flash"); break;
     case FlashStep::Reset: name = QT_TRANSLATE_NOOP("FlashResult", "restarting the device"); break;
-    case FlashStep::DeviceWait: name = QT_TRANSLATE_NOOP("FlashResult", "waiting for the device to return"); break;
+    case FlashStep::DeviceWait:
+    case FlashStep::NotBack: name = QT_TRANSLATE_NOOP("FlashResult", "waiting for the device to return"); break;
     case FlashStep::LeaveJ2734: name = QT_TRANSLATE_NOOP("FlashResult", "switching the J2734 mode off"); break;
     case FlashStep::OtherInUpdateMode:
         name = QT_TRANSLATE_NOOP("FlashResult", "checking which device the firmware loader belongs to");
@@ -61,6 +62,8 @@ QString FlashResult::describe() const
         return QCoreApplication::translate("FlashResult", "another device came back from the firmware loader");
     case FlashStep::DeviceChanged:
         return QCoreApplication::translate("FlashResult", "the device changed after the update was chosen");
+    case FlashStep::NotBack:
+        return QCoreApplication::translate("FlashResult", "the device was not back from its restart");
     case FlashStep::LostTrack:
         return trail == TrailVerdict::Gone || trail == TrailVerdict::Elsewhere
                    ? QCoreApplication::translate("FlashResult", "the device was not back from its restart")

@@ -39,6 +39,9 @@ enum class FlashStep {
                        // another device than the one updated came back from
                        // it (another keyboard model, or a device of the other
                        // kind): the loader was that device's
+    NotBack,           // the image went into a loader found attached, and
+                       // nothing of the device came back from its restart
+                       // by the end of the wait: it may be in its loader still
 };
 
 struct FlashResult
@@ -63,10 +66,13 @@ struct FlashResult
     UpdateRoute blockerRoute = UpdateRoute::Manual;
     // For DeviceChanged: which role changed hands, and how.
     RoleChange change = {};
-    // For LostTrack: what became of the device.
+    // For LostTrack: what became of the device; for NotBack: what the link
+    // knew of it at the end of the wait.
     TrailVerdict trail = TrailVerdict::Followed;
 
     bool ok() const { return step == FlashStep::None; }
+    // The image went in whole: a success, or a device not back from it.
+    bool imageWentIn() const { return ok() || step == FlashStep::NotBack; }
     // The failed step in words, for the user ("erasing the flash").
     QString stepName() const;
     // One line for the user: the step and what the device answered (for a

@@ -43,6 +43,29 @@ enum class NotBack : uint8_t {
     NoPort,        // its port is not known: whatever attached could not be told to be it
 };
 
+// What the link's verdict on the device followed (followSince) says of a
+// device that is not back as itself.
+constexpr NotBack notBackOf(TrailVerdict trail)
+{
+    switch (trail) {
+    case TrailVerdict::Followed:
+        // Only the device or its loader took its roles, and it is not back
+        // as itself: its loader is what is attached.
+        return NotBack::InItsLoader;
+    case TrailVerdict::Gone:
+        return NotBack::Gone;
+    case TrailVerdict::Elsewhere:
+        return NotBack::Elsewhere;
+    case TrailVerdict::Other:
+        return NotBack::Other;
+    case TrailVerdict::Untold:
+        return NotBack::Untold;
+    case TrailVerdict::NoPort:
+        break;
+    }
+    return NotBack::NoPort;
+}
+
 // The link role the device holds when it is attached as itself.
 constexpr HidHandleType ownRoleOf(UpdateDevice device)
 {

@@ -27,6 +27,7 @@ FlashResult UpdateFirmwareThread::update(QString file)
         else
             procedure.followDevice(*m_chosenRoles);
     }
+    procedure.expectModel(m_modelPid);
     m_firstFile = false;
     return procedure.run(file);
 }
@@ -39,7 +40,7 @@ void UpdateFirmwareThread::run()
     const HidHandleType ownRole = ownRoleOf(m_device);
     // Where the list flashes, and as which device, before its first file
     // (a success forgets what was remembered of it).
-    const UpdateMode::Place place = m_chosenRoles ? UpdateMode::placeOf(m_device, *m_chosenRoles)
+    const UpdateMode::Place place = m_chosenRoles ? UpdateMode::placeOf(m_device, *m_chosenRoles, m_modelPid)
                                                   : UpdateMode::Place{};
     bool ok = true;
     int next = 0;
@@ -51,11 +52,17 @@ void UpdateFirmwareThread::run()
         if (!QFile::remove(path) && QFile::exists(path))
             qCWarning(lcFlashing).noquote() << "could not delete" << path;
         emit fileDone(path, result);
-        ok = result.ok();
+        ok = result.imageWentIn();
         if (!ok)
             break;
-        pacer.pause(AfterFileMs);
-        if (m_chosenRoles && !awaitReturn(pacer, attachesBefore) && next == m_filePaths.size()) {
+        // A file that went into a loader found attached was followed back
+        // from it already: not back then, it is not waited for again.
+        bool back = result.ok();
+        if (back) {
+            pacer.pause(AfterFileMs);
+            back = !m_chosenRoles || awaitReturn(pacer, attachesBefore);
+        }
+        if (m_chosenRoles && !back && next == m_filePaths.size()) {
             // Every file went in, but the device did not come back as
             // itself: it may be in its loader still.
             const DeviceLinkLock link;
@@ -68,27 +75,6 @@ void UpdateFirmwareThread::run()
     for (int i = next; i < m_filePaths.size(); ++i)
         QFile::remove(m_filePaths.at(i));
     emit taskOver(ok);
-}
-
-NotBack UpdateFirmwareThread::notBackOf(TrailVerdict trail)
-{
-    switch (trail) {
-    case TrailVerdict::Followed:
-        // Only the device or its loader took its roles, and it is not back
-        // as itself: its loader is what is attached.
-        return NotBack::InItsLoader;
-    case TrailVerdict::Gone:
-        return NotBack::Gone;
-    case TrailVerdict::Elsewhere:
-        return NotBack::Elsewhere;
-    case TrailVerdict::Other:
-        return NotBack::Other;
-    case TrailVerdict::Untold:
-        return NotBack::Untold;
-    case TrailVerdict::NoPort:
-        break;
-    }
-    return NotBack::NoPort;
 }
 
 bool UpdateFirmwareThread::awaitReturn(Pacer &pacer, int attachesBefore)

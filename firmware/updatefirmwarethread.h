@@ -3,11 +3,13 @@
 //
 // The first file that fails ends the list: taskOver(false), after the
 // failure's fileDone(). A list whose every file went in ends with
-// taskOver(true). Every file of the list is deleted from the disk by the time
+// taskOver(true) (a file that went into a loader found attached, whose
+// device did not come back from it, went in: FlashResult::imageWentIn). Every file of the list is deleted from the disk by the time
 // taskOver comes, flashed or not (they are the download's temporaries). An
 // empty list does nothing and emits nothing.
 //
-// After each file that went in, the list pauses AfterFileMs. Given the
+// After each file that went in (but one whose device the procedure saw not
+// come back from its loader), the list pauses AfterFileMs. Given the
 // device it is for (expectRoles), it then waits for that device to be back
 // from the restart that ended the file, at most ReturnWaitMs: the next file
 // (or, after the last, whatever the update does next with the device) finds
@@ -52,6 +54,9 @@ public:
     // The files after it follow that device through its restarts, and go to
     // it or to none (FlashProcedure::followDevice). Set before start().
     void expectRoles(const RoleSnapshot &roles) { m_chosenRoles = roles; }
+    // The keyboard model the window was opened for (FlashProcedure::expectModel).
+    // Set before start().
+    void expectModel(int productId) { m_modelPid = productId; }
 
     // The procedure for one file of the list.
     FlashResult update(QString file);
@@ -77,14 +82,12 @@ private:
     // chosen is back as itself since attach number `attachesBefore` of its
     // role; true when it is.
     bool awaitReturn(Pacer &pacer, int attachesBefore);
-    // What the link's verdict on the device followed says of a device that
-    // is not back as itself.
-    static NotBack notBackOf(TrailVerdict trail);
 
     QStringList m_filePaths;
     const UpdateDevice m_device;
     Pacer *m_pacer = nullptr;
     std::optional<RoleSnapshot> m_chosenRoles;
+    int m_modelPid = 0;
     bool m_firstFile = true;
     std::optional<NotBack> m_notBack;
 };

@@ -35,16 +35,17 @@ bool loaderAttached()
 }
 
 // Whether `device`, attached as itself in the role of the device in update
-// mode, is that device back: at its port, or of its model while its loader
-// is not attached at its port (it may have moved).
+// mode, is that device back: of its model, at its port or while its loader
+// is not attached at its port (it may have moved); where no port is known,
+// only while no loader is attached (the one attached may still hold it).
 bool isItsOwnBack(const Stranded &memory, const HidDevice &device)
 {
+    if (!UpdateMode::isOfItsModel(memory.device, memory.place, device.productId()))
+        return false;
     const QByteArray &port = memory.place.port;
-    if (!port.isEmpty() && device.location() == port)
-        return true;
-    const bool ofItsModel = memory.device == UpdateDevice::Receiver || memory.place.ownPid == 0
-                            || device.productId() == memory.place.ownPid;
-    return ofItsModel && !loaderAttachedAt(port);
+    if (port.isEmpty())
+        return loadersAttached() == 0;
+    return device.location() == port || !loaderAttachedAt(port);
 }
 
 // Told by the link as a keyboard or receiver attaches as itself (on the GUI
@@ -97,11 +98,18 @@ UpdateRoute routeOf(UpdateDevice device, UpdateRoute otherwise)
 
 UpdateDevice deviceOf(Blocker blocker)
 {
-    return blocker == Blocker::Receiver || blocker == Blocker::ReceiverAndAnother ? UpdateDevice::Receiver
-                                                                                   : UpdateDevice::Keyboard;
+    return blocker == Blocker::Receiver || blocker == Blocker::ReceiverAndAnother
+                   || blocker == Blocker::ReceiverAmongLoaders
+               ? UpdateDevice::Receiver
+               : UpdateDevice::Keyboard;
 }
 
-Place placeOf(UpdateDevice device, const RoleSnapshot &roles)
+bool isOfItsModel(UpdateDevice device, const Place &place, int productId)
+{
+    return device == UpdateDevice::Receiver || place.ownPid == 0 || productId == place.ownPid;
+}
+
+Place placeOf(UpdateDevice device, const RoleSnapshot &roles, int modelPid)
 {
     Place place;
     const HidDeviceRef loader = roles.devices[HANDLE_ISP];
@@ -116,6 +124,8 @@ Place placeOf(UpdateDevice device, const RoleSnapshot &roles)
         const std::optional<Stranded> memory = stranded();
         if (memory && memory->device == device)
             place.ownPid = memory->place.ownPid;
+        else if (modelPid > 0 && modelPid < NO_DEVICE_PID)
+            place.ownPid = modelPid;
     }
     return place;
 }
@@ -144,12 +154,20 @@ Blocker blockedBy(UpdateDevice device)
 {
     if (!loaderAttached())
         return Blocker::None;
+    const bool several = loadersAttached() > 1;
     const std::optional<Stranded> memory = stranded();
-    if (!memory)
+    if (!memory) {
+        if (several)
+            return Blocker::Loaders;
         return attachedAsItself(ownRoleOf(device)) ? Blocker::Unknown : Blocker::None;
+    }
     const bool receiver = memory->device == UpdateDevice::Receiver;
     if (anotherLoaderHoldsTheRole(*memory))
         return receiver ? Blocker::ReceiverAndAnother : Blocker::KeyboardAndAnother;
+    // Its own loader is not at its port, or no port is known: while it is
+    // the only loader, it may be its; beside another, neither can be told.
+    if (several && !loaderAttachedAt(memory->place.port))
+        return receiver ? Blocker::ReceiverAmongLoaders : Blocker::KeyboardAmongLoaders;
     if (memory->device == device)
         return Blocker::None;
     return receiver ? Blocker::Receiver : Blocker::Keyboard;

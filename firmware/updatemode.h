@@ -12,19 +12,22 @@
 // loader role (the link gives it to the latest), neither device may be
 // flashed: that one would take the image. Where the loader attached cannot
 // be told to be its or another's (its own has left its port, or no port is
-// known), an update of the device goes into it, as into a loader whose
-// device the run does not know. Such a loader (no device remembered in
-// update mode: one attached when the application started, say) is not the
-// device's that is attached as itself: that device may not be flashed either
-// while it is there. An online update of a device in update mode asks the
-// service with the version the device had before, never with the loader's
-// own version text.
+// known), an update of the device goes into it while it is the only loader
+// attached, as into a loader whose device the run does not know; while more
+// than one is attached, nothing goes into either. Such a loader (no device
+// remembered in update mode: one attached when the application started,
+// say) is not the device's that is attached as itself: that device may not
+// be flashed either while it is there, and while several such loaders are
+// attached no device may be. An online update of a device in update mode
+// asks the service with the version the device had before, never with the
+// loader's own version text.
 //
 // One device at a time: the latest failure counts. Remembered until that
-// device's flash succeeds, or its own device is back: a keyboard or receiver
-// that attaches as itself at its port, or one of its model (the keyboard's
-// product ID; any receiver) anywhere while its loader is not attached at its
-// port (it may have moved). Another model at another port, plugged in or
+// device's flash succeeds, or its own device is back: a device of its model
+// (the keyboard's product ID; any receiver) that attaches as itself at its
+// port, or anywhere while its loader is not attached at its port (it may
+// have moved); where no port is known, one of its model anywhere while no
+// loader is attached. Another model, at its port or elsewhere, plugged in or
 // out, leaves the memory as it is. The link tells every attach as itself
 // when it happens (setAsItselfObserver), and the memory ends then.
 //
@@ -55,6 +58,12 @@ enum class Blocker : uint8_t {
     KeyboardAndAnother, // the keyboard is in update mode, its loader at its port, and
                         // another loader, at another port, holds the loader role
     ReceiverAndAnother, // the same for the receiver
+    KeyboardAmongLoaders, // the keyboard is in update mode, and more than one loader is
+                          // attached, none at its port (or no port is known): which is its
+                          // cannot be told
+    ReceiverAmongLoaders, // the same for the receiver
+    Loaders,            // no device is remembered in update mode, and more than one loader
+                        // is attached: whose each is cannot be told
 };
 
 // Where an update left its device: the USB port of the device and of its
@@ -72,14 +81,19 @@ std::optional<UpdateDevice> device();
 // that left it there. `otherwise` when `device` is not in update mode.
 UpdateRoute routeOf(UpdateDevice device, UpdateRoute otherwise = UpdateRoute::Manual);
 // The device in update mode that `blocker` names (Keyboard, Receiver and
-// their ...AndAnother); the keyboard for the others.
+// their ...AndAnother and ...AmongLoaders); the keyboard for the others.
 UpdateDevice deviceOf(Blocker blocker);
 
 // Where an update of `device` flashes, from the roles `roles`: the loader
 // when one is attached (as every run does), else the device itself. Its own
 // product ID is the device's, or, for a loader, the one remembered of
-// `device` in update mode (0 when none is; a receiver's is always known).
-Place placeOf(UpdateDevice device, const RoleSnapshot &roles);
+// `device` in update mode, else `modelPid` (the model the window was opened
+// for; 0 when not known). A receiver's is always known.
+Place placeOf(UpdateDevice device, const RoleSnapshot &roles, int modelPid = 0);
+// Whether `productId`, attached as itself, is of the model of `place`'s
+// device (`device`): its own product ID, any keyboard where that is not
+// known, any receiver for a receiver.
+bool isOfItsModel(UpdateDevice device, const Place &place, int productId);
 
 // An update by `route` left `device`, at `place`, in its loader (a failed
 // flash, or an online list whose every file went in did not see it back as
@@ -93,7 +107,9 @@ void leave(UpdateDevice device);
 // when that is the other one, Unknown when this run left no device in
 // update mode and `device` is attached as itself, ...AndAnother when the
 // loader holding the role is not the one of the device in update mode, which
-// is attached at its port. None otherwise.
+// is attached at its port, ...AmongLoaders when more than one loader is
+// attached and none is at that port (or no port is known), Loaders when
+// more than one is attached and no device is remembered. None otherwise.
 Blocker blockedBy(UpdateDevice device);
 // True while a loader is attached that may be `device`'s: it is not blocked
 // by it (see blockedBy). An update of `device` goes into it.

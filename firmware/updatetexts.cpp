@@ -33,7 +33,9 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, co
     if (result.step == FlashStep::OtherInUpdateMode)
         return otherInUpdateModeText(device, result.blocker, result.blockerRoute, connected);
     if (result.step == FlashStep::AnotherCameBack)
-        return anotherCameBackText(device, std::nullopt, total);
+        return anotherCameBackText(device, result.updateMode ? std::optional(route) : std::nullopt, total);
+    if (result.step == FlashStep::NotBack)
+        return notBackFromLoaderText(device, notBackOf(result.trail), route);
     if (result.step == FlashStep::DeviceChanged)
         return deviceChangedText(result.change);
     if (result.step == FlashStep::LostTrack)
@@ -207,6 +209,116 @@ QString UpdateTexts::anotherCameBackText(UpdateDevice device, std::optional<Upda
     return what + QStringLiteral("\n\n") + advice;
 }
 
+QString UpdateTexts::notBackFromLoaderText(UpdateDevice device, NotBack known, UpdateRoute route)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
+    QString what;
+    switch (known) {
+    case NotBack::InItsLoader:
+        what = receiver ? tr("The firmware went into the device in update mode that was attached, but the receiver did "
+                             "not come back from its restart: it is attached as its firmware loader again.")
+                        : tr("The firmware went into the device in update mode that was attached, but the keyboard did "
+                             "not come back from its restart: it is attached as its firmware loader again.");
+        break;
+    case NotBack::Elsewhere:
+        what = receiver ? tr("The firmware went into the device in update mode that was attached, but the receiver was "
+                             "not back from its restart by the end of the wait, and another device was plugged in "
+                             "meanwhile, at another port or where the system does not say (it may be the receiver, "
+                             "plugged in elsewhere).")
+                        : tr("The firmware went into the device in update mode that was attached, but the keyboard was "
+                             "not back from its restart by the end of the wait, and another device was plugged in "
+                             "meanwhile, at another port or where the system does not say (it may be the keyboard, "
+                             "plugged in elsewhere).");
+        break;
+    default:
+        what = receiver ? tr("The firmware went into the device in update mode that was attached, but the receiver was "
+                             "not back from its restart by the end of the wait (it was unplugged, is still "
+                             "restarting, or stayed in update mode).")
+                        : tr("The firmware went into the device in update mode that was attached, but the keyboard was "
+                             "not back from its restart by the end of the wait (it was unplugged, is still "
+                             "restarting, or stayed in update mode).");
+        break;
+    }
+    return what + QStringLiteral("\n\n") + updateModeText(device, route);
+}
+
+QString UpdateTexts::amongLoadersText(UpdateDevice device, UpdateDevice stranded, UpdateRoute route)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
+    QString refusal;
+    if (device == stranded)
+        refusal = receiver ? tr("The receiver is in update mode, and more than one device in update mode is attached, "
+                                "none of which can be told by its USB port to be the receiver: the firmware could go "
+                                "into another device, so nothing was sent.")
+                           : tr("The keyboard is in update mode, and more than one device in update mode is attached, "
+                                "none of which can be told by its USB port to be the keyboard: the firmware could go "
+                                "into another device, so nothing was sent.");
+    else
+        refusal = receiver ? tr("The receiver cannot be updated while the keyboard is in update mode and more than one "
+                                "device in update mode is attached: nothing was sent.")
+                           : tr("The keyboard cannot be updated while the receiver is in update mode and more than one "
+                                "device in update mode is attached: nothing was sent.");
+    // A loader displaced from the role gets it back only when it is plugged
+    // in again: each one is unplugged, and the device's alone comes back.
+    QString advice;
+    const bool strandedReceiver = stranded == UpdateDevice::Receiver;
+    if (route == UpdateRoute::Online)
+        advice = strandedReceiver
+                     ? tr("To recover the receiver, unplug every device in update mode and plug in again only the "
+                          "receiver, then choose the online update again (Keyboard → Auto Update Firmware → Dongle).")
+                     : tr("To recover the keyboard, unplug every device in update mode and plug in again only the "
+                          "keyboard, then choose the online update again (Keyboard → Auto Update Firmware → "
+                          "Keyboard).");
+    else
+        advice = strandedReceiver
+                     ? tr("To recover the receiver, unplug every device in update mode and plug in again only the "
+                          "receiver, then update it again with the right firmware file (Keyboard → Update Firmware "
+                          "→ Dongle).")
+                     : tr("To recover the keyboard, unplug every device in update mode and plug in again only the "
+                          "keyboard, then update it again with the right firmware file (Keyboard → Update Firmware "
+                          "→ Keyboard).");
+    return refusal + QStringLiteral("\n\n") + advice;
+}
+
+QString UpdateTexts::unknownLoadersText(UpdateDevice device, const ConnectedNormally &connected)
+{
+    const bool receiver = device == UpdateDevice::Receiver;
+    QString refusal = receiver ? tr("The receiver cannot be updated while more than one device in update mode is "
+                                    "attached: this application does not know whose they are, and the firmware "
+                                    "would go into the one plugged in last, so nothing was sent.")
+                               : tr("The keyboard cannot be updated while more than one device in update mode is "
+                                    "attached: this application does not know whose they are, and the firmware "
+                                    "would go into the one plugged in last, so nothing was sent.");
+    if (receiver && connected.receiver)
+        refusal = sentences(refusal, tr("To update the receiver, unplug the devices in update mode first."));
+    else if (!receiver && connected.keyboard)
+        refusal = sentences(refusal, tr("To update the keyboard, unplug the devices in update mode first."));
+    // Each one is recovered alone, as a loader whose device is not known:
+    // updating it as the device it is, which needs that kind of device not
+    // to be connected normally.
+    QString advice;
+    if (connected.keyboard && connected.receiver)
+        advice = tr("To recover a device in update mode, unplug every device in update mode and plug in again only "
+                    "that one; then, if it is a receiver, unplug the receiver connected normally and choose Keyboard "
+                    "→ Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and "
+                    "choose Keyboard → Update Firmware → Keyboard.");
+    else if (connected.keyboard)
+        advice = tr("To recover a device in update mode, unplug every device in update mode and plug in again only "
+                    "that one; then, if it is a receiver, choose Keyboard → Update Firmware → Dongle; if it is a "
+                    "keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → "
+                    "Keyboard.");
+    else if (connected.receiver)
+        advice = tr("To recover a device in update mode, unplug every device in update mode and plug in again only "
+                    "that one; then, if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a "
+                    "receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → "
+                    "Dongle.");
+    else
+        advice = tr("To recover a device in update mode, unplug every device in update mode and plug in again only "
+                    "that one; then, if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a "
+                    "receiver, choose Keyboard → Update Firmware → Dongle.");
+    return refusal + QStringLiteral("\n\n") + advice;
+}
+
 QString UpdateTexts::besideAnotherLoaderText(UpdateDevice device, UpdateDevice stranded, UpdateRoute route)
 {
     const bool receiver = device == UpdateDevice::Receiver;
@@ -254,6 +366,10 @@ QString UpdateTexts::otherInUpdateModeText(UpdateDevice device, UpdateMode::Bloc
     const bool receiver = device == UpdateDevice::Receiver;
     if (blocker == UpdateMode::Blocker::KeyboardAndAnother || blocker == UpdateMode::Blocker::ReceiverAndAnother)
         return besideAnotherLoaderText(device, UpdateMode::deviceOf(blocker), route);
+    if (blocker == UpdateMode::Blocker::KeyboardAmongLoaders || blocker == UpdateMode::Blocker::ReceiverAmongLoaders)
+        return amongLoadersText(device, UpdateMode::deviceOf(blocker), route);
+    if (blocker == UpdateMode::Blocker::Loaders)
+        return unknownLoadersText(device, connected);
     if (blocker == UpdateMode::Blocker::Unknown) {
         // No device remembered in update mode, while the device chosen is
         // connected normally: the loader is another device's.
@@ -369,6 +485,13 @@ QString UpdateTexts::rfIdNotCheckedText(TrailVerdict trail)
            + tr("To have it checked, unplug any device plugged in during the update, unplug the receiver updated and "
                 "plug it in again, then choose Keyboard → Auto Update Firmware → Dongle: the RF id is checked then, "
                 "even when there is no newer firmware.");
+}
+
+QString UpdateTexts::receiverInUpdateModeAfterListText()
+{
+    return sentences(tr("The firmware of the update went into the receiver, but the receiver did not come back from "
+                        "its last restart."),
+                     updateModeText(UpdateDevice::Receiver, UpdateRoute::Online));
 }
 
 QString UpdateTexts::rfIdCheckedNowText()

@@ -37,7 +37,9 @@ public:
     // kept its firmware or is in update mode (recovered by `route`). For a
     // list whose file `applied` + 1 of `total` failed: how many went in. A
     // refusal before any command (another device in update mode, the device
-    // changed, lost track of it) gets its own text instead.
+    // changed, lost track of it), another device back from the loader
+    // (recovered by `route` while `result.updateMode`) and a device not back
+    // from it get their own texts instead.
     static QString flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
                                     const FlashResult &result, const ConnectedNormally &connected, int applied = 0,
                                     int total = 0);
@@ -79,9 +81,24 @@ public:
     // That an update of `device` went into the loader attached and another
     // device came back from it (FlashStep::AnotherCameBack); for a list of
     // `total` files, that none went after it. While `device` stays
-    // remembered in update mode, how to recover it (by the route that left
-    // it there).
+    // remembered in update mode (`stillInUpdateMode`: the route that left it
+    // there), how to recover it.
     static QString anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode, int total);
+
+    // That an update of `device` went into the loader attached, but nothing
+    // of the device came back from its restart (FlashStep::NotBack; what the
+    // link knew of it: `known`): it is in update mode, recovered by `route`.
+    static QString notBackFromLoaderText(UpdateDevice device, NotBack known, UpdateRoute route);
+
+    // The refusal of an update of `device` while `stranded` is in update mode
+    // and more than one loader is attached, none of which can be told by its
+    // port to be its; how to recover `stranded` (by `route`).
+    static QString amongLoadersText(UpdateDevice device, UpdateDevice stranded, UpdateRoute route);
+
+    // The refusal of an update of `device` while more than one loader whose
+    // device this run does not know is attached; what works, from the
+    // devices connected normally.
+    static QString unknownLoadersText(UpdateDevice device, const ConnectedNormally &connected);
 
     // How to recover a loader whose device this run does not know, from the
     // devices connected normally: each way named can be taken as written.
@@ -99,6 +116,10 @@ public:
     // Why the receiver's RF id was not checked after an online update that
     // went in (`trail` is not Followed), and how to have it checked.
     static QString rfIdNotCheckedText(TrailVerdict trail);
+    // That every file of an online receiver update went in, but the receiver
+    // did not come back from its last restart: it is in update mode, and how
+    // to recover it.
+    static QString receiverInUpdateModeAfterListText();
     // That the RF id check owed since the receiver's last update was made
     // now (by an online update that found nothing newer).
     static QString rfIdCheckedNowText();

@@ -1200,6 +1200,98 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>To recover the keyboard, unplug the device in update mode that was plugged in last, unplug the keyboard and plug it in again, then update it again with the right firmware file (Keyboard → Update Firmware → Keyboard).</source>
         <translation>若要恢复键盘，请拔下最后插入的处于更新模式的设备，再拔下键盘并重新插入，然后用正确的固件文件再次更新（键盘 → 更新固件 → 键盘）。</translation>
     </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but the receiver did not come back from its restart: it is attached as its firmware loader again.</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但无线接收器未从重启中恢复：它又以固件加载程序的身份连接着。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but the keyboard did not come back from its restart: it is attached as its firmware loader again.</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但键盘未从重启中恢复：它又以固件加载程序的身份连接着。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but the receiver was not back from its restart by the end of the wait, and another device was plugged in meanwhile, at another port or where the system does not say (it may be the receiver, plugged in elsewhere).</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但等待结束时无线接收器尚未从重启中恢复，而其间在另一端口或系统未提供位置之处插入了另一设备（可能就是插到别处的该无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but the keyboard was not back from its restart by the end of the wait, and another device was plugged in meanwhile, at another port or where the system does not say (it may be the keyboard, plugged in elsewhere).</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但等待结束时键盘尚未从重启中恢复，而其间在另一端口或系统未提供位置之处插入了另一设备（可能就是插到别处的该键盘）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but the receiver was not back from its restart by the end of the wait (it was unplugged, is still restarting, or stayed in update mode).</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但等待结束时无线接收器尚未从重启中恢复（已被拔下、仍在重启，或停留在更新模式）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, but the keyboard was not back from its restart by the end of the wait (it was unplugged, is still restarting, or stayed in update mode).</source>
+        <translation>固件已写入所连接的处于更新模式的设备，但等待结束时键盘尚未从重启中恢复（已被拔下、仍在重启，或停留在更新模式）。</translation>
+    </message>
+    <message>
+        <source>The receiver is in update mode, and more than one device in update mode is attached, none of which can be told by its USB port to be the receiver: the firmware could go into another device, so nothing was sent.</source>
+        <translation>无线接收器处于更新模式，而连接着不止一台处于更新模式的设备，无法根据 USB 端口确认其中哪一台是无线接收器：固件可能写入另一设备，因此未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard is in update mode, and more than one device in update mode is attached, none of which can be told by its USB port to be the keyboard: the firmware could go into another device, so nothing was sent.</source>
+        <translation>键盘处于更新模式，而连接着不止一台处于更新模式的设备，无法根据 USB 端口确认其中哪一台是键盘：固件可能写入另一设备，因此未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The receiver cannot be updated while the keyboard is in update mode and more than one device in update mode is attached: nothing was sent.</source>
+        <translation>键盘处于更新模式且连接着不止一台处于更新模式的设备时，无法更新无线接收器：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while the receiver is in update mode and more than one device in update mode is attached: nothing was sent.</source>
+        <translation>无线接收器处于更新模式且连接着不止一台处于更新模式的设备时，无法更新键盘：未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>To recover the receiver, unplug every device in update mode and plug in again only the receiver, then choose the online update again (Keyboard → Auto Update Firmware → Dongle).</source>
+        <translation>若要恢复无线接收器，请拔下所有处于更新模式的设备，只重新插入无线接收器，然后再次选择在线更新（键盘 → 在线更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>To recover the keyboard, unplug every device in update mode and plug in again only the keyboard, then choose the online update again (Keyboard → Auto Update Firmware → Keyboard).</source>
+        <translation>若要恢复键盘，请拔下所有处于更新模式的设备，只重新插入键盘，然后再次选择在线更新（键盘 → 在线更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>To recover the receiver, unplug every device in update mode and plug in again only the receiver, then update it again with the right firmware file (Keyboard → Update Firmware → Dongle).</source>
+        <translation>若要恢复无线接收器，请拔下所有处于更新模式的设备，只重新插入无线接收器，然后用正确的固件文件再次更新（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>To recover the keyboard, unplug every device in update mode and plug in again only the keyboard, then update it again with the right firmware file (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>若要恢复键盘，请拔下所有处于更新模式的设备，只重新插入键盘，然后用正确的固件文件再次更新（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The receiver cannot be updated while more than one device in update mode is attached: this application does not know whose they are, and the firmware would go into the one plugged in last, so nothing was sent.</source>
+        <translation>连接着不止一台处于更新模式的设备时无法更新无线接收器：本程序不知道它们分别属于哪台设备，而固件会写入最后插入的那一台，因此未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The keyboard cannot be updated while more than one device in update mode is attached: this application does not know whose they are, and the firmware would go into the one plugged in last, so nothing was sent.</source>
+        <translation>连接着不止一台处于更新模式的设备时无法更新键盘：本程序不知道它们分别属于哪台设备，而固件会写入最后插入的那一台，因此未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>To update the receiver, unplug the devices in update mode first.</source>
+        <translation>若要更新无线接收器，请先拔下处于更新模式的设备。</translation>
+    </message>
+    <message>
+        <source>To update the keyboard, unplug the devices in update mode first.</source>
+        <translation>若要更新键盘，请先拔下处于更新模式的设备。</translation>
+    </message>
+    <message>
+        <source>To recover a device in update mode, unplug every device in update mode and plug in again only that one; then, if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
+        <translation>若要恢复某台处于更新模式的设备，请拔下所有处于更新模式的设备，只重新插入那一台；然后，如果它是无线接收器，请拔下正常连接的无线接收器，再选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，再选择 键盘 → 更新固件 → 键盘。</translation>
+    </message>
+    <message>
+        <source>To recover a device in update mode, unplug every device in update mode and plug in again only that one; then, if it is a receiver, choose Keyboard → Update Firmware → Dongle; if it is a keyboard, unplug the keyboard connected normally and choose Keyboard → Update Firmware → Keyboard.</source>
+        <translation>若要恢复某台处于更新模式的设备，请拔下所有处于更新模式的设备，只重新插入那一台；然后，如果它是无线接收器，请选择 键盘 → 更新固件 → 无线接收器；如果它是键盘，请拔下正常连接的键盘，再选择 键盘 → 更新固件 → 键盘。</translation>
+    </message>
+    <message>
+        <source>To recover a device in update mode, unplug every device in update mode and plug in again only that one; then, if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug the receiver connected normally and choose Keyboard → Update Firmware → Dongle.</source>
+        <translation>若要恢复某台处于更新模式的设备，请拔下所有处于更新模式的设备，只重新插入那一台；然后，如果它是键盘，请选择 键盘 → 更新固件 → 键盘；如果它是无线接收器，请拔下正常连接的无线接收器，再选择 键盘 → 更新固件 → 无线接收器。</translation>
+    </message>
+    <message>
+        <source>To recover a device in update mode, unplug every device in update mode and plug in again only that one; then, if it is a keyboard, choose Keyboard → Update Firmware → Keyboard; if it is a receiver, choose Keyboard → Update Firmware → Dongle.</source>
+        <translation>若要恢复某台处于更新模式的设备，请拔下所有处于更新模式的设备，只重新插入那一台；然后，如果它是键盘，请选择 键盘 → 更新固件 → 键盘；如果它是无线接收器，请选择 键盘 → 更新固件 → 无线接收器。</translation>
+    </message>
+    <message>
+        <source>The firmware of the update went into the receiver, but the receiver did not come back from its last restart.</source>
+        <translation>更新的固件已写入无线接收器，但无线接收器未从最后一次重启中恢复。</translation>
+    </message>
 </context>
 <context>
     <name>UpdateServiceClient</name>

@@ -1983,10 +1983,20 @@ void TestFirmwareUpdate::loaderFoundAtStartUp()
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
+    // The chosen device's loader: it restarts as that device.
     SimulatedLoader *loader = nullptr;
     auto plugLoader = [&] {
-        loader = m_link->plug(std::make_unique<SimulatedLoader>());
-        loader->flash().applicationKB = 64;
+        std::unique_ptr<SimulatedLoader> made;
+        if (chosen == 1) {
+            auto state = std::make_shared<SimulatedReceiverState>();
+            state->flash.applicationKB = 64;
+            made = loaderOf(state);
+        } else {
+            auto state = std::make_shared<SimulatedKeyboardState>();
+            state->flash.applicationKB = 64;
+            made = loaderOf(state, W71, "W71");
+        }
+        loader = m_link->plug(std::move(made));
     };
     if (loaderFirst)
         plugLoader();
@@ -2142,10 +2152,20 @@ void TestFirmwareUpdate::refusalAdviceCanBeFollowed()
         UpdateMode::reset();
         FlashProcedure::forgetFlashSizes();
         QMap<QString, SimulatedDevice *> devices;
+        // The loader is the device's that the way updates it as: a receiver's
+        // for the receiver's entry, a W71's otherwise.
         auto plugLoader = [&] {
-            auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
-            loader->flash().applicationKB = 64;
-            devices.insert(QStringLiteral("loader"), loader);
+            std::unique_ptr<SimulatedLoader> made;
+            if (way.endsWith(QLatin1String("Dongle"))) {
+                auto state = std::make_shared<SimulatedReceiverState>();
+                state->flash.applicationKB = 64;
+                made = loaderOf(state);
+            } else {
+                auto state = std::make_shared<SimulatedKeyboardState>();
+                state->flash.applicationKB = 64;
+                made = loaderOf(state, W71, "W71");
+            }
+            devices.insert(QStringLiteral("loader"), m_link->plug(std::move(made)));
         };
         if (loaderFirst)
             plugLoader();
@@ -2305,13 +2325,13 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
                        "stayed in update mode)." + notBackAdvice
         << true << NO_DEVICE_PID << "" << false;
     // A keyboard of another model holds the keyboard role once the update
-    // has ended, connected normally: the keyboard role is not in update
-    // mode, whatever the run remembered.
+    // has ended, connected normally, at the keyboard's port: it is not the
+    // keyboard back, which the run remembers in update mode still.
     QTest::newRow("keyboard, pulled and another model plugged in at its port after its last file")
         << 0 << "sameport" << "between" << 3 << 3
         << allWentIn + "Another device was plugged in at the keyboard's USB port during the update, and the keyboard "
                        "was not back there from its last restart." + notBackAdvice
-        << false << gn59y << "keyboard" << false;
+        << true << gn59y << "keyboard" << false;
     QTest::newRow("keyboard, stays in its loader after its last file")
         << 0 << "stuck" << "" << 3 << 3
         << allWentIn + "The keyboard did not come back from its last restart: it is attached as its firmware "

@@ -966,7 +966,8 @@ void TestFlashing::j2734KeyboardNeverBack()
 // A loader left over from an earlier attempt: the procedure enters it on its
 // own handle (no J2734 switch, no wait) and checks the flash size it
 // answers, so that only an image of the right size goes in; the loader of
-// the other device, left in update mode, takes nothing at all.
+// the other device, left in update mode, takes nothing at all. The loader
+// restarts as the device the image is for.
 void TestFlashing::leftoverLoader_data()
 {
     QTest::addColumn<int>("deviceType");
@@ -1007,8 +1008,9 @@ void TestFlashing::leftoverLoader_data()
     QTest::newRow("nothing remembered, the receiver attached as itself, a keyboard image")
         << 0 << none << K::Application << Small << FlashStep::None
         << "0001:A0 0001:A6 0001:A5 0001:A4 0001:A1*80 0001:A8 0001:AF" << false << none << 1;
-    // Remembered in update mode, but attached as itself: it is back, and the
-    // loader is another's. The run forgets it, as if nothing were remembered.
+    // Remembered in update mode at its port, but attached as itself there:
+    // it is back, and the loader is another's. The run forgets it, as if
+    // nothing were remembered.
     QTest::newRow("keyboard remembered, attached as itself")
         << 0 << 0 << K::Application << Small << FlashStep::OtherInUpdateMode << "" << false << none << 0;
     QTest::newRow("receiver remembered, attached as itself")
@@ -1035,10 +1037,26 @@ void TestFlashing::leftoverLoader()
     else if (asItself == 1)
         m_link->plug(std::make_unique<SimulatedReceiver>());
     m_link->backend()->clearBusCommandLog();
-    auto *loader = m_link->plug(std::make_unique<SimulatedLoader>());
-    loader->flash().applicationKB = SmallKB;
-    if (stranded != NotInUpdateMode)
-        UpdateMode::enter(updateDeviceOf(stranded), UpdateRoute::Manual);
+    auto flash = std::make_shared<SimulatedFlash>();
+    flash->applicationKB = SmallKB;
+    SimulatedLoader::Origin origin;
+    if (deviceType == 1) {
+        auto state = std::make_shared<SimulatedReceiverState>();
+        origin = [state] { return std::make_unique<SimulatedReceiver>(state); };
+    } else {
+        auto state = std::make_shared<SimulatedKeyboardState>();
+        origin = [state] { return std::make_unique<SimulatedKeyboard>(W71, "W71", state); };
+    }
+    auto *loader = m_link->plug(std::make_unique<SimulatedLoader>(flash, flash.get(), SimulatedFlash::Application,
+                                                                  origin));
+    if (stranded != NotInUpdateMode) {
+        // Where its port is known: at the port of the device attached as
+        // itself, when that is the one remembered.
+        UpdateMode::Place place;
+        if (const HidDeviceRef back = deviceAsItself(ownRoleOf(updateDeviceOf(stranded))); back && asItself == stranded)
+            place = {back->location(), int(back->productId())};
+        UpdateMode::enter(updateDeviceOf(stranded), UpdateRoute::Manual, place);
+    }
     const QByteArray bytes = imageOf(kind, size);
     const Outcome outcome = flashSingle(writeFile(QStringLiteral("image.bin"), bytes), deviceType);
 
