@@ -22,9 +22,8 @@ const char Signature[4] = {0x20, 0x14, 0x06, 0x04};
 constexpr int FlagOffset = 4;
 constexpr int LayoutOffset = 6;
 constexpr char Fill = char(0xFF);
-// The smallest stream form of one LedCode: a null label and the ten other
-// fields.
-constexpr qint64 MinStepSize = 17;
+// The smallest stream form of one LedCode: a null or empty label.
+constexpr qint64 MinStepSize = SettingsFile::stepSize(0);
 constexpr int RecordStepsOffset = 4;
 
 const QString SaveTitle = QStringLiteral("file save");
@@ -189,7 +188,25 @@ QByteArray encode(const Keyboard &keyboard, quint8 flag, QList<const SingleKey *
 
 ReadResult read(QIODevice &device, Contents &contents)
 {
-    QDataStream in(&device);
+    // One byte past the limit tells a file that is too large, whatever the
+    // device said of its size before, or has grown to since.
+    QByteArray file(int(SizeLimit) + 1, Qt::Uninitialized);
+    qint64 size = 0;
+    while (size < file.size()) {
+        const qint64 got = device.read(file.data() + size, file.size() - size);
+        if (got < 0)
+            return ReadResult::Invalid;
+        if (got == 0)
+            break;
+        size += got;
+    }
+    if (isTooLarge(size))
+        return ReadResult::Invalid;
+    file.truncate(int(size));
+
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
     prepare(in);
 
     QByteArray head(HeaderSize, 0);
@@ -211,12 +228,12 @@ ReadResult read(QIODevice &device, Contents &contents)
     }
 
     // Whole records only: the system never writes a piece of one.
-    if (device.bytesAvailable() % RecordSize != 0)
+    if (buffer.bytesAvailable() % RecordSize != 0)
         return ReadResult::Invalid;
     contents.records.clear();
-    contents.records.reserve(int(device.bytesAvailable() / RecordSize));
+    contents.records.reserve(int(buffer.bytesAvailable() / RecordSize));
     QByteArray bytes(RecordSize, 0);
-    while (device.bytesAvailable() > 0) {
+    while (buffer.bytesAvailable() > 0) {
         if (in.readRawData(bytes.data(), RecordSize) != RecordSize)
             return ReadResult::Invalid;
         KeyRecord record;
@@ -331,6 +348,13 @@ bool open(Keyboard &keyboard, const QString &path, QWidget *parent)
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcSettingsFile).noquote() << "cannot open" << path << "for reading:" << file.errorString();
         Prompts::critical(parent, OpenFailedTitle, OpenFailedText);
+        return false;
+    }
+
+    if (isTooLarge(file.size())) {
+        qCDebug(lcSettingsFile).noquote() << "refused a settings file of" << file.size() << "bytes, more than"
+                                          << SizeLimit << ":" << path;
+        Prompts::critical(parent, InvalidTitle, InvalidFileText);
         return false;
     }
 

@@ -35,7 +35,9 @@
 // byte that could be read as a table emoji.
 //
 // Opening is all or nothing: the whole file is read and checked before the
-// registry is touched, so a damaged file changes nothing.
+// registry is touched, so a damaged file changes nothing. A file larger than
+// SizeLimit, twice the largest the application writes, is refused before it
+// is read.
 #pragma once
 
 #include "macro/macrorecords.h"
@@ -58,6 +60,53 @@ constexpr int HeaderSize = 64;
 constexpr int RecordSize = 68;
 // The step pairs one key record holds.
 constexpr int RecordSteps = MacroRecords::FileMacroSteps;
+
+// The stream form of one LedCode whose label is `labelLength` UTF-16 units
+// long: the ten fields other than the label take 13 bytes, the label its
+// 32-bit length (FFFFFFFF for a null label) and two bytes per unit.
+constexpr qint64 stepSize(int labelLength)
+{
+    return 13 + 4 + 2 * qint64(labelLength);
+}
+
+// The longest label the lighting pages give a step, in UTF-16 units. A step
+// is labelled with a backlight slot's letter (its header), a key's caption
+// (a key picked for the custom effect), a key's caption in angle brackets or
+// "<All Keys>" (coding steps), or not at all (a wait). The longest captions
+// of any model, in either language, are "Backspace", "Caps Lock" and
+// "Num Enter": "<Backspace>" is 11.
+constexpr int LongestStepLabel = 11;
+// The most steps a backlight slot gets on its page: its header and one step
+// per key picked for the custom effect (a key picked again replaces its
+// step).
+constexpr int MostBacklightSteps = 1 + Keyboard::MaxKeys;
+// The most steps a coding slot gets on its page.
+constexpr int MostCodingSteps = Constants::CodeListItemLimit;
+
+// The largest file the application writes: the header, eight backlight
+// slots (a 32-bit step count and the steps) and eight coding slots (a 32-bit
+// repeat count, a step count and the steps) each with its most steps of the
+// longest label, and one record per key of the largest key table (only keys
+// in a mode other than the default get one). 121072 bytes.
+constexpr qint64 LargestFileWritten = HeaderSize
+                                      + Keyboard::SlotCount * (4 + MostBacklightSteps * stepSize(LongestStepLabel))
+                                      + Keyboard::SlotCount * (4 + 4 + MostCodingSteps * stepSize(LongestStepLabel))
+                                      + qint64(Keyboard::MaxKeys) * RecordSize;
+static_assert(LargestFileWritten == 121072);
+// The largest file that opens: twice the largest written, so that files with
+// longer labels, more keys or more steps than this version gives still open.
+// A larger file is refused before it is read: a file of megabytes of
+// records would hold the window for as long as it took to read and apply
+// them, and a big enough one would run out of memory.
+constexpr qint64 SizeLimit = 2 * LargestFileWritten;
+
+// A size of file that never opens, whatever it holds (to refuse it before
+// reading it).
+constexpr bool isTooLarge(qint64 size)
+{
+    return size > SizeLimit;
+}
+
 // The highest keyboard layout code a file may carry.
 constexpr int LayoutLimit = 3;
 // The flag byte the main window writes into the header.
@@ -108,6 +157,8 @@ QByteArray encode(const Keyboard &keyboard, quint8 flag = DefaultFlag,
 // Reads a whole file from `device` (positioned at its start) into
 // `contents`. Anything but Ok leaves `contents` unspecified. Step counts are
 // checked against the bytes left before anything is set aside for them.
+// No more than SizeLimit + 1 bytes are read: a device that holds more than
+// SizeLimit is Invalid, however it grows while it is read.
 ReadResult read(QIODevice &device, Contents &contents);
 
 // Replaces the registry's sixteen scripts and eight repeat counts and applies
@@ -144,6 +195,7 @@ bool save(const Keyboard &keyboard, const QString &path, quint8 flag, QWidget *p
 // parented to `parent` and leave the registry as it was:
 //   the file cannot be opened   "file open" / "File Open failed!"
 //   layout code beyond 3        "Open" / "Invalid country layout"
+//   larger than SizeLimit       "Open" / "Invalid file", before it is read
 //   anything else damaged       "Open" / "Invalid file"
 // A `path` that exists but is not a regular file (a FIFO, a device, a
 // folder, or a link to one) gets the first box before it is opened, so that

@@ -8,6 +8,7 @@
 
 #include "model/keyboard.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -677,6 +678,11 @@ static_assert(KeyTable::isWellFormed(kGn374u));
 static_assert(KeyTable::isWellFormed(kGn59u));
 static_assert(KeyTable::isWellFormed(kT325));
 static_assert(KeyTable::isWellFormed(kT325EmojiPro));
+
+// Settings files are bounded by the largest table (Keyboard::MaxKeys).
+static_assert(std::max({std::size(kPrx742), std::size(kGn59y), std::size(kGn374u), std::size(kGn59u),
+                        std::size(kT325), std::size(kT325EmojiPro)})
+              <= std::size_t(Keyboard::MaxKeys));
 
 } // namespace
 

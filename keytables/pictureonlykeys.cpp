@@ -10,6 +10,7 @@
 
 #include "model/keyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -375,6 +376,11 @@ static_assert(KeyTable::isWellFormed(kMacroKeys, kFourKeys));
 static_assert(KeyTable::isWellFormed(kMacroKeys, kTenKeys));
 static_assert(KeyTable::isWellFormed(kMacroKeys));
 static_assert(KeyTable::isWellFormed(kPrx35h, KeyTable::Names::MayBeEmpty));
+
+// Settings files are bounded by the largest table (Keyboard::MaxKeys).
+static_assert(std::max({std::size(kV35), std::size(kV71), kV325.size(), kQ325.size(), std::size(kMacroKeys),
+                        std::size(kPrx35h)})
+              <= std::size_t(Keyboard::MaxKeys));
 
 } // namespace
 

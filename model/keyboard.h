@@ -54,6 +54,10 @@ class Keyboard
 {
 public:
     static constexpr int SlotCount = 8;
+    // The most keys a model's key table gives the registry: the 108 of the
+    // T325 and V325 tables. Every table is checked against it beside its
+    // rows.
+    static constexpr int MaxKeys = 108;
 
     Keyboard();
     // Releases the lists; the keys are not destroyed.

@@ -17,7 +17,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -341,6 +343,76 @@ private:
 };
 
 const QByteArray PathKinds::Regular = header() + emptyScripts() + record(2, 3, 5);
+
+// A file that grows while it is read: `start`, then `record` over and over
+// for as long as it is read, until it holds `size` bytes. It tells how many
+// bytes it has handed out.
+class GrowingFile : public QIODevice
+{
+public:
+    GrowingFile(const QByteArray &start, const QByteArray &record, qint64 size)
+        : m_start(start), m_record(record), m_size(size)
+    {
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_size - m_handedOut + QIODevice::bytesAvailable(); }
+    qint64 handedOut() const { return m_handedOut; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, m_size - m_handedOut);
+        for (qint64 i = 0; i < count; ++i, ++m_handedOut) {
+            data[i] = m_handedOut < m_start.size()
+                          ? m_start[int(m_handedOut)]
+                          : m_record[int((m_handedOut - m_start.size()) % m_record.size())];
+        }
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_start;
+    QByteArray m_record;
+    qint64 m_size;
+    qint64 m_handedOut = 0;
+};
+
+// A header and scripts after which whole records make a file of exactly
+// SizeLimit bytes: backlight slot 0 holds a step without a label and one
+// whose label makes up the difference.
+QByteArray startOfLimit()
+{
+    const qint64 twoSteps = 2 * SettingsFile::stepSize(0);
+    const qint64 empty = header().size() + emptyScripts().size();
+    const int labelLength = int((SettingsFile::SizeLimit - empty - twoSteps) / 2 % (SettingsFile::RecordSize / 2));
+    QByteArray slot0;
+    QDataStream out(&slot0, QIODevice::WriteOnly);
+    LedCode labelled;
+    labelled.label = QString(labelLength, QLatin1Char('A'));
+    out << QList<LedCode>{LedCode(), labelled};
+    const QByteArray start = header() + slot0 + emptyScripts().mid(4);
+    if ((SettingsFile::SizeLimit - start.size()) % SettingsFile::RecordSize != 0)
+        qFatal("no whole records up to the limit after %d bytes", start.size());
+    return start;
+}
+
+// Keys K1..Kn on slots 1..n, as many as the largest key table has.
+void addLargestTable(Registry &registry)
+{
+    for (int i = 1; i <= Keyboard::MaxKeys; ++i)
+        registry.add(QStringLiteral("K%1").arg(i), quint8(i));
+}
+
+// Step names come from the key-name table on opening: the snapshot without
+// them.
+QStringList withoutStepNames(QStringList lines)
+{
+    static const QRegularExpression names(QStringLiteral(" \\[(\\d+) (\\d+) [^\\]]*\\]"));
+    lines.replaceInStrings(names, QStringLiteral(" [\\1 \\2]"));
+    return lines;
+}
 
 const QString InvalidFile = QStringLiteral("Open|Invalid file");
 const QString InvalidLayout = QStringLiteral("Open|Invalid country layout");
@@ -744,6 +816,208 @@ private slots:
             }
         }
         QVERIFY(refused > 0);
+    }
+
+    // ---- the size of a file ----
+
+    // The largest file the application writes: every key of the largest key
+    // table with a full macro, every backlight slot with its header and a
+    // step for each key, every coding slot as full as its page lets it be,
+    // every label as long as the longest the pages give. It opens, and
+    // gives back what was saved.
+    void largestFileWrittenOpensAsWritten()
+    {
+        RecordingResponder responder;
+        TempFiles files;
+        Registry source;
+        addLargestTable(source);
+        for (int i = 0; i < source.keyboard.keys.size(); ++i) {
+            SingleKey *key = source.keyboard.keys[i];
+            key->mode = Constants::MODE_MACRO;
+            QByteArray pairs = hex("01") + char(i);   // a delay first
+            for (int s = 1; s < SettingsFile::RecordSteps; ++s)
+                pairs += char(s % 2 ? KeyCode::Press : KeyCode::Release) + QByteArray(1, char(4 + (i + s / 2) % 40));
+            key->keyCodes = steps(pairs);
+        }
+        // One UTF-16 unit a character, as the captions in both languages.
+        const QString label(SettingsFile::LongestStepLabel, QChar(0x5220));
+        for (int slot = 0; slot < Keyboard::SlotCount; ++slot) {
+            QList<LedCode> &backlight = source.keyboard.backlitLists[size_t(slot)];
+            backlight << ledStep(LedCode::AllKeys, label, LedCode::CustomEffect, 0, 255, 0, 0, 0, 2, 7, 1);
+            while (backlight.size() < SettingsFile::MostBacklightSteps) {
+                const int n = backlight.size();
+                backlight << ledStep(LedCode::OneKey, label, 1, quint8(n), quint8(n), quint8(slot), 7, 0, 1, 5, 0);
+            }
+            source.keyboard.codingRepeat[size_t(slot)] = 65535 - slot;
+            QList<LedCode> &coding = source.keyboard.codingLists[size_t(slot)];
+            while (coding.size() < SettingsFile::MostCodingSteps) {
+                const int n = coding.size();
+                coding << ledStep(quint8(n % 3), label, quint8(n % 8), quint8(n), 1, 2, 3, n % 3 == 2 ? 60000 : 0, 2,
+                                  7, 0);
+            }
+        }
+        const QString path = files.path(QStringLiteral("largest.dk"));
+        QVERIFY(SettingsFile::save(source.keyboard, path, 1, nullptr));
+        QCOMPARE(responder.summaries(), QStringList());
+        QCOMPARE(QFileInfo(path).size(), SettingsFile::LargestFileWritten);
+
+        Registry target;
+        addLargestTable(target);
+        QVERIFY(SettingsFile::open(target.keyboard, path, nullptr));
+        QCOMPARE(responder.summaries(), QStringList());
+        // The file keeps the low byte of the mode's value.
+        for (SingleKey *key : source.keyboard.keys)
+            key->setModeValue(key->mode, key->modeValue(key->mode) & 0xFF);
+        QCOMPARE(withoutStepNames(snapshot(target.keyboard)), withoutStepNames(snapshot(source.keyboard)));
+    }
+
+    // A file larger than SizeLimit is refused with the box of a damaged file
+    // and changes nothing, however whole its records.
+    void largerFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("start");   // header and scripts
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("sparse");        // one record, then zeros: records of slot 0, mode 0
+        QTest::addColumn<bool>("opens");
+        const QByteArray start = startOfLimit();
+        const QByteArray empty = header() + emptyScripts();
+        QTest::newRow("the limit") << start << SettingsFile::SizeLimit << false << true;
+        QTest::newRow("a record past the limit")
+            << start << SettingsFile::SizeLimit + SettingsFile::RecordSize << false << false;
+        QTest::newRow("the most records after empty scripts")
+            << empty << SettingsFile::SizeLimit - (SettingsFile::SizeLimit - empty.size()) % SettingsFile::RecordSize
+            << false << true;
+        QTest::newRow("a record more after empty scripts")
+            << empty
+            << SettingsFile::SizeLimit - (SettingsFile::SizeLimit - empty.size()) % SettingsFile::RecordSize
+                   + SettingsFile::RecordSize
+            << false << false;
+        QTest::newRow("4 GiB of records, sparse")
+            << empty << empty.size() + SettingsFile::RecordSize * (qint64(1) << 26) << true << false;
+    }
+    void largerFilesAreRefused()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
+        QFETCH(bool, sparse);
+        QFETCH(bool, opens);
+        RecordingResponder responder;
+        TempFiles files;
+        Registry registry;
+        fill(registry);
+        const QStringList before = snapshot(registry.keyboard);
+
+        const int records = sparse ? 1 : int((size - start.size()) / SettingsFile::RecordSize);
+        const QString path = files.write(start + record(2, 3, 5).repeated(records));
+        if (sparse)
+            QVERIFY(QFile::resize(path, size));
+        QCOMPARE(QFileInfo(path).size(), size);
+
+        const bool opened = SettingsFile::open(registry.keyboard, path, nullptr);
+        if (opens) {
+            QVERIFY(opened);
+            QCOMPARE(responder.summaries(), QStringList());
+            QCOMPARE(int(registry.key(QStringLiteral("M2"))->mode), int(Constants::MODE_SHORTCUT));
+        } else {
+            QVERIFY(!opened);
+            QCOMPARE(responder.summaries(), QStringList{InvalidFile});
+            QCOMPARE(responder.messages.first().icon, QMessageBox::Critical);
+            QCOMPARE(snapshot(registry.keyboard), before);
+        }
+    }
+
+    // Reading takes no more than one byte past the limit, however much the
+    // file has grown since its size was looked at.
+    void readingStopsPastTheLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("grown to the limit") << SettingsFile::SizeLimit << true;
+        QTest::newRow("grown by a record more") << SettingsFile::SizeLimit + SettingsFile::RecordSize << false;
+        QTest::newRow("grown to a hundred times the limit") << 100 * SettingsFile::SizeLimit << false;
+    }
+    void readingStopsPastTheLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, ok);
+        const QByteArray start = startOfLimit();
+        GrowingFile file(start, record(2, 3, 5), size);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        SettingsFile::Contents contents;
+        const SettingsFile::ReadResult result = SettingsFile::read(file, contents);
+        if (ok) {
+            QVERIFY(result == SettingsFile::ReadResult::Ok);
+            QCOMPARE(qint64(contents.records.size()), (size - start.size()) / SettingsFile::RecordSize);
+            QCOMPARE(file.handedOut(), size);
+        } else {
+            QVERIFY(result == SettingsFile::ReadResult::Invalid);
+            QCOMPARE(file.handedOut(), SettingsFile::SizeLimit + 1);
+        }
+    }
+
+    // The largest file written holds as many keys as the largest key table
+    // of any model and labels as long as the longest any model's lighting
+    // pages give a step, in either language: a backlight slot's letter, a
+    // key's caption (or name, for a key without a button) alone or in angle
+    // brackets, "<All Keys>". Both are reached.
+    void everyModelFitsTheLargestFile_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("EN");
+        QTest::newRow("Chinese") << QStringLiteral("CN");
+    }
+    void everyModelFitsTheLargestFile()
+    {
+        QFETCH(QString, language);
+        TempFiles home;
+        const QString oldCurPath = curPath;
+        curPath = home.path(QString());
+        curLang = language;
+
+        QStringList models;
+        for (const MainWindow::ViewRow &row : MainWindow::viewRows())
+            models << row.names;
+        int mostKeys = 0;
+        QString longestLabel = Constants::CodingListAllKeys;
+        const QRegularExpression slotButton(QStringLiteral("^tb[SDFGHJKL]$"));
+        for (const QString &model : qAsConst(models)) {
+            g_mode = model;
+            SimulatedLink link;
+            MainWindow window;
+            const QList<SingleKey *> &keys = MainWindow::sg_keyboard->keys;
+            QVERIFY2(keys.size() <= Keyboard::MaxKeys, qPrintable(model));
+            mostKeys = qMax(mostKeys, keys.size());
+
+            QStringList labels;
+            for (const SingleKey *key : keys) {
+                const QString caption = key->button ? key->button->text() : key->name;
+                labels << caption << QLatin1Char('<') + caption + QLatin1Char('>');
+            }
+            // The slot strips of the backlight and coding pages.
+            const QList<QToolButton *> slotButtons = window.findChildren<QToolButton *>(slotButton);
+            QVERIFY(slotButtons.size() >= 2 * Keyboard::SlotCount);
+            for (const QToolButton *button : slotButtons)
+                labels << button->text();
+            for (const QString &label : qAsConst(labels)) {
+                QVERIFY2(label.size() <= SettingsFile::LongestStepLabel, qPrintable(model + QLatin1Char(' ') + label));
+                if (label.size() > longestLabel.size())
+                    longestLabel = label;
+            }
+        }
+        QCOMPARE(mostKeys, Keyboard::MaxKeys);
+        QCOMPARE(longestLabel.size(), SettingsFile::LongestStepLabel);
+
+        // The Chinese window leaves its catalogues installed.
+        for (QTranslator **catalogue : {&translator, &qtTranslator}) {
+            if (*catalogue) {
+                QCoreApplication::removeTranslator(*catalogue);
+                delete *catalogue;
+                *catalogue = nullptr;
+            }
+        }
+        curLang = QStringLiteral("EN");
+        curPath = oldCurPath;
+        g_mode.clear();
     }
 
     // ---- failures of opening and saving ----
