@@ -501,6 +501,8 @@ private slots:
         setAsItselfObserver([&told](const HidDevice &device, HidHandleType role) {
             told.append({device.location(), int(role)});
         });
+        // Removed however the function ends: `told` goes with it.
+        const auto removeObserver = qScopeGuard([] { setAsItselfObserver({}); });
         auto at = [](std::unique_ptr<SimulatedDevice> device, const char *port) {
             device->setLocation(port);
             return device;
@@ -511,8 +513,10 @@ private slots:
         QVERIFY(first->isClosed());
         QVERIFY(loaderAttachedAt("1-1") && loaderAttachedAt("1-2"));
         QVERIFY(!loaderAttachedAt("1-3") && !loaderAttachedAt(QByteArray()));
+        QCOMPARE(loadersAttached(), 2);
         m_link->unplug(first);
         QVERIFY(!loaderAttachedAt("1-1") && loaderAttachedAt("1-2"));
+        QCOMPARE(loadersAttached(), 1);
 
         m_link->plug(at(keyboard(), "1-3"));
         m_link->plug(at(receiver(), "1-4"));
@@ -522,7 +526,7 @@ private slots:
         endFollowing();
         m_link->unplug(second);
         QVERIFY(!loaderAttachedAt("1-2"));
-        setAsItselfObserver({});
+        QCOMPARE(loadersAttached(), 0);
         const QList<QPair<QByteArray, int>> expected{{"1-3", HANDLE_KEYBOARD}, {"1-4", HANDLE_DONGLE}};
         QCOMPARE(told, expected);
     }
@@ -939,6 +943,10 @@ private slots:
             << kb << QStringList{"L", "R", "+K@9", "-K"} << TrailVerdict::Other;
         QTest::newRow("keyboard, back where nobody can tell") << kb << QStringList{"L", "?"} << TrailVerdict::Untold;
         QTest::newRow("keyboard, more attaches than remembered") << kb << QStringList{"*"} << TrailVerdict::Untold;
+        // Another keyboard that took its role after them is not read as one
+        // that held it before: what cannot be told is not followed.
+        QTest::newRow("keyboard, another after more attaches than remembered")
+            << kb << QStringList{"*", "+K@9"} << TrailVerdict::Untold;
         QTest::newRow("receiver, back") << rx << QStringList{"L", "R"} << TrailVerdict::Followed;
         QTest::newRow("receiver, a keyboard elsewhere is not its business")
             << rx << QStringList{"L", "R", "+K@9"} << TrailVerdict::Followed;

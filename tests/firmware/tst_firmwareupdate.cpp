@@ -519,6 +519,12 @@ private slots:
     void rememberedUpdateMode();
     void loaderAtItsPort_data();
     void loaderAtItsPort();
+    void whatComesBackFromTheLoader_data();
+    void whatComesBackFromTheLoader();
+    void updateModeWithoutAPort_data();
+    void updateModeWithoutAPort();
+    void loadersNobodyRemembers_data();
+    void loadersNobodyRemembers();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -3137,15 +3143,18 @@ void TestFirmwareUpdate::loaderAtItsPort_data()
                                             // (a GN59Y plugged in), "other model in and out", "second receiver",
                                             // "moved away" (its loader unplugged, a GN59Y's plugged in elsewhere),
                                             // "back and gone, 64 loaders" (back as itself at its port, unplugged,
-                                            // 64 loaders plugged in and out, then a GN59Y's loader)
+                                            // 64 loaders plugged in and out, then a GN59Y's loader), "moved,
+                                            // second loader" (its loader unplugged and plugged in at another
+                                            // port, then a GN59Y's at a port of its own)
     QTest::addColumn<int>("updated");
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("outcome");   // "refused", "recovered", "another" (another device came back)
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("way");       // taken as written: "replug" (the last loader unplugged, the
                                             // device unplugged and plugged in again at its port), "plug" (the
-                                            // device plugged in again), "route" (nothing to do first); then the
-                                            // update by the route that left it there. "" none.
+                                            // device plugged in again), "alone" (every loader unplugged, its own
+                                            // plugged in again at yet another port), "route" (nothing to do
+                                            // first); then the update by the route that left it there. "" none.
 
     const char *const names[2] = {"keyboard", "receiver"};
     const char *const entries[2] = {"Keyboard", "Dongle"};
@@ -3173,6 +3182,29 @@ void TestFirmwareUpdate::loaderAtItsPort_data()
         return QStringLiteral("Update Firmware|") + refusal
                + QStringLiteral("\n\nTo recover the %1, unplug the device in update mode that was plugged in last, "
                                 "unplug the %1 and plug it in again, then ")
+                     .arg(names[stranded])
+               + then;
+    };
+    // More than one loader, none at its port.
+    auto amongLoaders = [&](int updated, int stranded, bool online) {
+        const QString refusal =
+            updated == stranded
+                ? QStringLiteral("The %1 is in update mode, and more than one device in update mode is attached, none "
+                                 "of which can be told by its USB port to be the %1: the firmware could go into "
+                                 "another device, so nothing was sent.")
+                      .arg(names[updated])
+                : QStringLiteral("The %1 cannot be updated while the %2 is in update mode and more than one device "
+                                 "in update mode is attached: nothing was sent.")
+                      .arg(names[updated], names[stranded]);
+        const QString then = online ? QStringLiteral("choose the online update again (Keyboard → Auto Update Firmware "
+                                                     "→ %1).")
+                                          .arg(entries[stranded])
+                                    : QStringLiteral("update it again with the right firmware file (Keyboard → Update "
+                                                     "Firmware → %1).")
+                                          .arg(entries[stranded]);
+        return QStringLiteral("Update Firmware|") + refusal
+               + QStringLiteral("\n\nTo recover the %1, unplug every device in update mode and plug in again only "
+                                "the %1, then ")
                      .arg(names[stranded])
                + then;
     };
@@ -3211,6 +3243,16 @@ void TestFirmwareUpdate::loaderAtItsPort_data()
                                   names[updated], online ? "online" : "manual")
                         << stranded << left << "second loader" << updated << online << "refused"
                         << QStringList{beside(updated, stranded, byOnline)} << "replug";
+                }
+            }
+            // Its loader moved to another port, and a second loader: neither
+            // can be told to be its, and neither gets anything.
+            for (int updated : {stranded, other}) {
+                for (bool online : {false, true}) {
+                    QTest::addRow("%s left by a %s update, moved, second loader; %s, %s", names[stranded], how,
+                                  names[updated], online ? "online" : "manual")
+                        << stranded << left << "moved, second loader" << updated << online << "refused"
+                        << QStringList{amongLoaders(updated, stranded, byOnline)} << "alone";
                 }
             }
             // Its loader gone from its port, another's the only one: it goes
@@ -3318,6 +3360,10 @@ void TestFirmwareUpdate::loaderAtItsPort()
     } else if (meanwhile == QLatin1String("moved away")) {
         m_link->unplug(ownLoader);
         otherLoader = m_link->plug(gn59yLoader());
+    } else if (meanwhile == QLatin1String("moved, second loader")) {
+        m_link->unplug(ownLoader);
+        ownLoader = m_link->plug(ownLoaderAt("8-1"));
+        otherLoader = m_link->plug(gn59yLoader());
     } else if (meanwhile == QLatin1String("back and gone, 64 loaders")) {
         // No question is asked of the run meanwhile.
         m_link->unplug(ownLoader);
@@ -3368,8 +3414,359 @@ void TestFirmwareUpdate::loaderAtItsPort()
         m_link->plug(ownLoaderAt(port));
     } else if (way == QLatin1String("plug")) {
         m_link->plug(ownLoaderAt(port));
+    } else if (way == QLatin1String("alone")) {
+        m_link->unplug(otherLoader);
+        m_link->unplug(ownLoader);
+        m_link->plug(ownLoaderAt("8-2"));
     }
     recoverByItsRoute(window, prompts, stranded, left == QLatin1String("stuck"), *flashes[stranded]);
+}
+
+// An update that went into a loader found attached ends by what came back
+// from it, whatever the image: a keyboard of its model (the one remembered in
+// update mode, else the model the window was opened for) is a success, and
+// only it gets the J2734 switch-off; another model ends the update with the
+// box that says so and the way back of the keyboard still in update mode;
+// nothing by the end of the wait is the box that the keyboard was not back,
+// and the keyboard is remembered in update mode by the file route. The way
+// each box names, taken as written, completes on the keyboard.
+void TestFirmwareUpdate::whatComesBackFromTheLoader_data()
+{
+    QTest::addColumn<FirmwareImage::Kind>("kind");
+    QTest::addColumn<int>("sizeKB");
+    QTest::addColumn<QString>("remembered"); // "at its port", "moved" (its loader at another port), "nothing"
+                                             // (no device in update mode, the keyboard not attached)
+    QTest::addColumn<QString>("back");       // from the loader: "its model", "another model", "nothing"
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("inUpdateMode");  // the keyboard, by the file route, afterwards
+
+    const QString anotherCameBack = QStringLiteral(
+        "Update Firmware|The firmware went into the device in update mode that was attached, but another device came "
+        "back from it, not the keyboard: that device in update mode was not the keyboard.");
+    const QString staysInUpdateMode = QStringLiteral(
+        "\n\nThe keyboard stays in update mode. Plug it in again, then update it again with the right firmware file: "
+        "that recovers it (Keyboard → Update Firmware → Keyboard).");
+    const QString notBack = QStringLiteral(
+        "Update Firmware|The firmware went into the device in update mode that was attached, but the keyboard was not "
+        "back from its restart by the end of the wait (it was unplugged, is still restarting, or stayed in update "
+        "mode).\n\n") + updateModeText(0);
+
+    using K = FirmwareImage::Kind;
+    const std::tuple<const char *, K, int> images[] = {
+        {"application", K::Application, 64}, {"J2734", K::J2734, 64}, {"large", K::Application, 128}};
+    for (const auto &[name, kind, sizeKB] : images) {
+        for (const char *remembered : {"at its port", "moved", "nothing"}) {
+            const bool known = remembered != QLatin1String("nothing");
+            QTest::addRow("%s image, %s remembered, its model back", name, remembered)
+                << kind << sizeKB << remembered << "its model"
+                << QStringList{QStringLiteral("|The firmware update was successful.")} << false;
+            QTest::addRow("%s image, %s remembered, another model back", name, remembered)
+                << kind << sizeKB << remembered << "another model"
+                << QStringList{anotherCameBack + (known ? staysInUpdateMode : QString())} << known;
+            QTest::addRow("%s image, %s remembered, nothing back", name, remembered)
+                << kind << sizeKB << remembered << "nothing" << QStringList{notBack} << true;
+        }
+    }
+}
+
+void TestFirmwareUpdate::whatComesBackFromTheLoader()
+{
+    QFETCH(FirmwareImage::Kind, kind);
+    QFETCH(int, sizeKB);
+    QFETCH(QString, remembered);
+    QFETCH(QString, back);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, inUpdateMode);
+
+    // A flash of 64 KiB until it is in its loader (a larger one is flashed
+    // in place, without a loader); then of the image's size.
+    SimulatedKeyboard *keyboard = plugW71(64);
+    const auto kbState = keyboard->state();
+    m_link->plug(std::make_unique<SimulatedReceiver>());
+    const QByteArray port = keyboard->location();
+    // A GN59Y whose loader takes the image where another model comes back.
+    auto gn59y = std::make_shared<SimulatedKeyboardState>();
+    gn59y->flash.applicationKB = sizeKB;
+
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    // The keyboard in its loader at its port, remembered so; or nothing
+    // remembered and the keyboard not attached.
+    if (remembered == QLatin1String("nothing")) {
+        m_link->unplug(keyboard);
+    } else {
+        QVERIFY(leaveInUpdateMode(window, prompts, keyboard, 0, QStringLiteral("manual"),
+                                  imageOf(FirmwareImage::Kind::Application, 64 * 1024, 5)));
+        QCOMPARE(deviceInUpdateMode(), 0);
+    }
+    kbState->flash.applicationKB = sizeKB;
+    // The loader the update finds: the keyboard's own where its model comes
+    // back (or nothing does), a GN59Y's where another model does; at the
+    // keyboard's port, or at another.
+    const QByteArray loaderPort = remembered == QLatin1String("at its port") ? port : QByteArray("7-7");
+    const bool ownStays = remembered == QLatin1String("at its port") && back != QLatin1String("another model");
+    if (!ownStays) {
+        if (HidDeviceRef own = *hidHandleTable[HANDLE_ISP])
+            m_link->unplug(static_cast<SimulatedDevice *>(own));
+        std::unique_ptr<SimulatedLoader> loader =
+            back == QLatin1String("another model") ? loaderOf(gn59y, 0x084D, "GN59Y") : loaderOf(kbState, W71, "W71");
+        loader->setLocation(loaderPort);
+        m_link->plug(std::move(loader));
+    }
+    QCOMPARE(get_ISP_PID(), 1);
+    if (back == QLatin1String("nothing"))
+        m_link->backend()->setRestartTiming({0, std::nullopt});
+
+    const QByteArray image = imageOf(kind, sizeKB * 1024, 29);
+    QVERIFY(runNextUpdate(window, prompts, 0, false, image));
+    m_link->backend()->setRestartTiming({});
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), boxes);
+    // Every block into the loader attached; the J2734 switch-off to the
+    // keyboard back as itself only.
+    const QStringList bus = busCommands(*m_link->backend());
+    QCOMPARE(bus.count(QStringLiteral("0001:A1")), sizeKB * 1024 / FirmwareImage::BlockSize);
+    QCOMPARE(bus.contains(QStringLiteral("0966:A9")), kind == FirmwareImage::Kind::J2734 && back == QLatin1String("its model"));
+    QVERIFY(!bus.contains(QStringLiteral("084D:A9")));
+    QCOMPARE((back == QLatin1String("another model") ? gn59y : kbState)->flash.application, image);
+    QCOMPARE(deviceInUpdateMode(), inUpdateMode ? 0 : NotInUpdateMode);
+    if (!inUpdateMode)
+        return;
+    QCOMPARE(UpdateMode::routeOf(UpdateDevice::Keyboard, UpdateRoute::Online), UpdateRoute::Manual);
+
+    // The way back, taken as written: the keyboard plugged in again (as its
+    // loader: where nothing came back, where that loader was; else at a
+    // port of its own), then updated with the right file.
+    std::unique_ptr<SimulatedLoader> again = loaderOf(kbState, W71, "W71");
+    again->setLocation(back == QLatin1String("nothing") ? loaderPort : QByteArray("7-8"));
+    m_link->plug(std::move(again));
+    recoverByItsRoute(window, prompts, 0, false, kbState->flash);
+}
+
+// Where the system does not say where a device is plugged in, a keyboard
+// left in its loader by its online update (one file) cannot be told by its
+// port: while a second loader is attached, neither device's update sends
+// anything, and the way the box names recovers it; a second keyboard of its
+// model plugged in is not it back while the loader is attached, and the
+// keyboard's own update (the route that left it there) goes into the loader.
+void TestFirmwareUpdate::updateModeWithoutAPort_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // "second loader" (a GN59Y's), "second W71" (attached as itself)
+    QTest::addColumn<int>("updated");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("way");       // "alone" (every loader unplugged, its own plugged in again),
+                                            // "route" (nothing to do first); "" none
+
+    const char *const names[2] = {"keyboard", "receiver"};
+    const QString recover = QStringLiteral(
+        "\n\nTo recover the keyboard, unplug every device in update mode and plug in again only the keyboard, then "
+        "choose the online update again (Keyboard → Auto Update Firmware → Keyboard).");
+    for (int updated : {0, 1}) {
+        for (bool online : {false, true}) {
+            const char *const mode = online ? "online" : "manual";
+            QTest::addRow("second loader; %s, %s", names[updated], mode)
+                << "second loader" << updated << online
+                << QStringList{QStringLiteral("Update Firmware|")
+                               + (updated == 0 ? QStringLiteral("The keyboard is in update mode, and more than one "
+                                                                "device in update mode is attached, none of which can "
+                                                                "be told by its USB port to be the keyboard: the "
+                                                                "firmware could go into another device, so nothing "
+                                                                "was sent.")
+                                               : QStringLiteral("The receiver cannot be updated while the keyboard is "
+                                                                "in update mode and more than one device in update "
+                                                                "mode is attached: nothing was sent."))
+                               + recover}
+                << "alone";
+        }
+    }
+    for (bool online : {false, true}) {
+        QTest::addRow("second W71; receiver, %s", online ? "online" : "manual")
+            << "second W71" << 1 << online
+            << QStringList{QStringLiteral("Update Firmware|The receiver cannot be updated while the keyboard is in "
+                                          "update mode.\n\n")
+                           + onlineUpdateModeText(0)}
+            << "route";
+    }
+    QTest::addRow("second W71; keyboard, online") << "second W71" << 0 << true << QStringList() << "";
+}
+
+void TestFirmwareUpdate::updateModeWithoutAPort()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, updated);
+    QFETCH(bool, online);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, way);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    auto unplaced = [](std::unique_ptr<SimulatedDevice> device) {
+        device->setLocation(QByteArray());
+        return device;
+    };
+    auto kbState = std::make_shared<SimulatedKeyboardState>();
+    kbState->firmwareVersion = QByteArrayLiteral("KB1.00");   // one file
+    auto rxState = std::make_shared<SimulatedReceiverState>();
+    SimulatedDevice *keyboard = m_link->plug(unplaced(std::make_unique<SimulatedKeyboard>(W71, "W71", kbState)));
+    m_link->plug(unplaced(std::make_unique<SimulatedReceiver>(rxState)));
+    const SimulatedFlash *flashes[2] = {&kbState->flash, &rxState->flash};
+
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    // Its one file went in, and it stays in its loader.
+    scriptListChange(keyboard, QStringLiteral("stuck"), QString(), 1);
+    QVERIFY(runUpdate(window, QLatin1String(onlineEntry[0])));
+    m_link->backend()->setAttachHook({});
+    QCOMPARE(prompts.summaries().size(), 1);
+    QCOMPARE(deviceInUpdateMode(), 0);
+    auto *ownLoader = dynamic_cast<SimulatedLoader *>(*hidHandleTable[HANDLE_ISP]);
+    QVERIFY(ownLoader);
+    QVERIFY(ownLoader->location().isEmpty());
+
+    SimulatedDevice *otherLoader = nullptr;
+    auto gn59y = std::make_shared<SimulatedKeyboardState>();
+    if (meanwhile == QLatin1String("second loader"))
+        otherLoader = m_link->plug(unplaced(loaderOf(gn59y, 0x084D, "GN59Y")));
+    else
+        m_link->plug(unplaced(std::make_unique<SimulatedKeyboard>(W71, "W71")));
+    QCOMPARE(deviceInUpdateMode(), 0);
+
+    const int asked = service.requests().size();
+    const int erased[2] = {flashes[0]->eraseCount, flashes[1]->eraseCount};
+    QVERIFY(runNextUpdate(window, prompts, updated, online,
+                          imageOf(FirmwareImage::Kind::Application, flashes[updated]->applicationKB * 1024, 23)));
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), boxes);
+    if (!way.isEmpty()) {
+        // Refused before the file dialog or the service, and not a frame to
+        // a loader.
+        QCOMPARE(prompts.files.size(), 0);
+        QCOMPARE(service.requests().size(), asked);
+        QVERIFY(!hasLoaderCommand(busCommands(*m_link->backend())));
+        QCOMPARE(flashes[0]->eraseCount, erased[0]);
+        QCOMPARE(flashes[1]->eraseCount, erased[1]);
+        QCOMPARE(gn59y->flash.eraseCount, 0);
+        QCOMPARE(deviceInUpdateMode(), 0);
+        // The way the box names, taken as written.
+        if (way == QLatin1String("alone")) {
+            m_link->unplug(otherLoader);
+            m_link->unplug(ownLoader);
+            m_link->plug(unplaced(loaderOf(kbState, W71, "W71")));
+        }
+        QVERIFY(runNextUpdate(window, prompts, 0, true, QByteArray()));
+        verifyNothingLeft(window);
+        QCOMPARE(prompts.summaries(), QStringList());
+    }
+    // Recovered by its online update: its file went into its own loader.
+    QCOMPARE(flashes[0]->eraseCount, erased[0] + 1);
+    QCOMPARE(flashes[0]->application, StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin")));
+    QCOMPARE(gn59y->flash.eraseCount, 0);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+}
+
+// Loaders whose devices the run does not know, more than one: no update of
+// either device sends anything, before its file or the service is asked,
+// and the box's way out (each loader unplugged, the one to recover plugged
+// in again alone, and the keyboard connected normally unplugged where the
+// box says so) recovers the keyboard's with its file.
+void TestFirmwareUpdate::loadersNobodyRemembers_data()
+{
+    QTest::addColumn<bool>("keyboardNormal");   // a W71 connected normally beside them
+    QTest::addColumn<int>("updated");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("box");
+
+    const char *const names[2] = {"keyboard", "receiver"};
+    for (bool keyboardNormal : {true, false}) {
+        for (int updated : {0, 1}) {
+            for (bool online : {false, true}) {
+                QString box = QStringLiteral("Update Firmware|The %1 cannot be updated while more than one device in "
+                                             "update mode is attached: this application does not know whose they "
+                                             "are, and the firmware would go into the one plugged in last, so "
+                                             "nothing was sent.")
+                                  .arg(names[updated]);
+                if (updated == 1 || keyboardNormal)
+                    box += QStringLiteral(" To update the %1, unplug the devices in update mode first.")
+                               .arg(names[updated]);
+                box += keyboardNormal
+                           ? QStringLiteral("\n\nTo recover a device in update mode, unplug every device in update "
+                                            "mode and plug in again only that one; then, if it is a receiver, unplug "
+                                            "the receiver connected normally and choose Keyboard → Update Firmware → "
+                                            "Dongle; if it is a keyboard, unplug the keyboard connected normally and "
+                                            "choose Keyboard → Update Firmware → Keyboard.")
+                           : QStringLiteral("\n\nTo recover a device in update mode, unplug every device in update "
+                                            "mode and plug in again only that one; then, if it is a keyboard, choose "
+                                            "Keyboard → Update Firmware → Keyboard; if it is a receiver, unplug the "
+                                            "receiver connected normally and choose Keyboard → Update Firmware → "
+                                            "Dongle.");
+                QTest::addRow("keyboard %s; %s, %s", keyboardNormal ? "normal" : "not attached", names[updated],
+                              online ? "online" : "manual")
+                    << keyboardNormal << updated << online << box;
+            }
+        }
+    }
+}
+
+void TestFirmwareUpdate::loadersNobodyRemembers()
+{
+    QFETCH(bool, keyboardNormal);
+    QFETCH(int, updated);
+    QFETCH(bool, online);
+    QFETCH(QString, box);
+
+    StandInUpdateService service;
+    QVERIFY(service.start(0));
+    writeServiceSettings(service);
+    auto kbState = std::make_shared<SimulatedKeyboardState>();
+    kbState->flash.applicationKB = 64;
+    auto gn59y = std::make_shared<SimulatedKeyboardState>();
+    gn59y->flash.applicationKB = 64;
+    SimulatedDevice *normal = keyboardNormal ? m_link->plug(std::make_unique<SimulatedKeyboard>(W71, "W71")) : nullptr;
+    m_link->plug(std::make_unique<SimulatedReceiver>());
+    auto at = [](std::unique_ptr<SimulatedLoader> loader, const char *port) {
+        loader->setLocation(port);
+        return loader;
+    };
+    SimulatedDevice *w71Loader = m_link->plug(at(loaderOf(kbState, W71, "W71"), "6-1"));
+    SimulatedDevice *gn59yLoader = m_link->plug(at(loaderOf(gn59y, 0x084D, "GN59Y"), "6-2"));
+
+    RecordingResponder prompts;
+    MainWindow window;
+    QVERIFY(QMetaObject::invokeMethod(&window, "onVersionPollTick"));
+    quietWindow(window, prompts);
+
+    QVERIFY(runNextUpdate(window, prompts, updated, online, imageOf(FirmwareImage::Kind::Application, 64 * 1024, 23)));
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), QStringList{box});
+    QCOMPARE(prompts.files.size(), 0);
+    QVERIFY(service.requests().isEmpty());
+    QVERIFY(!hasLoaderCommand(busCommands(*m_link->backend())));
+    QCOMPARE(kbState->flash.eraseCount, 0);
+    QCOMPARE(gn59y->flash.eraseCount, 0);
+    QCOMPARE(deviceInUpdateMode(), NotInUpdateMode);
+
+    // The keyboard's loader recovered, as the box says.
+    m_link->unplug(w71Loader);
+    m_link->unplug(gn59yLoader);
+    m_link->plug(at(loaderOf(kbState, W71, "W71"), "6-1"));
+    if (normal)
+        m_link->unplug(normal);
+    const QByteArray image = imageOf(FirmwareImage::Kind::Application, 64 * 1024, 31);
+    QVERIFY(runNextUpdate(window, prompts, 0, false, image));
+    verifyNothingLeft(window);
+    QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
+    QCOMPARE(kbState->flash.application, image);
+    QCOMPARE(gn59y->flash.eraseCount, 0);
+    QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
