@@ -3163,51 +3163,40 @@ void TestFirmwareUpdate::loaderAtItsPort_data()
     auto recovered = [&](int device, bool online) {
         return online ? (device == 1 ? QStringList{paired} : QStringList()) : QStringList{success};
     };
-    auto beside = [&](int updated, int stranded, bool online) {
-        const QString refusal =
-            updated == stranded
-                ? QStringLiteral("The %1 is in update mode, and another device in update mode was plugged in after "
-                                 "it, at another USB port: that device would take the %1's firmware, so nothing was "
-                                 "sent.")
-                      .arg(names[updated])
-                : QStringLiteral("The %1 cannot be updated while the %2 is in update mode, and another device in "
-                                 "update mode was plugged in after the %2, at another USB port: nothing was sent.")
-                      .arg(names[updated], names[stranded]);
-        const QString then = online ? QStringLiteral("choose the online update again (Keyboard → Auto Update Firmware "
-                                                     "→ %1).")
-                                          .arg(entries[stranded])
-                                    : QStringLiteral("update it again with the right firmware file (Keyboard → Update "
-                                                     "Firmware → %1).")
-                                          .arg(entries[stranded]);
-        return QStringLiteral("Update Firmware|") + refusal
-               + QStringLiteral("\n\nTo recover the %1, unplug the device in update mode that was plugged in last, "
-                                "unplug the %1 and plug it in again, then ")
-                     .arg(names[stranded])
-               + then;
+    // A refusal of an update of `updated` while the loader of `stranded`
+    // cannot be the one flashed: `same` when the update is its own (%1 the
+    // device), `other` when it is the other device's (%1 it, %2 the device
+    // in update mode), and `recover` the first steps of the way back (%1
+    // the device), then the route that left it there.
+    auto refusalOf = [&](const char *same, const char *other, const char *recover) {
+        return [=](int updated, int stranded, bool online) {
+            const QString refusal = updated == stranded ? QString::fromUtf8(same).arg(names[updated])
+                                                        : QString::fromUtf8(other).arg(names[updated], names[stranded]);
+            const QString then = online ? QStringLiteral("choose the online update again (Keyboard → Auto Update "
+                                                         "Firmware → %1).")
+                                              .arg(entries[stranded])
+                                        : QStringLiteral("update it again with the right firmware file (Keyboard → "
+                                                         "Update Firmware → %1).")
+                                              .arg(entries[stranded]);
+            return QStringLiteral("Update Firmware|") + refusal + QStringLiteral("\n\n")
+                   + QString::fromUtf8(recover).arg(names[stranded]) + then;
+        };
     };
+    // Its loader at its port, another holding the loader role.
+    const auto beside = refusalOf(
+        "The %1 is in update mode, and another device in update mode was plugged in after it, at another USB port: "
+        "that device would take the %1's firmware, so nothing was sent.",
+        "The %1 cannot be updated while the %2 is in update mode, and another device in update mode was plugged in "
+        "after the %2, at another USB port: nothing was sent.",
+        "To recover the %1, unplug the device in update mode that was plugged in last, unplug the %1 and plug it in "
+        "again, then ");
     // More than one loader, none at its port.
-    auto amongLoaders = [&](int updated, int stranded, bool online) {
-        const QString refusal =
-            updated == stranded
-                ? QStringLiteral("The %1 is in update mode, and more than one device in update mode is attached, none "
-                                 "of which can be told by its USB port to be the %1: the firmware could go into "
-                                 "another device, so nothing was sent.")
-                      .arg(names[updated])
-                : QStringLiteral("The %1 cannot be updated while the %2 is in update mode and more than one device "
-                                 "in update mode is attached: nothing was sent.")
-                      .arg(names[updated], names[stranded]);
-        const QString then = online ? QStringLiteral("choose the online update again (Keyboard → Auto Update Firmware "
-                                                     "→ %1).")
-                                          .arg(entries[stranded])
-                                    : QStringLiteral("update it again with the right firmware file (Keyboard → Update "
-                                                     "Firmware → %1).")
-                                          .arg(entries[stranded]);
-        return QStringLiteral("Update Firmware|") + refusal
-               + QStringLiteral("\n\nTo recover the %1, unplug every device in update mode and plug in again only "
-                                "the %1, then ")
-                     .arg(names[stranded])
-               + then;
-    };
+    const auto amongLoaders = refusalOf(
+        "The %1 is in update mode, and more than one device in update mode is attached, none of which can be told "
+        "by its USB port to be the %1: the firmware could go into another device, so nothing was sent.",
+        "The %1 cannot be updated while the %2 is in update mode and more than one device in update mode is "
+        "attached: nothing was sent.",
+        "To recover the %1, unplug every device in update mode and plug in again only the %1, then ");
     auto otherInUpdateMode = [&](int updated, bool online) {
         const int stranded = 1 - updated;
         return QStringLiteral("Update Firmware|The %1 cannot be updated while the %2 is in update mode.\n\n")
