@@ -3225,23 +3225,18 @@ void TestFirmwareUpdate::loaderAtItsPort_data()
             const bool byOnline = left == QLatin1String("stuck");
             const char *const how = byOnline ? "online" : "manual";
             // Two loaders: neither device's update reaches the one holding
-            // the role.
-            for (int updated : {stranded, other}) {
-                for (bool online : {false, true}) {
-                    QTest::addRow("%s left by a %s update, a second loader; %s, %s", names[stranded], how,
-                                  names[updated], online ? "online" : "manual")
-                        << stranded << left << "second loader" << updated << online << "refused"
-                        << QStringList{beside(updated, stranded, byOnline)} << "replug";
-                }
-            }
-            // Its loader moved to another port, and a second loader: neither
-            // can be told to be its, and neither gets anything.
-            for (int updated : {stranded, other}) {
-                for (bool online : {false, true}) {
-                    QTest::addRow("%s left by a %s update, moved, second loader; %s, %s", names[stranded], how,
-                                  names[updated], online ? "online" : "manual")
-                        << stranded << left << "moved, second loader" << updated << online << "refused"
-                        << QStringList{amongLoaders(updated, stranded, byOnline)} << "alone";
+            // the role (its own at its port beside it), nor either of them
+            // (its own moved to another port: neither can be told to be its).
+            const std::tuple<const char *, decltype(beside) &, const char *> twoLoaders[] = {
+                {"second loader", beside, "replug"}, {"moved, second loader", amongLoaders, "alone"}};
+            for (const auto &[meanwhile, box, way] : twoLoaders) {
+                for (int updated : {stranded, other}) {
+                    for (bool online : {false, true}) {
+                        QTest::addRow("%s left by a %s update, %s; %s, %s", names[stranded], how, meanwhile,
+                                      names[updated], online ? "online" : "manual")
+                            << stranded << left << meanwhile << updated << online << "refused"
+                            << QStringList{box(updated, stranded, byOnline)} << way;
+                    }
                 }
             }
             // Its loader gone from its port, another's the only one: it goes
