@@ -255,7 +255,9 @@ void FirmwareUpdateFlow::closeFlashDialog()
     if (!dialog)
         return;
     static_cast<FlashProgressDialog *>(dialog.data())->release();
-    dialog->close();
+    // Ended, not closed: closing a progress dialog cancels it, which hides
+    // it before it could finish, and finished(int) would never come.
+    dialog->done(QDialog::Accepted);
     // Later: this may run inside the dialog's own setValue().
     dialog->deleteLater();
 }
@@ -549,6 +551,7 @@ void FirmwareUpdateFlow::onVersionNumResponse(int count)
         return;
     OnlineRun &run = *m_online;
     run.fileCount = count;
+    qCDebug(lcFirmwareFlow) << "inner m_fileCount:" << run.fileCount;
     qCDebug(lcFirmwareFlow) << "m_fileCount:" << run.fileCount;
     if (run.fileCount <= 0) {
         QString text = tr("It's already the latest version.");
@@ -601,6 +604,9 @@ void FirmwareUpdateFlow::requestNextDownload()
     const QString part = m_online->pendingParts.takeFirst();
     qCDebug(lcFirmwareFlow).noquote() << "on_update:inner" << part;
     m_online->client->requestFile(part);
+    // Every part has been asked for.
+    if (m_online && m_online->pendingParts.isEmpty())
+        qCDebug(lcFirmwareFlow) << "on_update:outer";
 }
 
 void FirmwareUpdateFlow::on_response(const QString &fileName, const QByteArray &content)

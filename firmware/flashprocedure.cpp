@@ -158,23 +158,25 @@ FlashResult FlashProcedure::run(const QString &path)
         result = write();
     if (result.ok())
         result = attach();
+    // What this run established about the device: back as itself, or left
+    // in its loader by this run (a run that found some loader attached and
+    // stopped before erasing it learnt nothing of whose it is).
     if (result.ok()) {
         qCDebug(lcFlashing, "finished");
         emitReport(m_image.blockCount(), m_image.size());
+        UpdateMode::leave(m_device);
+    } else if (result.step == FlashStep::AnotherCameBack) {
+        // The loader was another device's, which is back as itself: nothing
+        // was learnt of this device, which is where it was (in update mode
+        // when it is remembered so).
+        result.updateMode = UpdateMode::device() == m_device;
     } else {
         result.updateMode = recover(result);
-    }
-    // What this run established about the device: back as itself, or left
-    // in its loader by this run (a run that found some loader attached and
-    // stopped before erasing it learnt nothing of whose it is; one whose
-    // loader was another device's learnt nothing of this one).
-    if (result.ok()) {
-        UpdateMode::leave(m_device);
-    } else if (result.updateMode && result.step != FlashStep::AnotherCameBack
-               && (m_eraseBegan || !m_startedInLoader)) {
-        // It reads the roles: none may change meanwhile.
-        const DeviceLinkLock link;
-        UpdateMode::enter(m_device, route(), m_place);
+        if (result.updateMode && (m_eraseBegan || !m_startedInLoader)) {
+            // It reads the roles: none may change meanwhile.
+            const DeviceLinkLock link;
+            UpdateMode::enter(m_device, route(), m_place);
+        }
     }
     cleanup(result);
     return result;
@@ -474,7 +476,7 @@ FlashResult FlashProcedure::backFromLoader(int ownBefore, int otherBefore)
         }
         return false;
     };
-    enum class Seen { Nothing, Own, Another } seen = Seen::Nothing;
+    enum class Seen { Nothing, Own, Another, AnotherModel } seen = Seen::Nothing;
     std::optional<TrailVerdict> trail;
     waitFor(*m_pacer, BackFromLoaderWait, [&] {
         const DeviceLinkLock link;
@@ -483,7 +485,7 @@ FlashResult FlashProcedure::backFromLoader(int ownBefore, int otherBefore)
         const int latest = attachCount(role);
         const HidDeviceRef back = latest > ownBefore ? attachedDevice(role, latest) : nullptr;
         if (back && back->productId() != ISP_PID && back == deviceAsItself(role)) {
-            seen = UpdateMode::isOfItsModel(m_device, m_place, back->productId()) ? Seen::Own : Seen::Another;
+            seen = UpdateMode::isOfItsModel(m_device, m_place, back->productId()) ? Seen::Own : Seen::AnotherModel;
             return Look::Back;
         }
         // While the update is followed, a device of another kind at its
@@ -500,8 +502,12 @@ FlashResult FlashProcedure::backFromLoader(int ownBefore, int otherBefore)
     case Seen::Own:
         return {};
     case Seen::Another:
+    case Seen::AnotherModel: {
         qCDebug(lcFlashing, "another device came back from the loader");
-        return failure(FlashStep::AnotherCameBack);
+        FlashResult another = failure(FlashStep::AnotherCameBack);
+        another.anotherModel = seen == Seen::AnotherModel;
+        return another;
+    }
     case Seen::Nothing:
         break;
     }
@@ -530,10 +536,11 @@ bool FlashProcedure::recover(const FlashResult &result)
     if (result.step == FlashStep::OtherInUpdateMode || result.step == FlashStep::DeviceChanged
         || result.step == FlashStep::LostTrack)
         return false;   // nothing was sent: the device is as it was
-    if (result.step == FlashStep::AnotherCameBack) {
-        // The loader was another device's, which is back as itself; this
-        // device is where it was: in update mode when the run remembers it so.
-        return UpdateMode::device() == m_device;
+    if (result.step == FlashStep::LeaveJ2734) {
+        // The image went in and the device is back as itself (the switch-off
+        // went to it), still in its J2734 mode: not in its loader.
+        qCDebug(lcFlashing, "the device is back with its J2734 mode on");
+        return false;
     }
     if (m_startedInLoader || m_eraseBegan) {
         // The flash may be half written: the loader stays, for the next run.

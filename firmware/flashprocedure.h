@@ -16,7 +16,9 @@
 //            it comes back with the firmware it had; after the erase began
 //            it stays in its loader, where the next run flashes it (a device
 //            that left the bus for its loader whose loader has not attached
-//            by the end of the wait counts as in its loader too)
+//            by the end of the wait counts as in its loader too); a device
+//            back as itself that refused to leave its J2734 mode runs the
+//            image, in that mode (the next J2734 run switches it off)
 //   cleanup  always: logs the outcome and drops the image
 //
 // A run that finds the loader already attached starts in it: no J2734
@@ -148,8 +150,9 @@ private:
     FlashResult detach();
     FlashResult write();
     FlashResult attach();
-    // After a failure: restarts the device out of its loader where that
-    // is safe; true when the device is left in its loader.
+    // After a failure (but another device back from the loader): restarts
+    // the device out of its loader where that is safe; true when the device
+    // is left in its loader.
     bool recover(const FlashResult &result);
     // The loader wait of the detach step: true when the loader attached.
     bool waitForLoader();

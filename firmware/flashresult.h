@@ -58,7 +58,9 @@ struct FlashResult
     // the restart after the failure was not taken, or the device left the
     // bus for its loader and the loader had not attached by the end of the
     // wait. Otherwise the device keeps the firmware it had (it was restarted
-    // out of the loader, or never entered it).
+    // out of the loader, or never entered it), or, after LeaveJ2734, runs
+    // the image, back as itself with its J2734 mode on. For AnotherCameBack:
+    // the device stays remembered in update mode.
     bool updateMode = false;
     // For OtherInUpdateMode: whose the loader attached is, and (the keyboard's
     // or the receiver's) by which route that device is recovered.
@@ -69,6 +71,10 @@ struct FlashResult
     // For LostTrack: what became of the device; for NotBack: what the link
     // knew of it at the end of the wait.
     TrailVerdict trail = TrailVerdict::Followed;
+    // For AnotherCameBack: what came back was a device of this kind, of
+    // another model (a keyboard with another product ID), not a device of
+    // the other kind.
+    bool anotherModel = false;
 
     bool ok() const { return step == FlashStep::None; }
     // The image went in whole: a success, or a device not back from it.

@@ -27,7 +27,8 @@ FlashResult UpdateFirmwareThread::update(QString file)
         else
             procedure.followDevice(*m_chosenRoles);
     }
-    procedure.expectModel(m_modelPid);
+    // The model of the device the list follows, where it is known.
+    procedure.expectModel(m_place.ownPid > 0 ? m_place.ownPid : m_modelPid);
     m_firstFile = false;
     return procedure.run(file);
 }
@@ -40,8 +41,7 @@ void UpdateFirmwareThread::run()
     const HidHandleType ownRole = ownRoleOf(m_device);
     // Where the list flashes, and as which device, before its first file
     // (a success forgets what was remembered of it).
-    const UpdateMode::Place place = m_chosenRoles ? UpdateMode::placeOf(m_device, *m_chosenRoles, m_modelPid)
-                                                  : UpdateMode::Place{};
+    m_place = m_chosenRoles ? UpdateMode::placeOf(m_device, *m_chosenRoles, m_modelPid) : UpdateMode::Place{};
     bool ok = true;
     int next = 0;
     while (next < m_filePaths.size()) {
@@ -64,10 +64,13 @@ void UpdateFirmwareThread::run()
         }
         if (m_chosenRoles && !back && next == m_filePaths.size()) {
             // Every file went in, but the device did not come back as
-            // itself: it may be in its loader still.
+            // itself: it may be in its loader still. The procedure has
+            // remembered it so already where it saw it not come back from
+            // a loader.
             const DeviceLinkLock link;
             m_notBack = notBackOf(followSince(*m_chosenRoles, ownRole));
-            UpdateMode::enter(m_device, UpdateRoute::Online, place);
+            if (result.ok())
+                UpdateMode::enter(m_device, UpdateRoute::Online, m_place);
             qCDebug(lcFlashing, "the device is not back from its last restart (%d): update mode", int(*m_notBack));
         }
     }

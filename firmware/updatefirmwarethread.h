@@ -4,9 +4,10 @@
 // The first file that fails ends the list: taskOver(false), after the
 // failure's fileDone(). A list whose every file went in ends with
 // taskOver(true) (a file that went into a loader found attached, whose
-// device did not come back from it, went in: FlashResult::imageWentIn). Every file of the list is deleted from the disk by the time
-// taskOver comes, flashed or not (they are the download's temporaries). An
-// empty list does nothing and emits nothing.
+// device did not come back from it, went in: FlashResult::imageWentIn).
+// Every file of the list is deleted from the disk by the time taskOver
+// comes, flashed or not (they are the download's temporaries). An empty
+// list does nothing and emits nothing.
 //
 // After each file that went in (but one whose device the procedure saw not
 // come back from its loader), the list pauses AfterFileMs. Given the
@@ -18,12 +19,19 @@
 // back after the last file is remembered in update mode (its loader may
 // still hold it), and notBackAfterLastFile() says what the link knows of it.
 //
+// A file that goes into a loader found attached succeeds only when a
+// keyboard of the model the list began with comes back from it: the
+// product ID of the keyboard attached when the update was chosen (or the
+// one remembered of it in update mode), and the window's model only where
+// neither is known.
+//
 // finished(int, int) hides QThread::finished(): connect &QThread::finished
 // for clean-up after run() has returned.
 #pragma once
 
 #include "flashresult.h"
 #include "updatedevice.h"
+#include "updatemode.h"
 
 #include "device/roles.h"
 
@@ -54,8 +62,9 @@ public:
     // The files after it follow that device through its restarts, and go to
     // it or to none (FlashProcedure::followDevice). Set before start().
     void expectRoles(const RoleSnapshot &roles) { m_chosenRoles = roles; }
-    // The keyboard model the window was opened for (FlashProcedure::expectModel).
-    // Set before start().
+    // The keyboard model the window was opened for: what a file expects back
+    // from a loader where the model of the device the list began with is
+    // not known (FlashProcedure::expectModel). Set before start().
     void expectModel(int productId) { m_modelPid = productId; }
 
     // The procedure for one file of the list.
@@ -88,6 +97,8 @@ private:
     Pacer *m_pacer = nullptr;
     std::optional<RoleSnapshot> m_chosenRoles;
     int m_modelPid = 0;
+    // Where the list flashes, and as which device, as its first file begins.
+    UpdateMode::Place m_place;
     bool m_firstFile = true;
     std::optional<NotBack> m_notBack;
 };

@@ -101,6 +101,14 @@ QString refusedMarkup(const QByteArray &body)
     return QString();
 }
 
+// A reply as the log shows it: as UTF-8, cut to LoggedReplyChars.
+constexpr int LoggedReplyChars = 4096;
+QString loggedReply(const QByteArray &body)
+{
+    const QString text = QString::fromUtf8(body.left(LoggedReplyChars * 4));
+    return text.size() > LoggedReplyChars ? text.left(LoggedReplyChars) + QStringLiteral("…") : text;
+}
+
 // What a reply body holds: the result element's text, or a fault.
 struct ParsedReply
 {
@@ -283,8 +291,12 @@ void UpdateServiceClient::call(const QString &method, const QString &argument, c
             });
     const QString resultName = method + QStringLiteral("Result");
     connect(post, &BoundedHttpPost::replied, this,
-            [post, resultName, onResult, onFailure](int status, const QString &reason, const QByteArray &body) {
+            [post, method, resultName, onResult, onFailure](int status, const QString &reason, const QByteArray &body) {
                 post->deleteLater();
+                // Only the count's reply goes to the log (a file's reply is
+                // the whole file in Base64).
+                if (method == VersionMethod)
+                    qCDebug(lcUpdateService).noquote() << "strxml:" << loggedReply(body);
                 const QString refused = refusedMarkup(body);
                 if (!refused.isEmpty()) {
                     qCDebug(lcUpdateService).noquote() << "reply refused:" << refused;
@@ -309,6 +321,8 @@ void UpdateServiceClient::call(const QString &method, const QString &argument, c
                     return;
                 }
                 if (!parsed.hasResult) {
+                    if (method == FileMethod)
+                        qCDebug(lcUpdateService) << "nodeList is empty";
                     onFailure(tr("The update service sent no %1.").arg(resultName));
                     return;
                 }

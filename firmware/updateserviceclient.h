@@ -16,7 +16,9 @@
 // entity declarations, a few levels, elements and attributes), and it is
 // read in one pass without recursion. A fault's text is reported cut to a
 // few lines (the whole text goes to the log); the texts of a failure come
-// from outside and are meant to be shown as plain text.
+// from outside and are meant to be shown as plain text. The debug log shows
+// the count's reply as it came (cut to a few thousand characters), and a
+// file's reply without its result element ("nodeList is empty").
 #pragma once
 
 #include "updateservicesettings.h"

@@ -33,7 +33,8 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, co
     if (result.step == FlashStep::OtherInUpdateMode)
         return otherInUpdateModeText(device, result.blocker, result.blockerRoute, connected);
     if (result.step == FlashStep::AnotherCameBack)
-        return anotherCameBackText(device, result.updateMode ? std::optional(route) : std::nullopt, total);
+        return anotherCameBackText(device, result.updateMode ? std::optional(route) : std::nullopt,
+                                   result.anotherModel, total);
     if (result.step == FlashStep::NotBack)
         return notBackFromLoaderText(device, notBackOf(result.trail), route);
     if (result.step == FlashStep::DeviceChanged)
@@ -41,7 +42,9 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, co
     if (result.step == FlashStep::LostTrack)
         return lostTrackText(device, result.trail, applied, total);
     QString aftermath;
-    if (result.updateMode)
+    if (result.step == FlashStep::LeaveJ2734)
+        aftermath = j2734StillOnText(device, route);
+    else if (result.updateMode)
         aftermath = updateModeText(device, route);
     else if (applied > 0)
         aftermath = receiver ? tr("The receiver runs the firmware they brought.")
@@ -52,6 +55,28 @@ QString UpdateTexts::flashFailureText(UpdateDevice device, UpdateRoute route, co
     if (applied > 0)
         aftermath = sentences(tr("%1 of %2 files were applied before the failure.").arg(applied).arg(total), aftermath);
     return what + QStringLiteral("\n\n") + aftermath;
+}
+
+QString UpdateTexts::j2734StillOnText(UpdateDevice device, UpdateRoute route)
+{
+    // The switch-off goes out at the end of every update with a J2734 image;
+    // the online update's files are gone, and the service has nothing newer
+    // for the firmware the device runs now.
+    if (device == UpdateDevice::Receiver)
+        return route == UpdateRoute::Online
+                   ? tr("The firmware went into the receiver and the receiver is back, but it is still in its J2734 "
+                        "mode. Updating it with a J2734 firmware file for it switches that mode off (Keyboard → "
+                        "Update Firmware → Dongle).")
+                   : tr("The firmware went into the receiver and the receiver is back, but it is still in its J2734 "
+                        "mode. Updating it again with the same firmware file switches that mode off (Keyboard → "
+                        "Update Firmware → Dongle).");
+    return route == UpdateRoute::Online
+               ? tr("The firmware went into the keyboard and the keyboard is back, but it is still in its J2734 "
+                    "mode. Updating it with a J2734 firmware file for it switches that mode off (Keyboard → Update "
+                    "Firmware → Keyboard).")
+               : tr("The firmware went into the keyboard and the keyboard is back, but it is still in its J2734 "
+                    "mode. Updating it again with the same firmware file switches that mode off (Keyboard → Update "
+                    "Firmware → Keyboard).");
 }
 
 QString UpdateTexts::unknownVersionText(UpdateDevice device)
@@ -182,15 +207,25 @@ QString UpdateTexts::keyboardNotBackText(NotBack known, int files)
     return sentences(went, what) + QStringLiteral("\n\n") + advice;
 }
 
-QString UpdateTexts::anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode, int total)
+QString UpdateTexts::anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode,
+                                        bool anotherModel, int total)
 {
     const bool receiver = device == UpdateDevice::Receiver;
-    QString what = receiver ? tr("The firmware went into the device in update mode that was attached, but another "
-                                 "device came back from it, not the receiver: that device in update mode was not "
-                                 "the receiver.")
-                            : tr("The firmware went into the device in update mode that was attached, but another "
-                                 "device came back from it, not the keyboard: that device in update mode was not "
-                                 "the keyboard.");
+    QString what;
+    if (!receiver && anotherModel && !stillInUpdateMode) {
+        // Nothing was remembered of the loader: it was that keyboard's,
+        // which got the firmware (its own, when it was being recovered).
+        what = tr("The firmware went into the device in update mode that was attached, and a keyboard of another "
+                  "model than the one this window is for came back from it, connected normally: that device in "
+                  "update mode was that keyboard, and it runs the firmware that went into it.");
+    } else {
+        what = receiver ? tr("The firmware went into the device in update mode that was attached, but another "
+                             "device came back from it, not the receiver: that device in update mode was not "
+                             "the receiver.")
+                        : tr("The firmware went into the device in update mode that was attached, but another "
+                             "device came back from it, not the keyboard: that device in update mode was not "
+                             "the keyboard.");
+    }
     if (total > 1)
         what = sentences(what, tr("The update stopped there, and nothing more was sent."));
     if (!stillInUpdateMode)

@@ -34,7 +34,8 @@ public:
     static QString updateModeText(UpdateDevice device, UpdateRoute route);
 
     // The one box of a failed flash: `what` failed, and whether the device
-    // kept its firmware or is in update mode (recovered by `route`). For a
+    // kept its firmware, is in update mode (recovered by `route`) or runs
+    // the image still in its J2734 mode. For a
     // list whose file `applied` + 1 of `total` failed: how many went in. A
     // refusal before any command (another device in update mode, the device
     // changed, lost track of it), another device back from the loader
@@ -43,6 +44,11 @@ public:
     static QString flashFailureText(UpdateDevice device, UpdateRoute route, const QString &what,
                                     const FlashResult &result, const ConnectedNormally &connected, int applied = 0,
                                     int total = 0);
+
+    // That the image went into `device`, which is back as itself but
+    // refused to leave its J2734 mode (FlashStep::LeaveJ2734), and what
+    // switches that mode off after an update by `route`.
+    static QString j2734StillOnText(UpdateDevice device, UpdateRoute route);
 
     // That a loader whose device this run does not know is attached, so an
     // online update of `device` has no version to ask with, and how to
@@ -82,8 +88,11 @@ public:
     // device came back from it (FlashStep::AnotherCameBack); for a list of
     // `total` files, that none went after it. While `device` stays
     // remembered in update mode (`stillInUpdateMode`: the route that left it
-    // there), how to recover it.
-    static QString anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode, int total);
+    // there), how to recover it. A keyboard of another model back from a
+    // loader of which nothing was remembered (`anotherModel`) was that
+    // loader's own: the box says so, not that a keyboard failed.
+    static QString anotherCameBackText(UpdateDevice device, std::optional<UpdateRoute> stillInUpdateMode,
+                                       bool anotherModel, int total);
 
     // That an update of `device` went into the loader attached, but nothing
     // of the device came back from its restart (FlashStep::NotBack; what the

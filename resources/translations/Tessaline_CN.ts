@@ -1292,6 +1292,26 @@ sudo udevadm control --reload &amp;&amp; sudo udevadm trigger
         <source>The firmware of the update went into the receiver, but the receiver did not come back from its last restart.</source>
         <translation>更新的固件已写入无线接收器，但无线接收器未从最后一次重启中恢复。</translation>
     </message>
+    <message>
+        <source>The firmware went into the receiver and the receiver is back, but it is still in its J2734 mode. Updating it with a J2734 firmware file for it switches that mode off (Keyboard → Update Firmware → Dongle).</source>
+        <translation>固件已写入无线接收器，无线接收器也已恢复，但它仍处于J2734模式。用适合它的J2734固件文件更新即可关闭该模式（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the receiver and the receiver is back, but it is still in its J2734 mode. Updating it again with the same firmware file switches that mode off (Keyboard → Update Firmware → Dongle).</source>
+        <translation>固件已写入无线接收器，无线接收器也已恢复，但它仍处于J2734模式。用同一个固件文件再次更新即可关闭该模式（键盘 → 更新固件 → 无线接收器）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the keyboard and the keyboard is back, but it is still in its J2734 mode. Updating it with a J2734 firmware file for it switches that mode off (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>固件已写入键盘，键盘也已恢复，但它仍处于J2734模式。用适合它的J2734固件文件更新即可关闭该模式（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the keyboard and the keyboard is back, but it is still in its J2734 mode. Updating it again with the same firmware file switches that mode off (Keyboard → Update Firmware → Keyboard).</source>
+        <translation>固件已写入键盘，键盘也已恢复，但它仍处于J2734模式。用同一个固件文件再次更新即可关闭该模式（键盘 → 更新固件 → 键盘）。</translation>
+    </message>
+    <message>
+        <source>The firmware went into the device in update mode that was attached, and a keyboard of another model than the one this window is for came back from it, connected normally: that device in update mode was that keyboard, and it runs the firmware that went into it.</source>
+        <translation>固件已写入所连接的处于更新模式的设备，从中恢复并正常连接的是一台型号与本窗口所对应型号不同的键盘：那台处于更新模式的设备就是这台键盘，它现在运行的是写入的固件。</translation>
+    </message>
 </context>
 <context>
     <name>UpdateServiceClient</name>

@@ -4,6 +4,7 @@
 // stays open meanwhile, and the online update end to end against the
 // stand-in service on 127.0.0.1 (downloads, flashing, the receiver's RF id).
 #include "app/mainwindow.h"
+#include "common/logcapture.h"
 #include "common/recordingresponder.h"
 #include "common/simulatedlink.h"
 #include "common/virtualclock.h"
@@ -97,6 +98,18 @@ bool runUpdate(MainWindow &window, const QString &action)
 }
 
 // The command bytes the bus carried, as "0966:A5" tokens, in order.
+// The debug lines of the update flow while it lives (and none of the
+// others, which stay off).
+class FlowLog : public LogCapture
+{
+public:
+    FlowLog() : LogCapture(QStringLiteral("orvane.firmware.flow"))
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false\norvane.firmware.flow.debug=true"));
+    }
+    ~FlowLog() { QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false")); }
+};
+
 QStringList busCommands(const SimulatedBackend &backend)
 {
     QStringList tokens;
@@ -757,6 +770,7 @@ void TestFirmwareUpdate::manualUpdate()
 
     const QString path = writeFile(QStringLiteral("firmware.bin"), image);
     prompts.queueFile(path);
+    const FlowLog log;
     window.findChild<QAction *>(action)->trigger();
     QCOMPARE(prompts.files.size(), 1);
     QCOMPARE(prompts.files[0].caption, QStringLiteral("update fireware"));
@@ -772,6 +786,9 @@ void TestFirmwareUpdate::manualUpdate()
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
     QCOMPARE(prompts.summaries(), boxes);
     verifyNothingLeft(window);
+    // The progress dialog finished once, whatever the outcome.
+    QCOMPARE(log.count(QStringLiteral("success")), 1);
+    QCOMPARE(log.count(QStringLiteral("hhhiioo")), flashed ? 1 : 0);
 
     if (flashed) {
         const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
@@ -824,19 +841,31 @@ void TestFirmwareUpdate::windowStaysOpenDuringAFlash()
 
 // Where a failed flash leaves the keyboard or the receiver: restarted out of
 // its loader (on the loader's handle once that attached on its own) while
-// nothing was erased, in its loader once the erase began; one box that says
-// which; and the next update with a good file goes through.
+// nothing was erased, in its loader once the erase began, back as itself
+// with the image but still in its J2734 mode when it refused the switch-off;
+// one box that says which; and the next update goes through (with a good
+// file, or the same J2734 image, which switches that mode off).
+namespace {
+// Which device a fault of failedFlashLeavesDeviceUsable is set on.
+enum class FaultOn { Device, Loader, Back };
+// Where that failure leaves the device.
+enum class LeftAs { Kept, InLoader, J2734On };
+} // namespace
+Q_DECLARE_METATYPE(FaultOn)
+Q_DECLARE_METATYPE(LeftAs)
+
 void TestFirmwareUpdate::failedFlashLeavesDeviceUsable_data()
 {
     QTest::addColumn<bool>("receiver");
     QTest::addColumn<FirmwareImage::Kind>("kind");
     QTest::addColumn<int>("sizeFactor");   // image size in flash sizes
-    QTest::addColumn<bool>("onLoader");     // the fault is the loader's (else the device's)
+    QTest::addColumn<FaultOn>("on");        // the device, the loader it restarts as, or the device back from
+                                            // its last restart
     QTest::addColumn<int>("command");
     QTest::addColumn<SimulatedFamilyDevice::CommandFault>("fault");
     QTest::addColumn<int>("skip");
     QTest::addColumn<QString>("tail");      // the end of the bus log, "%1" the device's product ID
-    QTest::addColumn<bool>("inLoader");     // left in its loader (update mode)
+    QTest::addColumn<LeftAs>("left");
     QTest::addColumn<QString>("why");
 
     using K = FirmwareImage::Kind;
@@ -846,36 +875,40 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable_data()
         const char *name;
         K kind;
         int sizeFactor;
-        bool onLoader;
+        FaultOn on;
         int command;
         F fault;
         int skip;
         const char *tail;
-        bool inLoader;
+        LeftAs left;
         const char *why;
     };
     const Row rows[] = {
-        {"profile", K::Application, 1, true, 0xA5, F::BadChecksum, 0, "%1:A0 0001:A6 0001:A5 0001:AF", false,
-         "checking the profile: no answer from the device (-2)"},
-        {"size check", K::Application, 2, false, 0, F::Status, 0, "%1:A0 0001:AF", false,
+        {"profile", K::Application, 1, FaultOn::Loader, 0xA5, F::BadChecksum, 0, "%1:A0 0001:A6 0001:A5 0001:AF",
+         LeftAs::Kept, "checking the profile: no answer from the device (-2)"},
+        {"size check", K::Application, 2, FaultOn::Device, 0, F::Status, 0, "%1:A0 0001:AF", LeftAs::Kept,
          "checking the flash size: the device expects 5 KB"},
         // The device never restarted: nothing to restart.
-        {"loader wait", K::Application, 1, false, 0xA0, F::Status, 0, "%1:A0", false,
+        {"loader wait", K::Application, 1, FaultOn::Device, 0xA0, F::Status, 0, "%1:A0", LeftAs::Kept,
          "waiting for the firmware loader"},
-        {"J2734 on", K::J2734, 1, false, 0xA9, F::Status, 0, "%1:A9 %1:AF", false,
+        {"J2734 on", K::J2734, 1, FaultOn::Device, 0xA9, F::Status, 0, "%1:A9 %1:AF", LeftAs::Kept,
          "switching the J2734 mode on: the device answered 1"},
-        {"first erase", K::Application, 1, true, 0xA4, F::BadChecksum, 0, "0001:A5 0001:A4", true,
-         "erasing the flash: no answer from the device (-2)"},
-        {"a write", K::Application, 1, true, 0xA1, F::Status, 2, "0001:A4 0001:A1 0001:A1 0001:A1", true,
-         "writing the flash: the device answered 1"},
-        {"attach", K::Application, 1, true, 0xAF, F::BadChecksum, 0, "0001:A8 0001:AF", true,
+        {"first erase", K::Application, 1, FaultOn::Loader, 0xA4, F::BadChecksum, 0, "0001:A5 0001:A4",
+         LeftAs::InLoader, "erasing the flash: no answer from the device (-2)"},
+        {"a write", K::Application, 1, FaultOn::Loader, 0xA1, F::Status, 2, "0001:A4 0001:A1 0001:A1 0001:A1",
+         LeftAs::InLoader, "writing the flash: the device answered 1"},
+        {"attach", K::Application, 1, FaultOn::Loader, 0xAF, F::BadChecksum, 0, "0001:A8 0001:AF", LeftAs::InLoader,
          "restarting the device: no answer from the device (-2)"},
+        // The image went in and the device is back as itself: nothing is
+        // remembered in update mode, and no box says so.
+        {"J2734 off", K::J2734, 1, FaultOn::Back, 0xA9, F::Status, 0, "AF %1:A9", LeftAs::J2734On,
+         "switching the J2734 mode off: the device answered 1"},
     };
     for (bool receiver : {false, true}) {
         for (const Row &row : rows) {
             QTest::addRow("%s, %s", receiver ? "receiver" : "keyboard", row.name)
-                << receiver << row.kind << row.sizeFactor << row.onLoader << row.command << row.fault << row.skip
-                << QString::fromLatin1(row.tail) << row.inLoader << QString::fromLatin1(row.why);
+                << receiver << row.kind << row.sizeFactor << row.on << row.command << row.fault << row.skip
+                << QString::fromLatin1(row.tail) << row.left << QString::fromLatin1(row.why);
         }
     }
 }
@@ -885,12 +918,12 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     QFETCH(bool, receiver);
     QFETCH(FirmwareImage::Kind, kind);
     QFETCH(int, sizeFactor);
-    QFETCH(bool, onLoader);
+    QFETCH(FaultOn, on);
     QFETCH(int, command);
     QFETCH(SimulatedFamilyDevice::CommandFault, fault);
     QFETCH(int, skip);
     QFETCH(QString, tail);
-    QFETCH(bool, inLoader);
+    QFETCH(LeftAs, left);
     QFETCH(QString, why);
 
     SimulatedKeyboard *keyboard = plugW71(SmallKB);
@@ -902,18 +935,23 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     SimulatedFamilyDevice *device = rx ? static_cast<SimulatedFamilyDevice *>(rx) : keyboard;
     const QString pid = receiver ? QStringLiteral("0012") : QStringLiteral("0966");
     const SimulatedFamilyDevice::FaultMatch match{skip, std::nullopt};
-    if (onLoader) {
-        // Only the first loader fails: the one the device restarts as.
+    if (on == FaultOn::Device) {
+        if (command)
+            device->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
+    } else {
+        // Only the first loader fails (the one the device restarts as), or
+        // the device that first attaches as itself (back from its restart).
         auto armed = std::make_shared<bool>(true);
         m_link->backend()->setAttachHook([=](SimulatedDevice *attached) {
             auto *loader = dynamic_cast<SimulatedLoader *>(attached);
-            if (loader && *armed) {
-                *armed = false;
-                loader->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
-            }
+            auto *back = dynamic_cast<SimulatedFamilyDevice *>(attached);
+            if (!*armed || !back || (on == FaultOn::Loader) != (loader != nullptr))
+                return;
+            if (on == FaultOn::Back && (receiver != (dynamic_cast<SimulatedReceiver *>(attached) != nullptr)))
+                return;
+            *armed = false;
+            back->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
         });
-    } else if (command) {
-        device->failCommand(uint8_t(command), fault, SimStatus::Refused, 1, match);
     }
 
     RecordingResponder prompts;
@@ -925,6 +963,7 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     prompts.queueFile(writeFile(QStringLiteral("bad.bin"), bad));
     QVERIFY(runUpdate(window, action));
     verifyNothingLeft(window);
+    m_link->backend()->setAttachHook({});
     // Whatever happened, the status bar's version is read again.
     auto *poll = window.findChild<QTimer *>(QStringLiteral("versionPoll"));
     QVERIFY(poll && poll->isActive());
@@ -936,9 +975,12 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
     const QString actual = tokens.join(QLatin1Char(' '));
     QVERIFY2(actual.endsWith(expectedTail), qPrintable(actual));
 
-    // Where the device is now.
+    // Where the device is now, and what is remembered of it.
     QCoreApplication::processEvents();
-    if (inLoader) {
+    const bool j2734On = receiver ? rx->state()->j2734Mode : keyboard->state()->j2734Mode;
+    QCOMPARE(j2734On, left == LeftAs::J2734On);
+    QCOMPARE(deviceInUpdateMode(), left == LeftAs::InLoader ? int(receiver) : NotInUpdateMode);
+    if (left == LeftAs::InLoader) {
         QCOMPARE(get_ISP_PID(), 1);
     } else {
         QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
@@ -951,31 +993,51 @@ void TestFirmwareUpdate::failedFlashLeavesDeviceUsable()
         QVERIFY(label);
         QCOMPARE(label->text(), QString::fromLatin1(keyboard->state()->firmwareVersion));
     }
+    if (left == LeftAs::J2734On)
+        QCOMPARE(rx ? rx->state()->flash.application : keyboard->state()->flash.application, bad);
 
     // One box: what failed, and where that leaves the device.
     const QString deviceName = receiver ? QStringLiteral("receiver") : QStringLiteral("keyboard");
-    const QString aftermath =
-        inLoader ? QStringLiteral("The %1 is in update mode now. Updating it again with the right firmware file "
-                                  "recovers it (Keyboard → Update Firmware → %2).")
-                       .arg(deviceName, receiver ? QStringLiteral("Dongle") : QStringLiteral("Keyboard"))
-                 : QStringLiteral("The update was not applied: the %1 keeps its firmware.").arg(deviceName);
+    const QString entry = receiver ? QStringLiteral("Dongle") : QStringLiteral("Keyboard");
+    QString aftermath;
+    switch (left) {
+    case LeftAs::Kept:
+        aftermath = QStringLiteral("The update was not applied: the %1 keeps its firmware.").arg(deviceName);
+        break;
+    case LeftAs::InLoader:
+        aftermath = QStringLiteral("The %1 is in update mode now. Updating it again with the right firmware file "
+                                   "recovers it (Keyboard → Update Firmware → %2).")
+                        .arg(deviceName, entry);
+        break;
+    case LeftAs::J2734On:
+        aftermath = QStringLiteral("The firmware went into the %1 and the %1 is back, but it is still in its J2734 "
+                                   "mode. Updating it again with the same firmware file switches that mode off "
+                                   "(Keyboard → Update Firmware → %2).")
+                        .arg(deviceName, entry);
+        break;
+    }
     QCOMPARE(prompts.summaries(),
              QStringList{QStringLiteral("Update Firmware|The firmware update failed: %1\n\n%2")
                              .arg(why, aftermath)});
     QCOMPARE(prompts.messages.first().icon, QMessageBox::Critical);
 
-    // The next update with the right file goes through; from the loader it
-    // is entered on the loader's own handle.
+    // The next update goes through, with the right file (the same J2734
+    // image, which switches the J2734 mode off); from the loader it is
+    // entered on the loader's own handle.
     prompts.clear();
     m_link->backend()->clearBusCommandLog();
-    const QByteArray good = imageOf(FirmwareImage::Kind::Application, Small, 11);
+    const QByteArray good = left == LeftAs::J2734On ? bad : imageOf(FirmwareImage::Kind::Application, Small, 11);
     prompts.queueFile(writeFile(QStringLiteral("good.bin"), good));
     QVERIFY(runUpdate(window, action));
     QCOMPARE(prompts.summaries(), QStringList{QStringLiteral("|The firmware update was successful.")});
     const QByteArray flash = rx ? rx->state()->flash.application : keyboard->state()->flash.application;
     QCOMPARE(flash, good);
+    QVERIFY(!(receiver ? rx->state()->j2734Mode : keyboard->state()->j2734Mode));
     const QString frames = loaderFrames(*m_link->backend());
-    QVERIFY2(frames.startsWith((inLoader ? QStringLiteral("0001") : pid) + QStringLiteral(":A0 ")), qPrintable(frames));
+    const QString first = left == LeftAs::InLoader ? QStringLiteral("0001:A0 ")
+                          : left == LeftAs::J2734On ? pid + QStringLiteral(":A9 ")
+                                                    : pid + QStringLiteral(":A0 ");
+    QVERIFY2(frames.startsWith(first), qPrintable(frames));
     QCOMPARE(get_ISP_PID(), NO_DEVICE_PID);
     QCOMPARE(get_USB_PID(), int(W71));
 }
@@ -1068,11 +1130,22 @@ void TestFirmwareUpdate::onlineKeyboardUpdate()
     prompts.clear();
     m_link->backend()->clearBusCommandLog();
 
+    const FlowLog log;
     window.findChild<QAction *>(QStringLiteral("actionKeyboardAuto"))->trigger();
     QVERIFY(window.isFirmwareBusy());
     QVERIFY(runUntil([&window] { return !window.isFirmwareBusy(); }));
     QCOMPARE(prompts.summaries(), QStringList());
     verifyNothingLeft(window);
+    // The count, then each part asked for, and the end of the asking.
+    const QStringList lines = log.lines();
+    const int count = lines.indexOf(QStringLiteral("inner m_fileCount: 2"));
+    QVERIFY2(count >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.value(count + 1), QStringLiteral("m_fileCount: 2"));
+    QVERIFY(lines.indexOf(QStringLiteral("on_update:inner KB1.00")) > count);
+    const int outer = lines.indexOf(QStringLiteral("on_update:outer"));
+    QVERIFY(outer > 0);
+    QCOMPARE(lines.at(outer - 1), QStringLiteral("on_update:inner RGB1.00"));
+    QCOMPARE(lines.count(QStringLiteral("on_update:outer")), 1);
 
     // The wire form, one request after another, in the order of the parts.
     const QList<StandInUpdateService::Request> requests = service.requests();
@@ -2247,8 +2320,10 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
     QTest::addColumn<int>("keyboardAfter");     // the keyboard role's product ID afterwards
     QTest::addColumn<QString>("newcomerRole");  // the role the newcomer holds afterwards, "" none
     QTest::addColumn<bool>("readBack");         // the keyboard's macros were read back after its update
+    QTest::addColumn<int>("windowModel");       // the model the window was opened for
 
     const int gn59y = 0x084D;
+    const int w71 = W71;
     const int loaderPid = ISP_PID;
     auto stopped = [](const QString &device, const QString &why, int total) {
         return QStringLiteral("Firmware Update|") + why + QStringLiteral(" 1 of %1 files went into the %2.\n\nUnplug any "
@@ -2275,41 +2350,42 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
 
     // Keyboard: three files of 1,024 blocks.
     QTest::newRow("keyboard, nothing else changes")
-        << 0 << "none" << "between" << 1 << 3 << "" << false << int(W71) << "" << true;
+        << 0 << "none" << "between" << 1 << 3 << "" << false << int(W71) << "" << true << w71;
     QTest::newRow("keyboard, a keyboard of another model at another port, between files")
-        << 0 << "GN59Y" << "between" << 1 << 3 << "" << false << gn59y << "keyboard" << true;
+        << 0 << "GN59Y" << "between" << 1 << 3 << "" << false << gn59y << "keyboard" << true << w71;
     QTest::newRow("keyboard, another of its model at another port, between files")
-        << 0 << "W71" << "between" << 1 << 3 << "" << false << int(W71) << "keyboard" << true;
+        << 0 << "W71" << "between" << 1 << 3 << "" << false << int(W71) << "keyboard" << true << w71;
     QTest::newRow("keyboard, another keyboard at another port, during a file")
-        << 0 << "GN59Y" << "during" << 1 << 3 << "" << false << gn59y << "keyboard" << true;
+        << 0 << "GN59Y" << "during" << 1 << 3 << "" << false << gn59y << "keyboard" << true << w71;
     QTest::newRow("keyboard, another keyboard where the system does not say, during a file")
-        << 0 << "GN59Y@?" << "during" << 1 << 3 << "" << false << gn59y << "keyboard" << true;
+        << 0 << "GN59Y@?" << "during" << 1 << 3 << "" << false << gn59y << "keyboard" << true << w71;
     QTest::newRow("keyboard, a second loader at another port, during a file")
-        << 0 << "loader" << "during" << 1 << 3 << "" << false << loaderPid << "loader" << true;
+        << 0 << "loader" << "during" << 1 << 3 << "" << false << loaderPid << "loader" << true << w71;
     QTest::newRow("keyboard, a second loader as its own attaches")
-        << 0 << "loader" << "entering" << 1 << 3 << "" << false << loaderPid << "loader" << true;
+        << 0 << "loader" << "entering" << 1 << 3 << "" << false << loaderPid << "loader" << true << w71;
     QTest::newRow("keyboard, a second loader where the system does not say, during a file")
-        << 0 << "loader@?" << "during" << 2 << 3 << "" << false << loaderPid << "loader" << true;
+        << 0 << "loader@?" << "during" << 2 << 3 << "" << false << loaderPid << "loader" << true << w71;
     // Not a role the keyboard's update uses: it takes its role at once.
     QTest::newRow("keyboard, a receiver, during a file")
-        << 0 << "receiver" << "during" << 1 << 3 << "" << false << int(W71) << "receiver" << true;
+        << 0 << "receiver" << "during" << 1 << 3 << "" << false << int(W71) << "receiver" << true << w71;
     QTest::newRow("keyboard, back 5 s after each restart") << 0 << "slow" << "" << 1 << 3 << "" << false << int(W71)
-                                                           << "" << true;
+                                                           << "" << true << w71;
     QTest::newRow("keyboard, never back") << 0 << "never" << "" << 1 << 1 << keyboardNotBack << false
-                                          << NO_DEVICE_PID << "" << false;
+                                          << NO_DEVICE_PID << "" << false << w71;
     QTest::newRow("keyboard, pulled") << 0 << "pull" << "between" << 1 << 1 << keyboardNotBack << false
-                                      << NO_DEVICE_PID << "" << false;
+                                      << NO_DEVICE_PID << "" << false << w71;
     QTest::newRow("keyboard, pulled and another plugged in elsewhere")
-        << 0 << "replace" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << gn59y << "keyboard" << false;
+        << 0 << "replace" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << gn59y << "keyboard" << false
+        << w71;
     QTest::newRow("keyboard, back where the system does not say")
-        << 0 << "untold" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << int(W71) << "" << false;
+        << 0 << "untold" << "between" << 1 << 1 << elsewhere("keyboard", 3) << false << int(W71) << "" << false << w71;
     QTest::newRow("keyboard, pulled and another model plugged in at its port")
         << 0 << "sameport" << "between" << 1 << 1
         << stopped("keyboard",
                    "Another device was plugged in at the keyboard's USB port during the update: the update stopped "
                    "before file 2, and nothing more was sent.",
                    3)
-        << false << gn59y << "keyboard" << false;
+        << false << gn59y << "keyboard" << false << w71;
     // Its own loader cannot be told to be its own: the loader is waited for
     // in vain, and the keyboard is in update mode, as the box says.
     QTest::newRow("keyboard, its loader where the system does not say")
@@ -2317,7 +2393,7 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
         << "Firmware Update|The firmware update failed with file 1: waiting for the firmware loader\n\nThe keyboard "
            "is in update mode now. Choosing the online update again recovers it (Keyboard → Auto Update Firmware → "
            "Keyboard)."
-        << true << loaderPid << "" << false;
+        << true << loaderPid << "" << false << w71;
     // Every file went in, but the keyboard is not back as itself from its
     // last restart: no read-back, a box that says what is known, and the
     // run remembers it in update mode (its loader may hold it).
@@ -2329,7 +2405,7 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
         << 0 << "never" << "" << 3 << 3
         << allWentIn + "The keyboard was not back from its last restart (it was unplugged, is still restarting, or "
                        "stayed in update mode)." + notBackAdvice
-        << true << NO_DEVICE_PID << "" << false;
+        << true << NO_DEVICE_PID << "" << false << w71;
     // A keyboard of another model holds the keyboard role once the update
     // has ended, connected normally, at the keyboard's port: it is not the
     // keyboard back, which the run remembers in update mode still.
@@ -2337,46 +2413,54 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice_data()
         << 0 << "sameport" << "between" << 3 << 3
         << allWentIn + "Another device was plugged in at the keyboard's USB port during the update, and the keyboard "
                        "was not back there from its last restart." + notBackAdvice
-        << true << gn59y << "keyboard" << false;
+        << true << gn59y << "keyboard" << false << w71;
+    // Back from its restart as its loader after file 1, the keyboard is
+    // followed into it: file 2 goes into the loader, and the keyboard the
+    // list began with comes back from it, whatever model the window is for.
+    // The read-back refuses a keyboard of another model, as it always does.
+    QTest::newRow("keyboard, in its loader after file 1, the window for another model")
+        << 0 << "stuck" << "" << 1 << 3 << "Error|Keyboard model number does not match!" << false << int(W71)
+        << "" << true << gn59y;
     QTest::newRow("keyboard, stays in its loader after its last file")
         << 0 << "stuck" << "" << 3 << 3
         << allWentIn + "The keyboard did not come back from its last restart: it is attached as its firmware "
                        "loader.\n\nThe keyboard is in update mode now. Choosing the online update again recovers it "
                        "(Keyboard → Auto Update Firmware → Keyboard)."
-        << true << loaderPid << "" << false;
+        << true << loaderPid << "" << false << w71;
 
     // Receiver: two files of 512 blocks. The erase wipes its RF id: a new
     // one is written.
     const QString paired = QStringLiteral("固件更新|固件更新成功，键盘与无线接收器需要重新配对");
     QTest::newRow("receiver, nothing else changes")
-        << 1 << "none" << "between" << 1 << 2 << paired << false << int(W71) << "" << false;
+        << 1 << "none" << "between" << 1 << 2 << paired << false << int(W71) << "" << false << w71;
     QTest::newRow("receiver, another receiver at another port, between files")
-        << 1 << "receiver" << "between" << 1 << 2 << paired << false << int(W71) << "receiver" << false;
+        << 1 << "receiver" << "between" << 1 << 2 << paired << false << int(W71) << "receiver" << false << w71;
     QTest::newRow("receiver, another receiver at another port, during a file")
-        << 1 << "receiver" << "during" << 1 << 2 << paired << false << int(W71) << "receiver" << false;
+        << 1 << "receiver" << "during" << 1 << 2 << paired << false << int(W71) << "receiver" << false << w71;
     QTest::newRow("receiver, another receiver where the system does not say, during a file")
-        << 1 << "receiver@?" << "during" << 2 << 2 << paired << false << int(W71) << "receiver" << false;
+        << 1 << "receiver@?" << "during" << 2 << 2 << paired << false << int(W71) << "receiver" << false << w71;
     // Its loader takes the keyboard role, where the version query goes: a
     // keyboard is left aside too.
     QTest::newRow("receiver, a keyboard as its loader attaches")
-        << 1 << "GN59Y" << "entering" << 1 << 2 << paired << false << gn59y << "keyboard" << false;
+        << 1 << "GN59Y" << "entering" << 1 << 2 << paired << false << gn59y << "keyboard" << false << w71;
     QTest::newRow("receiver, a second loader, during a file")
-        << 1 << "loader" << "during" << 1 << 2 << paired << false << loaderPid << "loader" << false;
+        << 1 << "loader" << "during" << 1 << 2 << paired << false << loaderPid << "loader" << false << w71;
     QTest::newRow("receiver, back 5 s after each restart")
-        << 1 << "slow" << "" << 1 << 2 << paired << false << int(W71) << "" << false;
+        << 1 << "slow" << "" << 1 << 2 << paired << false << int(W71) << "" << false << w71;
     QTest::newRow("receiver, pulled and another plugged in elsewhere")
-        << 1 << "replace" << "between" << 1 << 1 << elsewhere("receiver", 2) << false << int(W71) << "receiver" << false;
+        << 1 << "replace" << "between" << 1 << 1 << elsewhere("receiver", 2) << false << int(W71) << "receiver" << false
+        << w71;
     // After the last file: the RF id step reads and writes the receiver that
     // was updated, or none (and is owed to its next online update).
     QTest::newRow("receiver, another receiver after the last file")
-        << 1 << "receiver" << "between" << 2 << 2 << paired << false << int(W71) << "receiver" << false;
+        << 1 << "receiver" << "between" << 2 << 2 << paired << false << int(W71) << "receiver" << false << w71;
     QTest::newRow("receiver, never back after the last file")
         << 1 << "never" << "" << 2 << 2
         << "Firmware Update|The firmware update was applied, but the receiver's RF id was not checked: the receiver "
            "was not back from its restart.\n\nTo have it checked, unplug any device plugged in during the update, "
            "unplug the receiver updated and plug it in again, then choose Keyboard → Auto Update Firmware → Dongle: "
            "the RF id is checked then, even when there is no newer firmware."
-        << true << int(W71) << "" << false;
+        << true << int(W71) << "" << false << w71;
 }
 
 void TestFirmwareUpdate::onlineListFollowsItsDevice()
@@ -2391,7 +2475,9 @@ void TestFirmwareUpdate::onlineListFollowsItsDevice()
     QFETCH(int, keyboardAfter);
     QFETCH(QString, newcomerRole);
     QFETCH(bool, readBack);
+    QFETCH(int, windowModel);
 
+    g_pid = windowModel;
     StandInUpdateService service;
     QVERIFY(service.start(0));
     writeServiceSettings(service);
@@ -3410,7 +3496,8 @@ void TestFirmwareUpdate::loaderAtItsPort()
 // from it, whatever the image: a keyboard of its model (the one remembered in
 // update mode, else the model the window was opened for) is a success, and
 // only it gets the J2734 switch-off; another model ends the update with the
-// box that says so and the way back of the keyboard still in update mode;
+// box that says so and the way back of the keyboard still in update mode
+// (with nothing remembered, that the loader was that keyboard's);
 // nothing by the end of the wait is the box that the keyboard was not back,
 // and the keyboard is remembered in update mode by the file route. The way
 // each box names, taken as written, completes on the keyboard.
@@ -3427,6 +3514,10 @@ void TestFirmwareUpdate::whatComesBackFromTheLoader_data()
     const QString anotherCameBack = QStringLiteral(
         "Update Firmware|The firmware went into the device in update mode that was attached, but another device came "
         "back from it, not the keyboard: that device in update mode was not the keyboard.");
+    const QString wasThatKeyboards = QStringLiteral(
+        "Update Firmware|The firmware went into the device in update mode that was attached, and a keyboard of "
+        "another model than the one this window is for came back from it, connected normally: that device in update "
+        "mode was that keyboard, and it runs the firmware that went into it.");
     const QString staysInUpdateMode = QStringLiteral(
         "\n\nThe keyboard stays in update mode. Plug it in again, then update it again with the right firmware file: "
         "that recovers it (Keyboard → Update Firmware → Keyboard).");
@@ -3446,7 +3537,7 @@ void TestFirmwareUpdate::whatComesBackFromTheLoader_data()
                 << QStringList{QStringLiteral("|The firmware update was successful.")} << false;
             QTest::addRow("%s image, %s remembered, another model back", name, remembered)
                 << kind << sizeKB << remembered << "another model"
-                << QStringList{anotherCameBack + (known ? staysInUpdateMode : QString())} << known;
+                << QStringList{known ? anotherCameBack + staysInUpdateMode : wasThatKeyboards} << known;
             QTest::addRow("%s image, %s remembered, nothing back", name, remembered)
                 << kind << sizeKB << remembered << "nothing" << QStringList{notBack} << true;
         }

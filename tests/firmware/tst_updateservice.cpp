@@ -1,6 +1,7 @@
 // The firmware-update service's wire form, through the client and the
 // stand-in service (127.0.0.1 only), the forms of HTTP reply the client
 // takes and those it refuses, the service settings and the runner.
+#include "common/logcapture.h"
 #include "firmware/boundedhttppost.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/updateserviceclient.h"
@@ -22,6 +23,29 @@ Q_DECLARE_METATYPE(BoundedHttpPost::Failure)
 
 namespace {
 constexpr int ReplyGuardMs = 20000;   // only against a hang
+
+// The client's debug lines while it lives (and none of the others, which
+// stay off).
+class ServiceLog : public LogCapture
+{
+public:
+    ServiceLog() : LogCapture(QStringLiteral("orvane.updateservice"))
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false\norvane.updateservice.debug=true"));
+    }
+    ~ServiceLog() { QLoggingCategory::setFilterRules(QStringLiteral("orvane.*.debug=false")); }
+
+    // The lines that begin with `start`.
+    QStringList startingWith(const QString &start) const
+    {
+        QStringList found;
+        for (const QString &line : lines()) {
+            if (line.startsWith(start))
+                found << line;
+        }
+        return found;
+    }
+};
 
 UpdateServiceSettings settingsFor(const QString &endpoint, const QString &ns)
 {
@@ -136,10 +160,15 @@ void TestUpdateService::wireForm()
 
     QSignalSpy counts(&client, &UpdateServiceClient::versionCountReady);
     QSignalSpy countFailures(&client, &UpdateServiceClient::versionCountFailed);
+    ServiceLog log;
     client.requestVersionCount(QStringLiteral("KB1.00//RGB1.00"));
     QVERIFY(counts.wait(ReplyGuardMs));
     QCOMPARE(counts.first().first().toInt(), 2);
     QVERIFY(countFailures.isEmpty());
+    // The count's reply, as it came, in the log.
+    const QStringList replies = log.startingWith(QStringLiteral("strxml: "));
+    QCOMPARE(replies.size(), 1);
+    QVERIFY2(replies.first().contains(QStringLiteral("GetNewVersionNumResult>2</")), qPrintable(replies.first()));
 
     QSignalSpy files(&client, &UpdateServiceClient::fileReady);
     client.requestFile(QStringLiteral("KB1.00"));
@@ -147,6 +176,8 @@ void TestUpdateService::wireForm()
     QCOMPARE(files.first().at(0).toString(), QStringLiteral("LB1.00.bin"));
     const QByteArray content = files.first().at(1).toByteArray();
     QCOMPARE(content, StandInUpdateService::imageFor(QStringLiteral("LB1.00.bin")));
+    // A file's reply is the file: not logged.
+    QCOMPARE(log.startingWith(QStringLiteral("strxml: ")).size(), 1);
     const FirmwareImage image(content);
     QVERIFY(image.isAccepted());
     QCOMPARE(image.size(), 64 * 1024);
@@ -253,11 +284,14 @@ void TestUpdateService::failures()
 
     QSignalSpy files(&client, &UpdateServiceClient::fileReady);
     QSignalSpy fileFailures(&client, &UpdateServiceClient::fileFailed);
+    const ServiceLog log;
     client.requestFile(QStringLiteral("KB1.00"));
     QTRY_VERIFY_WITH_TIMEOUT(files.size() + fileFailures.size() == 1, ReplyGuardMs);
     QCOMPARE(fileFailures.size(), fileFails ? 1 : 0);
     if (fileFails)
         QCOMPARE(fileFailures.first().first().toString(), QStringLiteral("LB1.00.bin"));
+    // A file's reply without its result element is told in the log.
+    QCOMPARE(log.count(QStringLiteral("nodeList is empty")), fault == StandInUpdateService::Fault::NoResult ? 1 : 0);
     // Nothing comes twice.
     QTest::qWait(50);
     QCOMPARE(counts.size() + countFailures.size(), 1);
