@@ -188,6 +188,19 @@ std::unique_ptr<SimulatedLoader> loaderOf(std::shared_ptr<SimulatedReceiverState
     return std::make_unique<SimulatedLoader>(state, flash, SimulatedFlash::Application,
                                              [state] { return std::make_unique<SimulatedReceiver>(state); });
 }
+// The loader of a new receiver (`receiver`) or W71 with a flash of 64 KiB,
+// which restarts as that device.
+std::unique_ptr<SimulatedLoader> newLoaderOf(bool receiver)
+{
+    if (receiver) {
+        auto state = std::make_shared<SimulatedReceiverState>();
+        state->flash.applicationKB = 64;
+        return loaderOf(state);
+    }
+    auto state = std::make_shared<SimulatedKeyboardState>();
+    state->flash.applicationKB = 64;
+    return loaderOf(state, W71, "W71");
+}
 
 // The commands a device was sent, but for the version reads of the poll.
 QString commandsBesidesPoll(const SimulatedDevice *device)
@@ -2064,19 +2077,7 @@ void TestFirmwareUpdate::loaderFoundAtStartUp()
     writeServiceSettings(service);
     // The chosen device's loader: it restarts as that device.
     SimulatedLoader *loader = nullptr;
-    auto plugLoader = [&] {
-        std::unique_ptr<SimulatedLoader> made;
-        if (chosen == 1) {
-            auto state = std::make_shared<SimulatedReceiverState>();
-            state->flash.applicationKB = 64;
-            made = loaderOf(state);
-        } else {
-            auto state = std::make_shared<SimulatedKeyboardState>();
-            state->flash.applicationKB = 64;
-            made = loaderOf(state, W71, "W71");
-        }
-        loader = m_link->plug(std::move(made));
-    };
+    auto plugLoader = [&] { loader = m_link->plug(newLoaderOf(chosen == 1)); };
     if (loaderFirst)
         plugLoader();
     // The device not chosen is attached as itself; the chosen one too, or not.
@@ -2234,17 +2235,8 @@ void TestFirmwareUpdate::refusalAdviceCanBeFollowed()
         // The loader is the device's that the way updates it as: a receiver's
         // for the receiver's entry, a W71's otherwise.
         auto plugLoader = [&] {
-            std::unique_ptr<SimulatedLoader> made;
-            if (way.endsWith(QLatin1String("Dongle"))) {
-                auto state = std::make_shared<SimulatedReceiverState>();
-                state->flash.applicationKB = 64;
-                made = loaderOf(state);
-            } else {
-                auto state = std::make_shared<SimulatedKeyboardState>();
-                state->flash.applicationKB = 64;
-                made = loaderOf(state, W71, "W71");
-            }
-            devices.insert(QStringLiteral("loader"), m_link->plug(std::move(made)));
+            devices.insert(QStringLiteral("loader"),
+                           m_link->plug(newLoaderOf(way.endsWith(QLatin1String("Dongle")))));
         };
         if (loaderFirst)
             plugLoader();
